@@ -1,0 +1,92 @@
+#include "support/TestSupport.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include "russian/Cp1251.h"
+
+namespace kadrotch::test {
+
+TFakeMessages::TFakeMessages() : previous_(SetMessagePresenter(this)) {}
+
+TFakeMessages::~TFakeMessages() { SetMessagePresenter(previous_); }
+
+bool TFakeMessages::Present(TBoxKind kind, const std::string& text, int helpContext) {
+  boxes.push_back({kind, text, helpContext});
+  if (kind != TBoxKind::Question || answers_.empty()) return true;
+  bool yes = answers_.front();
+  answers_.pop_front();
+  return yes;
+}
+
+TTempDir::TTempDir() {
+  std::random_device rd;
+  auto base = std::filesystem::temp_directory_path();
+  for (;;) {
+    path_ = base / ("kadrotch-test-" + std::to_string(rd()));
+    if (std::filesystem::create_directory(path_)) break;
+  }
+}
+
+TTempDir::~TTempDir() {
+  std::error_code ec;
+  // Read-only entries are ours to remove.
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ec);
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  if (!out) throw std::runtime_error("cannot write test file " + file.string());
+}
+
+std::string W(const std::string& utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    unsigned char b = static_cast<unsigned char>(utf8[i]);
+    char32_t c;
+    size_t n;
+    if (b < 0x80) { c = b; n = 1; }
+    else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; n = 2; }
+    else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; n = 3; }
+    else { c = b & 0x07; n = 4; }
+    for (size_t k = 1; k < n && i + k < utf8.size(); ++k)
+      c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += n;
+    int byte = UnicodeToCp1251(c);
+    if (byte < 0) throw std::runtime_error("test text outside Windows-1251");
+    out.push_back(static_cast<char>(byte));
+  }
+  return out;
+}
+
+std::string U(const std::string& cp1251) {
+  std::string out;
+  for (unsigned char b : cp1251) {
+    char32_t c = Cp1251ToUnicode(b);
+    if (c < 0x80) {
+      out.push_back(char(c));
+    } else if (c < 0x800) {
+      out.push_back(char(0xC0 | (c >> 6)));
+      out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(char(0xE0 | (c >> 12)));
+      out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(char(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+}  // namespace kadrotch::test

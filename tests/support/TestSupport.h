@@ -1,0 +1,55 @@
+// Shared test helpers: a recording message presenter with scripted answers,
+// and a temporary folder removed at the end of a test.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/boxes.h"
+
+namespace kadrotch::test {
+
+struct TRecordedBox {
+  TBoxKind kind;
+  std::string text;  // Windows-1251
+  int helpContext;
+};
+
+// Installed for its lifetime; answers questions from the script in order
+// (yes when the script is empty). Warnings and errors use no answer.
+class TFakeMessages : public TMessagePresenter {
+ public:
+  TFakeMessages();
+  ~TFakeMessages() override;
+  bool Present(TBoxKind kind, const std::string& text, int helpContext) override;
+  void Answer(bool yes) { answers_.push_back(yes); }
+
+  std::vector<TRecordedBox> boxes;
+
+ private:
+  std::deque<bool> answers_;
+  TMessagePresenter* previous_;
+};
+
+class TTempDir {
+ public:
+  TTempDir();
+  ~TTempDir();
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string ReadBytes(const std::filesystem::path& file);
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
+
+// Readable expectations: the UTF-8 test text as Windows-1251 bytes at run time.
+std::string W(const std::string& utf8);
+// And back, for readable failure output.
+std::string U(const std::string& cp1251);
+
+}  // namespace kadrotch::test

@@ -1,0 +1,22 @@
+# Debian packages the build, the tests and the program need; sourced by tools/test and tools/run.
+# Installs only what is missing, so a prepared machine starts at once.
+kadrotch_ensure_packages() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+KADROTCH_BUILD_PACKAGES=(g++ cmake make qt6-base-dev qt6-translations-l10n libgtest-dev libgmock-dev
+  libsimpleini-dev libbenchmark-dev fonts-dejavu-core)
+KADROTCH_TEST_PACKAGES=(clang-14 libclang-rt-14-dev libreoffice-writer-nogui)
