@@ -107,3 +107,14 @@ consteval std::string_view operator""_cp() {
 }
 
 }  // namespace kadrotch
+
+#include <filesystem>
+
+namespace kadrotch {
+
+// UTF-8 (file names on disk) to Windows-1251; a character the code page
+// lacks becomes '?'. Used where a path is shown in a message.
+std::string Utf8ToCp1251(std::string_view utf8);
+std::string PathText(const std::filesystem::path& path);
+
+}  // namespace kadrotch

@@ -33,3 +33,26 @@ TEST(Cp1251, EveryByteRoundTripsThroughUnicode) {
 
 }  // namespace
 }  // namespace kadrotch
+
+namespace kadrotch {
+namespace {
+
+TEST(Cp1251, Utf8TextBecomesWindows1251WithQuestionMarksForTheRest) {
+  struct Case {
+    std::string utf8;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"/tmp/Отчёт.rtf", "/tmp/\xCE\xF2\xF7\xB8\xF2.rtf"},
+      {"a中b", "a?b"},
+      {"\xFF\xC0", "??"},     // invalid lead bytes
+      {"x\xD0", "x?"},        // truncated sequence
+      {"\xD0\x41", "?A"},     // broken continuation
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf8ToCp1251(c.utf8), c.expected) << c.utf8;
+  EXPECT_EQ(PathText(std::filesystem::path("/д/e")), "/\xE4/e");
+}
+
+}  // namespace
+}  // namespace kadrotch
