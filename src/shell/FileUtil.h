@@ -1,0 +1,45 @@
+// File helpers shared by every writer and reader of user files (tables,
+// person files, the report). Nothing here throws; nothing shows a message.
+//
+// Windows attributes on POSIX: read-only means the owner has no write
+// permission; clearing the attributes gives the owner write permission and
+// keeps the other bits.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kadrotch {
+
+enum class TWriteResult {
+  Ok,
+  CannotCreate,  // the target is not a regular file or no file can be made beside it
+  WriteFailed,   // writing, flushing or replacing failed
+};
+
+// Replaces target with bytes atomically: a temporary file in the same folder
+// is written, flushed to disk (fsync) and renamed over the target. On any
+// failure the temporary file is removed and the old target stays byte for
+// byte as it was. An existing target's permission bits carry over to the new
+// file; a symbolic link is followed, so the link stays and its file changes.
+TWriteResult WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes);
+
+// True when the file exists and its owner may not write it. Found from the
+// permission bits only: a root process could write anyway.
+bool IsReadOnly(const std::filesystem::path& file);
+
+// Gives the owner write permission, other bits kept. False on failure.
+bool ClearAttributes(const std::filesystem::path& file);
+
+// The whole file as bytes. False when it cannot be opened for reading or a
+// read fails (a folder counts as unreadable).
+bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes);
+
+// Splits bytes into lines, accepting CR LF and LF. A last line without a line
+// end still counts; a trailing line end adds no empty line. Only the CR right
+// before an LF is a line end; a lone CR stays in the line.
+std::vector<std::string> SplitLines(std::string_view bytes);
+
+}  // namespace kadrotch
