@@ -115,7 +115,7 @@ class TPropertiesTable {
  private:
   void Changed();
   void ReportError(const std::string& text, int helpContext) const;
-  bool ReportDuplicate(const std::string& text) const;
+  void ReportDuplicate(const std::string& text) const;
   void WriteFeature(TStringMatrix& grid, int row, const TManFeature& feature);
   std::string TableText() const;
 

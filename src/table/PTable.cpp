@@ -1,0 +1,396 @@
+#include "table/PTable.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "russian/Cp1251.h"
+#include "russian/RusFunc.h"
+#include "shell/FileUtil.h"
+#include "shell/boxes.h"
+
+namespace kadrotch {
+
+namespace {
+
+constexpr std::string_view kHeader =
+    "Кадромер: таблица качеств. Создан приложением \"KADROTCH.EXE\""_cp;
+constexpr std::string_view kMenTitle = "-> 1. Мужчины:"_cp;
+constexpr std::string_view kWomenTitle = "-> 2. Женщины:"_cp;
+constexpr std::string_view kGroupsTitle = "-> 3. Группы должностей:"_cp;
+constexpr std::string_view kFlagsTitle = "-> 4. Тестируемые качества персонала по группам:"_cp;
+constexpr std::string_view kEndLine = "=== КОНЕЦ ФАЙЛА ==="_cp;
+constexpr std::string_view kMainTableName = "DEFWQ.KDR";
+
+constexpr int kTextCols = 5;  // name and four grades
+
+std::string Text(std::string_view cp1251) { return std::string(cp1251); }
+
+// The format has no escape, so a line break inside a text would split the
+// record and the file would not read back: each CR or LF becomes a blank.
+void AppendLine(std::string& out, std::string_view text) {
+  for (char c : text) out.push_back(c == '\r' || c == '\n' ? ' ' : c);
+  out += "\r\n";
+}
+
+// Lines of a file read one at a time; reading past the end fails.
+class TLineReader {
+ public:
+  explicit TLineReader(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+  std::optional<std::string> Next() {
+    if (pos_ >= lines_.size()) return std::nullopt;
+    return std::move(lines_[pos_++]);
+  }
+  bool AtEnd() const { return pos_ >= lines_.size(); }
+
+ private:
+  std::vector<std::string> lines_;
+  size_t pos_ = 0;
+};
+
+using TRecord = std::array<std::string, kTextCols>;
+
+// Reads records of five lines up to the closing title; false when the file
+// ends first. A file without records is refused too, so the table always
+// keeps at least one quality.
+bool ReadRecords(TLineReader& in, std::string_view closingTitle, std::vector<TRecord>& records) {
+  for (;;) {
+    auto first = in.Next();
+    if (!first) return false;
+    if (*first == closingTitle) return !records.empty();
+    if (in.AtEnd()) return false;
+    TRecord record;
+    record[0] = std::move(*first);
+    for (int col = 1; col < kTextCols; ++col) {
+      auto line = in.Next();
+      if (!line) return false;
+      record[col] = std::move(*line);
+    }
+    records.push_back(std::move(record));
+  }
+}
+
+TStringMatrix RecordMatrix(std::vector<TRecord>& records) {
+  TStringMatrix grid(kTextCols, int(records.size()));
+  for (int row = 0; row < int(records.size()); ++row)
+    for (int col = 0; col < kTextCols; ++col) grid.SetCell(col, row, std::move(records[row][col]));
+  return grid;
+}
+
+}  // namespace
+
+TManFeature DefaultMenFeature() {
+  return {Text("Качество Х"_cp),
+          {"", Text("Замечательно показал себя"_cp), Text("Хорошо показал себя"_cp),
+           Text("Средне показал себя"_cp), Text("Так себе..."_cp)}};
+}
+
+TManFeature DefaultWomenFeature() {
+  return {Text("Качество Х"_cp),
+          {"", Text("Замечательно показала себя"_cp), Text("Хорошо показала себя"_cp),
+           Text("Средне показала себя"_cp), Text("Так себе..."_cp)}};
+}
+
+std::string DefaultGroupName() { return Text("Группа персонала Х"_cp); }
+
+TPropertiesTable::TPropertiesTable() = default;
+
+// Queries
+
+std::string TPropertiesTable::GetText(int col, int row) const {
+  if (col < 0 || col >= kTextCols || row < 0 || row >= QualityCount()) return {};
+  return (Feminine ? women_ : men_).Cell(col, row);
+}
+
+std::string TPropertiesTable::GroupName(int col) const {
+  if (col < 0 || col >= GroupCount()) return {};
+  return groups_.Cell(col, 0);
+}
+
+bool TPropertiesTable::IsAssessed(int col, int row) {
+  if (col < 0 || col >= GroupCount() || row < 0 || row >= QualityCount()) return false;
+  const std::string& flag = groups_.Cell(col, row + 1);
+  if (flag == "Y") return true;
+  if (flag != "N") groups_.SetCell(col, row + 1, "N");
+  return false;
+}
+
+int TPropertiesTable::AssessedCount(int col) {
+  int count = 0;
+  for (int row = 0; row < QualityCount(); ++row)
+    if (IsAssessed(col, row)) ++count;
+  return count;
+}
+
+TCellPos TPropertiesTable::FindText(const std::string& text) const {
+  const std::string key = RusCompareKey(text);
+  for (const TStringMatrix* grid : {&men_, &women_})
+    for (int col = grid->ColCount() - 1; col >= 0; --col)
+      for (int row = grid->RowCount() - 1; row >= 0; --row)
+        if (RusCompareKey(grid->Cell(col, row)) == key) return {col, row};
+  return {};
+}
+
+int TPropertiesTable::FindGroup(const std::string& name) const {
+  const std::string key = RusCompareKey(name);
+  for (int col = GroupCount() - 1; col >= 0; --col)
+    if (RusCompareKey(groups_.Cell(col, 0)) == key) return col;
+  return -1;
+}
+
+std::string TPropertiesTable::TableTitle() const {
+  if (fileName_.empty()) return {};
+  if (fileName_.native().find(kMainTableName) != std::string::npos)
+    return Text("Главная таблица"_cp);
+  return PathText(fileName_);
+}
+
+// Changes
+
+void TPropertiesTable::Changed() {
+  modified_ = true;
+  if (OnChange) OnChange();
+}
+
+void TPropertiesTable::ReportError(const std::string& text, int helpContext) const {
+  ShowErrorIf(text, helpContext, ShowErrors);
+}
+
+void TPropertiesTable::ReportDuplicate(const std::string& text) const {
+  ShowErrorIf(Text("Запись уже присутствует: "_cp) + text, 13, ShowDuplicates);
+}
+
+void TPropertiesTable::WriteFeature(TStringMatrix& grid, int row, const TManFeature& feature) {
+  grid.SetCell(0, row, feature.Name);
+  for (int grade = 1; grade <= 4; ++grade) grid.SetCell(grade, row, feature.Grades[grade]);
+}
+
+void TPropertiesTable::SetAssessed(int col, int row, bool value) {
+  if (col < 0 || col >= GroupCount() || row < 0 || row >= QualityCount()) return;
+  const char* flag = value ? "Y" : "N";
+  if (groups_.Cell(col, row + 1) == flag) return;
+  groups_.SetCell(col, row + 1, flag);
+  Changed();
+}
+
+void TPropertiesTable::InsertGroup(int index, const std::string& name) {
+  if (name.empty() || index < 0 || index > GroupCount()) return;
+  if (FindGroup(name) >= 0) {
+    ReportDuplicate(name);
+    return;
+  }
+  const bool append = index == GroupCount();
+  groups_.InsertCol(index);
+  // An inserted group starts with the flags of the group it is put before.
+  for (int row = 1; row < groups_.RowCount(); ++row)
+    groups_.SetCell(index, row, append ? std::string("N") : groups_.Cell(index + 1, row));
+  groups_.SetCell(index, 0, name);
+  ShowWarningIf(Text("Добавлена группа должностей. Проверьте таблицу тестируемых качеств."_cp), 16,
+                ShowNotices);
+  Changed();
+}
+
+void TPropertiesTable::RenameGroup(int index, const std::string& name) {
+  if (index < 0 || index >= GroupCount()) return;
+  const int same = FindGroup(name);
+  if (same >= 0 && same != index) {
+    ReportDuplicate(name);
+    return;
+  }
+  groups_.SetCell(index, 0, name);
+  // The same name in another spelling is no change worth saving.
+  if (same != index) Changed();
+}
+
+void TPropertiesTable::DeleteGroup(int index) {
+  if (index < 0 || index >= GroupCount()) return;
+  if (!AskQuestionIf(Text("Вы хотите удалить группу: "_cp) + GroupName(index), 4, ConfirmDeletes))
+    return;
+  if (GroupCount() < 2) {
+    ReportError(Text("Нельзя удалить ВСЕ группы должностей."_cp), 32);
+    return;
+  }
+  groups_.DeleteCol(index);
+  Changed();
+}
+
+void TPropertiesTable::InsertQuality(int index, const TManFeature& men, const TManFeature& women) {
+  if (index < 0 || index > QualityCount()) return;
+  for (const TManFeature* feature : {&men, &women}) {
+    for (int grade = 4; grade >= 1; --grade)
+      if (FindText(feature->Grades[grade]).Row >= 0) {
+        ReportDuplicate(feature->Grades[grade]);
+        return;
+      }
+    if (FindText(feature->Name).Row >= 0) {
+      ReportDuplicate(feature->Name);
+      return;
+    }
+  }
+  const bool append = index == QualityCount();
+  men_.InsertRow(index);
+  WriteFeature(men_, index, men);
+  women_.InsertRow(index);
+  WriteFeature(women_, index, women);
+  // An inserted quality starts with the flags of the quality it is put before.
+  groups_.InsertRow(index + 1);
+  for (int col = 0; col < GroupCount(); ++col)
+    groups_.SetCell(col, index + 1, append ? std::string("N") : groups_.Cell(col, index + 2));
+  ShowWarningIf(Text("Набор качеств пополнен. Проверьте таблицу тестируемых качеств."_cp), 15,
+                ShowNotices);
+  Changed();
+}
+
+void TPropertiesTable::SetQuality(int index, const TManFeature& men, const TManFeature& women) {
+  if (index < 0 || index >= QualityCount()) return;
+  std::vector<const std::string*> texts = {&men.Name, &women.Name};
+  for (const TManFeature* feature : {&men, &women})
+    for (int grade = 1; grade <= 4; ++grade) texts.push_back(&feature->Grades[grade]);
+  for (const std::string* text : texts) {
+    const int row = FindText(*text).Row;
+    if (row >= 0 && row != index) {
+      ReportDuplicate(*text);
+      return;
+    }
+  }
+  WriteFeature(men_, index, men);
+  WriteFeature(women_, index, women);
+  Changed();
+}
+
+void TPropertiesTable::DeleteQuality(int index) {
+  if (index < 0 || index >= QualityCount()) return;
+  if (!AskQuestionIf(Text("Вы хотите удалить качество: "_cp) + GetText(0, index), 5,
+                     ConfirmDeletes))
+    return;
+  if (QualityCount() < 2) {
+    ReportError(Text("Нельзя удалить ВСЕ личностные качества."_cp), 33);
+    return;
+  }
+  men_.DeleteRow(index);
+  women_.DeleteRow(index);
+  groups_.DeleteRow(index + 1);
+  Changed();
+}
+
+// Files
+
+bool TPropertiesTable::LoadFromFile(const std::filesystem::path& fileName) {
+  const std::string shownName = PathText(fileName);
+  std::string bytes;
+  if (!ReadFileBytes(fileName, bytes)) {
+    ReportError(Text("Нет доступа к файлу: "_cp) + shownName, 8);
+    return false;
+  }
+  TLineReader in(SplitLines(bytes));
+  bytes.clear();
+  const auto line1 = in.Next();
+  const auto line2 = in.Next();
+  if (!line1 || *line1 != kHeader || !line2 || *line2 != kMenTitle) {
+    ReportError(Text("Файл не является файлом таблиц: "_cp) + shownName, 9);
+    return false;
+  }
+
+  // The file goes into the working copies; the table in use changes only
+  // once the whole file has been read.
+  std::vector<TRecord> men, women;
+  std::vector<std::string> groups, flags;
+  auto damaged = [&] {
+    ReportError(Text("Файл разрушен или повреждён: "_cp) + shownName, 10);
+    return false;
+  };
+  if (!ReadRecords(in, kWomenTitle, men) || !ReadRecords(in, kGroupsTitle, women) ||
+      men.size() != women.size())
+    return damaged();
+  for (;;) {
+    auto line = in.Next();
+    if (!line) return damaged();
+    if (*line == kFlagsTitle) break;
+    if (in.AtEnd()) return damaged();
+    groups.push_back(std::move(*line));
+  }
+  if (groups.empty()) return damaged();
+  for (;;) {
+    auto line = in.Next();
+    if (!line) return damaged();
+    if (*line == kEndLine) break;
+    if (in.AtEnd() || line->size() < groups.size()) return damaged();
+    for (size_t j = 0; j < groups.size(); ++j)
+      if ((*line)[j] != 'Y' && (*line)[j] != 'N') return damaged();
+    flags.push_back(std::move(*line));
+  }
+  if (flags.size() != men.size()) return damaged();
+
+  menWork_ = RecordMatrix(men);
+  womenWork_ = RecordMatrix(women);
+  groupWork_ = TStringMatrix(int(groups.size()), int(flags.size()) + 1);
+  for (int col = 0; col < int(groups.size()); ++col) {
+    groupWork_.SetCell(col, 0, std::move(groups[col]));
+    for (int row = 0; row < int(flags.size()); ++row)
+      groupWork_.SetCell(col, row + 1, std::string(1, flags[row][col]));
+  }
+
+  fileName_ = fileName;
+  men_ = menWork_;
+  women_ = womenWork_;
+  groups_ = groupWork_;
+  modified_ = false;
+  if (OnChange) OnChange();
+  return true;
+}
+
+std::string TPropertiesTable::TableText() const {
+  std::string out;
+  AppendLine(out, kHeader);
+  AppendLine(out, kMenTitle);
+  for (const TStringMatrix* grid : {&men_, &women_}) {
+    if (grid == &women_) AppendLine(out, kWomenTitle);
+    for (int row = 0; row < grid->RowCount(); ++row)
+      for (int col = 0; col < kTextCols; ++col) AppendLine(out, grid->Cell(col, row));
+  }
+  AppendLine(out, kGroupsTitle);
+  for (int col = 0; col < GroupCount(); ++col) AppendLine(out, groups_.Cell(col, 0));
+  AppendLine(out, kFlagsTitle);
+  std::string flags;
+  for (int row = 0; row < QualityCount(); ++row) {
+    flags.clear();
+    for (int col = 0; col < GroupCount(); ++col)
+      flags.push_back(groups_.Cell(col, row + 1) == "Y" ? 'Y' : 'N');
+    AppendLine(out, flags);
+  }
+  AppendLine(out, kEndLine);
+  return out;
+}
+
+bool TPropertiesTable::SaveToFile(const std::filesystem::path& fileName) {
+  std::error_code ec;
+  if (std::filesystem::exists(fileName, ec)) {
+    if (IsReadOnly(fileName) &&
+        !AskQuestionIf(Text("Файл предназначен только для чтения. Продолжать?"_cp), 12,
+                       ConfirmReadOnly))
+      return true;
+    ClearAttributes(fileName);
+  }
+  switch (WriteFileAtomic(fileName, TableText())) {
+    case TWriteResult::Ok:
+      break;
+    case TWriteResult::CannotCreate:
+      ReportError(Text("Нет доступа к файлу: "_cp) + PathText(fileName), 8);
+      return false;
+    case TWriteResult::WriteFailed:
+      ReportError(Text("Невозможно записать в файл: "_cp) + PathText(fileName), 11);
+      return false;
+  }
+  modified_ = false;
+  fileName_ = fileName;
+  return true;
+}
+
+void LoadMainTable(TPropertiesTable& table, const std::filesystem::path& mainTableFile) {
+  table.ReadTable(mainTableFile);
+  if (!table.TableTitle().empty()) return;
+  table.RenameGroup(0, DefaultGroupName());
+  table.SetQuality(0, DefaultMenFeature(), DefaultWomenFeature());
+}
+
+}  // namespace kadrotch
