@@ -1,0 +1,53 @@
+// Settings files: single values read from and written to an INI file.
+// Every routine works on the current file and section below, which the caller
+// sets right before its calls. Each call opens the file afresh; nothing is
+// cached. Names of sections and keys compare without regard to letter case;
+// values are Windows-1251 bytes and pass through unchanged.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kadrotch {
+
+// The file and section the routines use. At start: the executable's path with
+// the extension ".INI", and "Settings".
+extern std::filesystem::path IniFileName;
+extern std::string IniSection;
+
+// Full path of the running executable (empty when the system cannot tell).
+std::filesystem::path ExecutablePath();
+
+// Puts IniFileName and IniSection back to their start values.
+void ResetIniDefaults();
+
+// The value of ident in IniSection of IniFileName; defaultValue when the file,
+// the section or the key is missing or the value is not a number. "0x1F4",
+// "0X1F4" and "$1F4" are hexadecimal, anything else decimal with an optional
+// sign; a value outside the integer range counts as not a number.
+int ReadIniInt(const std::string& ident, int defaultValue);
+// The value of ident cut to 1023 characters; defaultValue when the file, the
+// section or the key is missing.
+std::string ReadIniStr(const std::string& ident, const std::string& defaultValue);
+
+// Write one value, creating the file and the section when missing and keeping
+// every other section and key. A failed write is reported through the write
+// error reporter; the caller is not told and the file stays as it was.
+void WriteIniInt(const std::string& ident, int value);
+void WriteIniStr(const std::string& ident, const std::string& value);
+
+// The number in an INI value as ReadIniInt reads it; nothing when it is none.
+std::optional<int> ParseIniInt(std::string_view text);
+
+// Shows the write error: text and caption in Windows-1251. The application
+// installs the platform's message box; without one the text goes to stderr.
+using TIniWriteErrorReporter =
+    std::function<void(const std::string& text, const std::string& caption)>;
+// Installs the reporter used from now on (an empty one restores stderr);
+// returns the previous one.
+TIniWriteErrorReporter SetIniWriteErrorReporter(TIniWriteErrorReporter reporter);
+
+}  // namespace kadrotch
