@@ -43,7 +43,12 @@ class TBoundedText {
   void clear() { text_.clear(); }
 
   bool operator==(const TBoundedText&) const = default;
-  friend bool operator==(const TBoundedText& a, std::string_view b) { return a.text_ == b; }
+  template <typename T>
+  requires(std::convertible_to<const T&, std::string_view> &&
+           !std::same_as<T, TBoundedText>) friend bool
+  operator==(const TBoundedText& a, const T& b) {
+    return a.text_ == std::string_view(b);
+  }
 
  private:
   std::string text_;
