@@ -1,0 +1,119 @@
+#include "shell/Placement.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "russian/Cp1251.h"
+#include "shell/Globals.h"
+#include "shell/IniEx.h"
+#include "support/TestSupport.h"
+
+namespace kadrotch {
+namespace {
+
+namespace fs = std::filesystem;
+
+// forms.ini in a fresh INIT folder; write errors counted instead of shown.
+class PlacementTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(dir / "INIT");
+    previousFile_ = FormsIniFile;
+    FormsIniFile = dir / "INIT" / "forms.ini";
+    previousReporter_ = SetIniWriteErrorReporter(
+        [this](const std::string& text, const std::string&) { errors.push_back(text); });
+  }
+  void TearDown() override {
+    SetIniWriteErrorReporter(previousReporter_);
+    FormsIniFile = previousFile_;
+    ResetIniDefaults();
+  }
+
+  test::TTempDir dir;
+  std::vector<std::string> errors;
+
+ private:
+  fs::path previousFile_;
+  TIniWriteErrorReporter previousReporter_;
+};
+
+TEST_F(PlacementTest, WithoutTheFileTheWindowOpensTopLeftAtItsDefaultSize) {
+  EXPECT_EQ(RestoreFormPlacement("MainForm", 630, 460), (TFormPlacement{0, 0, 630, 460, wsNormal}));
+  EXPECT_EQ(RestoreFormSize("EvalForm", 360, 200), (TFormSize{360, 200}));
+  EXPECT_FALSE(fs::exists(FormsIniFile));
+}
+
+TEST_F(PlacementTest, ANormalWindowComesBackAsItWasInItsOwnSection) {
+  SaveFormPlacement("MainForm", {15, 25, 700, 500, wsNormal});
+  SaveFormPlacement("MeritSheetForm", {3, 4, 610, 242, wsNormal});
+  EXPECT_EQ(test::ReadBytes(FormsIniFile),
+            "[MainForm]\r\nLeft=15\r\nTop=25\r\nWidth=700\r\nHeight=500\r\nWindowState=0\r\n\r\n"
+            "[MeritSheetForm]\r\nLeft=3\r\nTop=4\r\nWidth=610\r\nHeight=242\r\nWindowState=0\r\n");
+  EXPECT_EQ(RestoreFormPlacement("MainForm", 630, 460),
+            (TFormPlacement{15, 25, 700, 500, wsNormal}));
+  EXPECT_EQ(IniFileName, FormsIniFile);
+  EXPECT_EQ(IniSection, "MainForm");
+}
+
+TEST_F(PlacementTest, AMaximisedOrMinimisedWindowKeepsItsNormalBounds) {
+  for (int state : {wsMaximized, wsMinimized}) {
+    SCOPED_TRACE(state);
+    // Closed in the normal state once, then closed while maximised: the
+    // maximised bounds are not written.
+    SaveFormPlacement("MainForm", {40, 50, 640, 480, wsNormal});
+    SaveFormPlacement("MainForm", {0, 0, 1920, 1080, state});
+    EXPECT_EQ(RestoreFormPlacement("MainForm", 630, 460),
+              (TFormPlacement{40, 50, 640, 480, state}));
+
+    // A form that knows the bounds it had before maximising keeps those.
+    SaveFormPlacement("MainForm", {0, 0, 1920, 1080, state}, TFormBounds{60, 70, 800, 600});
+    EXPECT_EQ(RestoreFormPlacement("MainForm", 630, 460),
+              (TFormPlacement{60, 70, 800, 600, state}));
+  }
+  // Maximised on the first run: the defaults stay the normal bounds.
+  SaveFormPlacement("PersonalsTableForm", {0, 0, 1920, 1080, wsMaximized});
+  EXPECT_EQ(RestoreFormPlacement("PersonalsTableForm", 380, 280),
+            (TFormPlacement{0, 0, 380, 280, wsMaximized}));
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PlacementTest, AnUnknownWindowStateCountsAsNormal) {
+  SaveFormPlacement("MainForm", {1, 2, 300, 200, 7});
+  EXPECT_EQ(RestoreFormPlacement("MainForm", 630, 460), (TFormPlacement{1, 2, 300, 200, wsNormal}));
+  test::WriteBytes(FormsIniFile, "[MainForm]\r\nWindowState=5\r\nWidth=0x1F4\r\nHeight=abc\r\n");
+  EXPECT_EQ(RestoreFormPlacement("MainForm", 630, 460), (TFormPlacement{0, 0, 500, 460, wsNormal}));
+  test::WriteBytes(FormsIniFile, "[MainForm]\r\nWindowState=-1\r\n");
+  EXPECT_EQ(RestoreFormPlacement("MainForm", 630, 460).WindowState, wsNormal);
+}
+
+TEST_F(PlacementTest, SizeOnlyIsWrittenWhateverElseTheSectionHolds) {
+  test::WriteBytes(FormsIniFile, "[NewPropertyForm]\r\nLeft=9\r\nWidth=1\r\n");
+  SaveFormSize("NewPropertyForm", 470, 300);
+  EXPECT_EQ(test::ReadBytes(FormsIniFile),
+            "[NewPropertyForm]\r\nLeft=9\r\nWidth=470\r\nHeight=300\r\n");
+  EXPECT_EQ(RestoreFormSize("NewPropertyForm", 1, 1), (TFormSize{470, 300}));
+  // Two windows of one component name share the section.
+  EXPECT_EQ(RestoreFormSize("newpropertyform", 1, 1), (TFormSize{470, 300}));
+}
+
+TEST_F(PlacementTest, AnUnwritableFileReportsOnceForEveryValue) {
+  // A folder in place of forms.ini; then a missing INIT folder.
+  fs::create_directory(FormsIniFile);
+  SaveFormPlacement("MainForm", {1, 2, 3, 4, wsNormal});
+  EXPECT_EQ(errors.size(), 5u);
+  errors.clear();
+  SaveFormPlacement("MainForm", {1, 2, 3, 4, wsMaximized});
+  EXPECT_EQ(errors.size(), 1u);
+  errors.clear();
+  FormsIniFile = dir / "missing" / "forms.ini";
+  SaveFormSize("EvalForm", 360, 200);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0], test::W("Невозможно записать в файл '") + PathText(FormsIniFile) + "'.");
+  EXPECT_EQ(RestoreFormSize("EvalForm", 360, 200), (TFormSize{360, 200}));
+}
+
+}  // namespace
+}  // namespace kadrotch
