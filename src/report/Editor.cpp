@@ -1,0 +1,164 @@
+#include "report/Editor.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <csignal>
+#include <system_error>
+#include <thread>
+
+#include "russian/Cp1251.h"
+#include "shell/IniEx.h"
+#include "shell/boxes.h"
+
+extern char** environ;
+
+namespace kadrotch {
+
+namespace {
+
+TProgramStarter& Starter() {
+  static TProgramStarter starter;
+  return starter;
+}
+
+void UseEditorSection(const std::filesystem::path& editorIni) {
+  IniFileName = editorIni;
+  IniSection = EditorSection;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// errno of a failed start, told apart the way the user can act on it.
+TStartResult Classify(int error, const std::filesystem::path& program) {
+  std::error_code ec;
+  const bool hasFolder = program.has_parent_path();
+  switch (error) {
+    case ENOENT:
+      if (hasFolder && !std::filesystem::is_directory(program.parent_path(), ec))
+        return TStartResult::FolderMissing;
+      return TStartResult::ProgramMissing;
+    case ENOTDIR:
+      return TStartResult::FolderMissing;
+    case ENOEXEC:
+      return TStartResult::NotExecutable;
+    case EACCES:
+      // A file without the right to run it (or a folder); an unreadable
+      // folder on the way is another kind of failure.
+      if (!hasFolder || std::filesystem::exists(program, ec)) return TStartResult::NotExecutable;
+      return TStartResult::Failed;
+    default:
+      return TStartResult::Failed;
+  }
+}
+
+}  // namespace
+
+const std::string& DefaultEditor() {
+#ifdef _WIN32
+  static const std::string editor = "WordPad.exe";
+#else
+  static const std::string editor = "xdg-open";
+#endif
+  return editor;
+}
+
+std::filesystem::path PathFromText(const std::string& cp1251) {
+  std::string utf8;
+  utf8.reserve(cp1251.size());
+  for (char ch : cp1251) AppendUtf8(utf8, Cp1251ToUnicode(static_cast<unsigned char>(ch)));
+  return std::filesystem::path(utf8);
+}
+
+TStartResult StartDetached(const std::filesystem::path& program,
+                           const std::filesystem::path& file) {
+  std::string programText = program.string();
+  std::string fileText = file.string();
+  if (programText.empty()) return TStartResult::ProgramMissing;
+
+  posix_spawnattr_t attr;
+  if (posix_spawnattr_init(&attr) != 0) return TStartResult::Failed;
+  // Its own session, so closing our terminal does not end the editor; a clean
+  // signal state, whatever this process blocks or ignores.
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  posix_spawnattr_setflags(&attr,
+                           POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+  char* argv[] = {programText.data(), fileText.data(), nullptr};
+  pid_t pid = 0;
+  const bool searchPath = !program.has_parent_path();
+  int error = searchPath ? posix_spawnp(&pid, programText.c_str(), nullptr, &attr, argv, environ)
+                         : posix_spawn(&pid, programText.c_str(), nullptr, &attr, argv, environ);
+  posix_spawnattr_destroy(&attr);
+  if (error != 0) return Classify(error, program);
+
+  // Nobody waits for the editor; this only collects its exit status so that
+  // no finished child stays behind as a zombie.
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  return TStartResult::Started;
+}
+
+TProgramStarter SetProgramStarter(TProgramStarter starter) {
+  TProgramStarter previous = std::move(Starter());
+  Starter() = std::move(starter);
+  return previous;
+}
+
+std::string ReadEditorPath(const std::filesystem::path& editorIni) {
+  UseEditorSection(editorIni);
+  return ReadIniStr(EditorPathKey, DefaultEditor());
+}
+
+int ReadMinSIncluding(const std::filesystem::path& editorIni) {
+  UseEditorSection(editorIni);
+  return ReadIniInt(MinSIncludingKey, DefaultMinSIncluding);
+}
+
+void WriteEditorSettings(const std::filesystem::path& editorIni, const std::string& editorPath,
+                         int minSIncluding) {
+  UseEditorSection(editorIni);
+  WriteIniStr(EditorPathKey, editorPath);
+  UseEditorSection(editorIni);
+  WriteIniInt(MinSIncludingKey, minSIncluding);
+}
+
+bool OpenInEditor(const std::filesystem::path& file, const std::filesystem::path& editorIni) {
+  const std::string editor = ReadEditorPath(editorIni);
+  const std::filesystem::path program = PathFromText(editor);
+  TStartResult result = Starter() ? Starter()(program, file) : StartDetached(program, file);
+  switch (result) {
+    case TStartResult::Started:
+      return true;
+    case TStartResult::FolderMissing:
+      ShowError(std::string("Путь к редактору не найден: "_cp) + editor, 27);
+      return false;
+    case TStartResult::ProgramMissing:
+      ShowError(std::string("Внешний редактор не найден: "_cp) + editor, 26);
+      return false;
+    case TStartResult::NotExecutable:
+      ShowError(std::string("Внешний редактор не является Win32-приложением: "_cp) + editor, 25);
+      return false;
+    case TStartResult::Failed:
+      break;
+  }
+  ShowError(std::string("Невозможно запустить внешний редактор: "_cp) + editor, 28);
+  return false;
+}
+
+}  // namespace kadrotch
