@@ -1,0 +1,21 @@
+// Saving a file that belongs to the user (a table, a person file): the
+// read-only question, the attributes cleared, the atomic write and the
+// messages, the same for every such file.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace kadrotch {
+
+// Asks "Файл предназначен только для чтения. Продолжать?" (12) before
+// overwriting a read-only file when confirmReadOnly is set; on no nothing is
+// written and the result is true. Otherwise clears the file's attributes and
+// replaces it atomically. Failures are shown when showErrors is set: "Нет
+// доступа к файлу: " (8) when no file can be made, "Невозможно записать в
+// файл: " (11) when writing fails; the old file then stays as it was and the
+// result is false. Written tells whether the file was written.
+bool SaveUserFile(const std::filesystem::path& file, std::string_view bytes, bool confirmReadOnly,
+                  bool showErrors, bool* written = nullptr);
+
+}  // namespace kadrotch

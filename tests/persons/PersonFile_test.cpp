@@ -1,0 +1,186 @@
+#include "persons/PersonFile.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/FileUtil.h"
+#include "support/TestSupport.h"
+
+namespace kadrotch {
+namespace {
+
+using test::W;
+
+TPersonFileData Ivanov() {
+  TPersonFileData d;
+  d.JobGroup = 0;
+  d.Sex = 1;
+  const char* texts[] = {"Иванова", "Мария", "Петровна",     "Иванову", "Марию",        "Петровну",
+                         "12",      "345",   "Иванова М.П.", "инженер", "Отдел кадров", "инженера"};
+  for (int i = 0; i < PersonTextCount; ++i) d.Texts[size_t(i)] = W(texts[i]);
+  return d;
+}
+
+std::vector<std::string> FileLines(const std::filesystem::path& file) {
+  std::string bytes = test::ReadBytes(file);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t pos; (pos = bytes.find("\r\n", start)) != std::string::npos; start = pos + 2)
+    lines.push_back(bytes.substr(start, pos - start));
+  EXPECT_EQ(start, bytes.size()) << "every line ends in CR LF";
+  return lines;
+}
+
+TEST(PersonFile, SavedFileHasSixteenCrLfLinesInFieldOrder) {
+  test::TTempDir dir;
+  test::TFakeMessages messages;
+  TPersonFileData d = Ivanov();
+  d.Texts[ptSurname] = W("  Иванова   ");  // leading blanks kept, trailing ones stripped
+  SavePersonFile(dir / "p.man", d, true);
+  EXPECT_TRUE(messages.boxes.empty());
+  auto lines = FileLines(dir / "p.man");
+  ASSERT_EQ(lines.size(), 16u);
+  EXPECT_EQ(lines[0], PersonFileHeader);
+  EXPECT_EQ(lines[1], "0");
+  EXPECT_EQ(lines[2], "1");
+  EXPECT_EQ(lines[3], W("  Иванова"));
+  EXPECT_EQ(lines[11], W("Иванова М.П."));
+  EXPECT_EQ(lines[14], W("инженера"));
+  EXPECT_EQ(lines[15], PersonFileEnd);
+
+  auto loaded = LoadPersonFile(dir / "p.man");
+  ASSERT_TRUE(loaded);
+  d.Texts[ptSurname] = W("  Иванова");
+  EXPECT_EQ(*loaded, d);
+}
+
+TEST(PersonFile, DamagedOrForeignFilesAreRefusedWithTheirContext) {
+  const std::string good = PersonFileText(Ivanov());
+  auto replaceLine = [&](int index, const std::string& text) {
+    auto lines = SplitLines(good);
+    lines[size_t(index)] = text;
+    std::string out;
+    for (auto& l : lines) out += l + "\r\n";
+    return out;
+  };
+  std::string fifteen = good.substr(0, good.rfind(std::string(PersonFileEnd)));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int context;
+  };
+  const Case cases[] = {
+      {"header in other case",
+       replaceLine(0,
+                   W("КАДРОМЕР: файл сведений о сотрудниках. Создан приложением \"KADROTCH.EXE\"")),
+       21},
+      {"header with a trailing blank", replaceLine(0, std::string(PersonFileHeader) + " "), 21},
+      {"empty file", "", 21},
+      {"fifteen lines", fifteen, 10},
+      {"abc as job group", replaceLine(1, "abc"), 10},
+      {"empty sex line", replaceLine(2, ""), 10},
+      {"sex index 2", replaceLine(2, "2"), 10},
+      {"group with a blank", replaceLine(1, "1 "), 10},
+      {"group beyond int32", replaceLine(1, "99999999999"), 10},
+      {"wrong end line", replaceLine(15, "=== END ==="), 10},
+  };
+  test::TTempDir dir;
+  for (const auto& c : cases) {
+    test::TFakeMessages messages;
+    test::WriteBytes(dir / "p.man", c.bytes);
+    EXPECT_FALSE(LoadPersonFile(dir / "p.man")) << c.name;
+    ASSERT_EQ(messages.boxes.size(), 1u) << c.name;
+    EXPECT_EQ(messages.boxes[0].helpContext, c.context) << c.name;
+    EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Error) << c.name;
+  }
+}
+
+TEST(PersonFile, LoadAcceptsLfLinesExtraLinesAndAnyGroupIndex) {
+  test::TTempDir dir;
+  test::TFakeMessages messages;
+  std::string bytes = PersonFileText(Ivanov());
+  std::string lf;
+  for (char c : bytes)
+    if (c != '\r') lf.push_back(c);
+  lf = lf.replace(lf.find("\n0\n"), 3, "\n77\n") + "trailing garbage\n";
+  test::WriteBytes(dir / "p.man", lf);
+  auto loaded = LoadPersonFile(dir / "p.man");
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->JobGroup, 77);  // the dialog shows no group for an index the table lacks
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST(PersonFile, MissingFileIsNoAccess) {
+  test::TTempDir dir;
+  test::TFakeMessages messages;
+  EXPECT_FALSE(LoadPersonFile(dir / "none.man"));
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].helpContext, 8);
+  EXPECT_EQ(messages.boxes[0].text, W("Нет доступа к файлу: ") + (dir / "none.man").string());
+}
+
+TEST(PersonFile, ReadOnlyFileAskedBothWays) {
+  test::TTempDir dir;
+  auto file = dir / "p.man";
+  test::WriteBytes(file, "old");
+  std::filesystem::permissions(file, std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  {
+    test::TFakeMessages messages;
+    messages.Answer(false);
+    SavePersonFile(file, Ivanov(), true);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].helpContext, 12);
+    EXPECT_EQ(test::ReadBytes(file), "old");
+    EXPECT_TRUE(IsReadOnly(file));
+  }
+  {
+    test::TFakeMessages messages;
+    messages.Answer(true);
+    SavePersonFile(file, Ivanov(), true);
+    EXPECT_EQ(test::ReadBytes(file), PersonFileText(Ivanov()));
+    EXPECT_FALSE(IsReadOnly(file));
+  }
+  {
+    // With the switch off the question counts as yes.
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    test::TFakeMessages messages;
+    TPersonFileData d = Ivanov();
+    d.Sex = 0;
+    SavePersonFile(file, d, false);
+    EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_EQ(test::ReadBytes(file), PersonFileText(d));
+  }
+}
+
+TEST(PersonFile, FailedSaveLeavesTheOldFileAndSaysSo) {
+  test::TTempDir dir;
+  {
+    test::TFakeMessages messages;
+    SavePersonFile(dir / "missing" / "p.man", Ivanov(), true);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].helpContext, 8);
+  }
+  {
+    // A folder in the file's place cannot be replaced by a file.
+    std::filesystem::create_directory(dir / "taken.man");
+    test::TFakeMessages messages;
+    SavePersonFile(dir / "taken.man", Ivanov(), true);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.man"));
+  }
+}
+
+TEST(PersonFile, LineBreaksInsideATextBecomeBlanks) {
+  TPersonFileData d = Ivanov();
+  d.Texts[ptDepartmentName] = W("Отдел\r\nкадров");
+  test::TTempDir dir;
+  test::TFakeMessages messages;
+  SavePersonFile(dir / "p.man", d, true);
+  auto loaded = LoadPersonFile(dir / "p.man");
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->Texts[ptDepartmentName], W("Отдел  кадров"));
+}
+
+}  // namespace
+}  // namespace kadrotch
