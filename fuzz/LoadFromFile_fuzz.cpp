@@ -1,0 +1,69 @@
+// Any bytes as a table file: the reader either takes them or refuses them
+// with the table left as it was; it never crashes or hangs. A table it
+// takes must save, read back and save again to the same bytes.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "shell/boxes.h"
+#include "table/PTable.h"
+
+namespace {
+
+class TSilent : public kadrotch::TMessagePresenter {
+ public:
+  bool Present(kadrotch::TBoxKind, const std::string&, int) override { return true; }
+};
+
+std::filesystem::path Folder() {
+  static const std::filesystem::path folder = [] {
+    auto path = std::filesystem::temp_directory_path() /
+                ("kadrotch-fuzz-table-" + std::to_string(getpid()));
+    std::filesystem::create_directories(path);
+    return path;
+  }();
+  return folder;
+}
+
+std::string Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static TSilent silent;
+  static bool installed = (kadrotch::SetMessagePresenter(&silent), true);
+  (void)installed;
+  const auto input = Folder() / "input.tbl";
+  {
+    std::ofstream out(input, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  }
+  kadrotch::TPropertiesTable table;
+  const auto before = table.MenGrid();
+  if (!table.LoadFromFile(input)) {
+    if (!(table.MenGrid() == before) || table.Modified() || !table.FileName().empty())
+      __builtin_trap();
+    return 0;
+  }
+  if (table.QualityCount() < 1 || table.GroupCount() < 1 ||
+      table.GroupGrid().RowCount() != table.QualityCount() + 1)
+    __builtin_trap();
+  // What was saved reads back and saves to the same bytes (a lone CR read
+  // inside a line is saved as a blank, so compare saved with saved).
+  const auto saved = Folder() / "saved.tbl", resaved = Folder() / "resaved.tbl";
+  kadrotch::TPropertiesTable again;
+  if (!table.SaveToFile(saved) || !again.LoadFromFile(saved) || !again.SaveToFile(resaved))
+    __builtin_trap();
+  if (Bytes(saved) != Bytes(resaved) || again.QualityCount() != table.QualityCount() ||
+      again.GroupCount() != table.GroupCount())
+    __builtin_trap();
+  return 0;
+}
