@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/FileUtil.h"
+#include "shell/FileSizeLimit.h"
 #include "support/TestSupport.h"
 
 namespace kadrotch {
@@ -169,6 +170,20 @@ TEST(PersonFile, FailedSaveLeavesTheOldFileAndSaysSo) {
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.man"));
   }
+}
+
+TEST(PersonFile, WriteFailingMidwayKeepsTheOldFileByteForByte) {
+  test::TTempDir dir;
+  auto file = dir / "p.man";
+  test::WriteBytes(file, "old person");
+  test::TFakeMessages messages;
+  {
+    test::TFileSizeLimit limit(16);
+    SavePersonFile(file, Ivanov(), true);
+  }
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].helpContext, 11);
+  EXPECT_EQ(test::ReadBytes(file), "old person");
 }
 
 TEST(PersonFile, LineBreaksInsideATextBecomeBlanks) {
