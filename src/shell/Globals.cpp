@@ -76,13 +76,15 @@ void InitApplicationState(const fs::path& appDir) {
 
 void InitApplicationState() { InitApplicationState(ExecutablePath().parent_path()); }
 
+constexpr std::string_view kCannotCreateFolder = "Невозможно создать каталог: "_cp;
+
 bool CreateFolder(const fs::path& path) {
   std::error_code ec;
   if (!fs::is_directory(path, ec)) fs::create_directory(path, ec);
   // Whatever went wrong (parent missing, a file of that name, no access), the
   // folder is not there afterwards.
   if (fs::is_directory(path, ec)) return true;
-  ShowError(std::string("Невозможно создать каталог: "_cp) + PathText(path), 0);
+  ShowError(std::string(kCannotCreateFolder) + PathText(path), 0);
   FolderCreateFailed = true;
   return false;
 }

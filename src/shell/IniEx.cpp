@@ -36,9 +36,12 @@ void ReportToStderr(const std::string& text, const std::string& caption) {
 
 TIniWriteErrorReporter gReporter;
 
+constexpr std::string_view kCannotWrite = "Невозможно записать в файл '"_cp;
+constexpr std::string_view kErrorCaption = "Ошибка"_cp;
+
 void ReportIniWriteError(const fs::path& file) {
-  std::string text = std::string("Невозможно записать в файл '"_cp) + PathText(file) + "'.";
-  std::string caption("Ошибка"_cp);
+  std::string text = std::string(kCannotWrite) + PathText(file) + "'.";
+  std::string caption(kErrorCaption);
   if (gReporter)
     gReporter(text, caption);
   else

@@ -44,7 +44,7 @@ class GlobalsTest : public ::testing::Test {
   }
 
   static std::string FolderMessage(const fs::path& path) {
-    return test::U(std::string("Невозможно создать каталог: "_cp) + PathText(path));
+    return "Невозможно создать каталог: " + test::U(PathText(path));
   }
 
   test::TTempDir dir;
@@ -116,7 +116,7 @@ TEST_F(GlobalsTest, AMissingMainTableIsReportedOnceAndTheFallbackTableUsed) {
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Error);
   EXPECT_EQ(test::U(messages.boxes[0].text),
-            test::U(std::string("Нет доступа к файлу: "_cp) + PathText(MainTableFile)));
+            "Нет доступа к файлу: " + test::U(PathText(MainTableFile)));
   EXPECT_EQ(PropTable.GroupCount(), 1);
   EXPECT_EQ(PropTable.QualityCount(), 1);
   EXPECT_EQ(PropTable.GroupName(0), DefaultGroupName());
