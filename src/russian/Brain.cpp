@@ -48,7 +48,12 @@ std::string ApplyEndingRules(std::string_view text, std::span<const TEndingRule>
   std::string s(text);
   for (const auto& rule : table) {
     if (rule.Ending.empty()) continue;  // would match before every delimiter, endlessly
-    for (char d : WordDelimiters) ReplaceBeforeDelimiter(s, rule, d);
+    // Most rules find nothing: one pass settles that instead of fifteen.
+    if (s.find(rule.Ending) == std::string::npos) continue;
+    // Indexed on purpose: clang 14 with ASan+UBSan+coverage miscompiles the
+    // range-for here into a read past the delimiter string.
+    for (std::size_t i = 0; i < WordDelimiters.size(); ++i)
+      ReplaceBeforeDelimiter(s, rule, WordDelimiters[i]);
     if (s.ends_with(rule.Ending))
       s.replace(s.size() - rule.Ending.size(), rule.Ending.size(), rule.Replacement);
   }
