@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "russian/Cp1251.h"
+#include "shell/Globals.h"
 #include "shell/IniEx.h"
 #include "shell/boxes.h"
 
@@ -160,5 +161,7 @@ bool OpenInEditor(const std::filesystem::path& file, const std::filesystem::path
   ShowError(std::string("Невозможно запустить внешний редактор: "_cp) + editor, 28);
   return false;
 }
+
+bool OpenInEditor(const std::filesystem::path& file) { return OpenInEditor(file, EditorIniFile); }
 
 }  // namespace kadrotch

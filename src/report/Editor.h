@@ -56,5 +56,7 @@ std::filesystem::path PathFromText(const std::string& cp1251);
 // Opens file in the editor named by editorIni without waiting. False after a
 // failure, which has been shown with the editor's path (help context 25 to 28).
 bool OpenInEditor(const std::filesystem::path& file, const std::filesystem::path& editorIni);
+// The same with the application's EditorIniFile.
+bool OpenInEditor(const std::filesystem::path& file);
 
 }  // namespace kadrotch

@@ -1,19 +1,20 @@
 #include "report/Report.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <queue>
 #include <vector>
 
+#include "meritsheet/Sheet.h"
 #include "period/Dates.h"
 #include "report/Editor.h"
 #include "report/RtfPrimitives.h"
 #include "russian/Cp1251.h"
 #include "shell/Clock.h"
 #include "shell/FileUtil.h"
+#include "shell/Globals.h"
 #include "shell/boxes.h"
 
 #ifndef KADROTCH_AUTHOR_LINE
@@ -329,21 +330,6 @@ std::string EncodeRtfText(std::string_view cp1251) {
   return out;
 }
 
-std::string GradeDescriptions(const TStringMatrix& sheet, TPropertiesTable& table,
-                              std::uint8_t sex) {
-  table.Feminine = sex == 1;
-  std::string text;
-  for (int row = 1; row < sheet.RowCount(); ++row) {
-    for (int col = 2; col <= 5; ++col) {
-      if (sheet.Cell(col, row) != "Y") continue;
-      const int number = std::atoi(sheet.Cell(0, row).c_str());
-      text += table.GetText(col - 1, number - 1);
-      text += ' ';
-    }
-  }
-  return text;
-}
-
 std::string AssembleReport(std::string_view templateText, bool evaluationSheet, int minSIncluding,
                            const TReportData& data, const TStringMatrix& sheet, int qualityCount) {
   std::vector<std::string> values;
@@ -390,6 +376,18 @@ bool CompileReport(const std::string& templateName, bool marks, const TReportFil
     return false;
   }
   return OpenInEditor(files.ReportFile, files.EditorIniFile);
+}
+
+bool CompileReport(const std::string& templateName, bool marks, const TStringMatrix& sheet) {
+  TReportData data;
+  data.Worker = WorkerIdent;
+  data.Boss = BossIdent;
+  data.Duties = Duties;
+  data.PeriodStart = PeriodStart;
+  data.PeriodEnd = PeriodEnd;
+  data.CurrentDate = CurrentDate;
+  return CompileReport(templateName, marks, {PatternsDir, ReportFile, EditorIniFile}, data,
+                       PropTable, sheet);
 }
 
 }  // namespace kadrotch

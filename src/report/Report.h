@@ -54,13 +54,6 @@ std::string AuthorLine();
 // \uN\'hh (N its Unicode code point, written signed as RTF wants it).
 std::string EncodeRtfText(std::string_view cp1251);
 
-// The chosen grade descriptions of the merit sheet's grade grid (row 0 the
-// header; columns 0 number, 1 name, 2..5 grades 1..4 as "Y"/"N"), each
-// followed by one blank, in the wording of sex (1 a woman). Sets the table's
-// Feminine switch from sex.
-std::string GradeDescriptions(const TStringMatrix& sheet, TPropertiesTable& table,
-                              std::uint8_t sex);
-
 // The report text. Passes over the template replace the first occurrence of
 // each header placeholder in order until a pass replaces nothing. For an
 // evaluation sheet the row that opens at the minSIncluding-th "\trowd" from
@@ -79,9 +72,14 @@ struct TReportFiles {
 
 // Reads PatternsDir / (templateName + ".rtf"), fills it (Today, GradeText and
 // Marks of data are set here), writes ReportFile (a read-only report is made
-// writable first) and opens it in the editor. False after a failure, which has
-// been shown: 29 the template, 30 the report, 25 to 28 the editor.
+// writable first) and opens it in the editor. A name beginning with "l" is an
+// evaluation sheet. False after a failure, which has been shown: 29 the
+// template, 30 the report, 25 to 28 the editor.
 bool CompileReport(const std::string& templateName, bool marks, const TReportFiles& files,
                    TReportData data, TPropertiesTable& table, const TStringMatrix& sheet);
+
+// The same for the assessment in progress: the application's paths, people,
+// dates, duties and qualities table, and the merit sheet's grade grid.
+bool CompileReport(const std::string& templateName, bool marks, const TStringMatrix& sheet);
 
 }  // namespace kadrotch

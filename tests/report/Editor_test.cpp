@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "russian/Cp1251.h"
+#include "shell/Globals.h"
 #include "shell/IniEx.h"
 #include "support/TestSupport.h"
 
@@ -75,6 +76,18 @@ TEST_F(EditorTest, StartsTheEditorWithTheFileAsOneArgumentWhateverBlanksTheyHold
 
   EXPECT_EQ(WaitForRecord(record), (std::vector<std::string>{"1", report.string()}));
   EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(EditorTest, TheApplicationsSettingsFileNamesTheEditor) {
+  const fs::path script = dir / "editor.sh";
+  WriteFakeEditor(script, record);
+  SetEditor(PathText(script));
+  const fs::path saved = EditorIniFile;
+  EditorIniFile = ini;
+  const bool started = OpenInEditor(dir / "o_rec.rtf");
+  EditorIniFile = saved;
+  ASSERT_TRUE(started);
+  EXPECT_EQ(WaitForRecord(record), (std::vector<std::string>{"1", (dir / "o_rec.rtf").string()}));
 }
 
 TEST_F(EditorTest, WithoutSettingsTheDefaultEditorIsFoundOnTheSearchPath) {

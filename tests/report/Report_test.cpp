@@ -6,13 +6,16 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "meritsheet/Sheet.h"
 #include "report/Editor.h"
 #include "report/ReportOracle.h"
 #include "russian/Cp1251.h"
 #include "shell/Clock.h"
 #include "shell/FileUtil.h"
+#include "shell/Globals.h"
 #include "shell/IniEx.h"
 #include "support/TestSupport.h"
 
@@ -174,18 +177,6 @@ TEST(HeaderPlaceholders, LongerNamesStandBeforeTheNamesTheyHold) {
   EXPECT_EQ(HeaderPlaceholders.back().Name, "DATA");
   EXPECT_EQ(RowPlaceholders.front().Name, "CODE_HERE");
   EXPECT_EQ(RowPlaceholders.back().Name, "FLAG4_HERE");
-}
-
-TEST(GradeDescriptions, ChosenGradesInTheWordingOfTheEmployeesSex) {
-  TPropertiesTable table;
-  FillTable(table, 3);
-  const TStringMatrix sheet = Sheet({1, 3}, {"Q1", "Q3"}, {1, 4});
-  table.Feminine = false;
-  EXPECT_EQ(GradeDescriptions(sheet, table, 1), "W1.1 W3.4 ");
-  EXPECT_TRUE(table.Feminine);
-  EXPECT_EQ(GradeDescriptions(sheet, table, 0), "M1.1 M3.4 ");
-  EXPECT_FALSE(table.Feminine);
-  EXPECT_EQ(GradeDescriptions(Sheet({}, {}, {}), table, 0), "");
 }
 
 // ---------------------------------------------------------------- the passes
@@ -397,6 +388,42 @@ TEST_F(ReportTest, AnEditorThatFailsLeavesTheReportOnDisk) {
   EXPECT_FALSE(result);
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].helpContext, 26);
+}
+
+TEST_F(ReportTest, TheAssessmentInProgressComesFromTheApplicationState) {
+  const auto saved = std::make_tuple(PatternsDir, ReportFile, EditorIniFile, WorkerIdent, BossIdent,
+                                     Duties, PeriodStart, PeriodEnd, CurrentDate);
+  PatternsDir = files.PatternsDir;
+  ReportFile = files.ReportFile;
+  EditorIniFile = files.EditorIniFile;
+  WorkerIdent = Man();
+  BossIdent = Woman();
+  Duties = {3, "D"};
+  PeriodStart = Parts("02", "03", "2004");
+  PeriodEnd = Parts("05", "06", "2007");
+  CurrentDate = Parts("08", "09", "2010");
+  TPropertiesTable savedTable = PropTable;
+  PropTable = TPropertiesTable();
+  FillTable(PropTable, 2);
+  PropTable.Feminine = true;
+  sheet = Sheet({1, 2}, {"Q1", "Q2"}, {2, 3});
+  test::WriteBytes(files.PatternsDir / "lst.rtf",
+                   "TN_HERE|BOSSTN_HERE|EVAL_TEXT_HERE|EVAL3_HERE|SDATA_HERE|EDATA_HERE|DATA|"
+                   "TEXT_HERE|BA_HERE|A_HERE|\\trowd CODE_HERE FLAG2_HERE FLAG3_HERE\\row "
+                   "\\trowd\\row \\trowd\\row \\trowd\\row");
+
+  const bool compiled = CompileReport("lst", true, sheet);
+  const bool feminine = PropTable.Feminine;
+  std::tie(PatternsDir, ReportFile, EditorIniFile, WorkerIdent, BossIdent, Duties, PeriodStart,
+           PeriodEnd, CurrentDate) = saved;
+  PropTable = savedTable;
+
+  EXPECT_TRUE(compiled);
+  EXPECT_FALSE(feminine);
+  EXPECT_EQ(test::ReadBytes(files.ReportFile),
+            "1024|1024|D|+|02/03/2004|05/06/2007|08/09/2010|M1.2 M2.3 |\\u1072\\'e0||"
+            "\\trowd 1 + \\row\\trowd 2  +\\row \\trowd\\row \\trowd\\row \\trowd\\row");
+  EXPECT_EQ(started, std::vector<fs::path>{files.ReportFile});
 }
 
 // ---------------------------------------------------------------- the shipped templates
