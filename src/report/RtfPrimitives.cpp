@@ -24,23 +24,43 @@ std::size_t FindFromEnd(std::string_view pattern, std::string_view text, int n) 
   return 0;
 }
 
+// "\\", "\{" and "\}" stand for text: they neither open nor close a group nor start a word.
+bool IsEscape(std::string_view text, std::size_t i) {
+  if (text[i] != '\\' || i + 1 >= text.size()) return false;
+  const char next = text[i + 1];
+  return next == '\\' || next == '{' || next == '}';
+}
+
+// After a "\row" standing inside groups opened in the row: one past the brace that closes the
+// last of them. That brace being the text's last character means the document group around the
+// table is not closed, and the row is left alone.
+std::size_t GroupsEnd(std::string_view text, std::size_t i, int depth) {
+  for (; i < text.size(); ++i) {
+    if (IsEscape(text, i)) {
+      ++i;
+    } else if (text[i] == '{') {
+      ++depth;
+    } else if (text[i] == '}' && --depth == 0) {
+      return i + 1 < text.size() ? i + 1 : std::string_view::npos;
+    }
+  }
+  return std::string_view::npos;
+}
+
 // 0-based index one past the row that opens at `start`, or npos when it has no end.
 std::size_t RowEnd(std::string_view text, std::size_t start) {
   int depth = 0;
   for (std::size_t i = start + RowStartMarker.size(); i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '{') ++depth;
-    if (c == '}') --depth;
-    if (c != '\\' || text.compare(i, RowEndMarker.size(), RowEndMarker) != 0) continue;
-    if (depth <= 0) return i + RowEndMarker.size();
-    // "\row" inside a group opened in the row: the row takes in the braces that close it.
-    // A closing brace that is the text's last character means the enclosing document group is
-    // not closed, and the row is left alone.
-    for (std::size_t j = i; j < text.size(); ++j) {
-      if (text[j] != '}') continue;
-      if (--depth == 0) return j + 1 < text.size() ? j + 1 : std::string_view::npos;
+    if (IsEscape(text, i)) {
+      ++i;
+    } else if (text[i] == '{') {
+      ++depth;
+    } else if (text[i] == '}') {
+      --depth;
+    } else if (text.compare(i, RowEndMarker.size(), RowEndMarker) == 0) {
+      const std::size_t after = i + RowEndMarker.size();
+      return depth <= 0 ? after : GroupsEnd(text, after, depth);
     }
-    return std::string_view::npos;
   }
   return std::string_view::npos;
 }

@@ -122,8 +122,13 @@ TEST(DuplicateTableRow, CopiesTheNthRowFromTheEndInFrontOfItself) {
       // "\row" inside a group opened in the row: the closing brace belongs to the row.
       {R"({\trowd x\cell{\row }})", 1, R"({\trowd x\cell{\row }\trowd x\cell{\row }})"},
       {R"({\trowd {{x\row }}y})", 1, R"({\trowd {{x\row }}\trowd {{x\row }}y})"},
-      // An escaped brace counts like any other.
-      {R"(\trowd a\{\cell\row }x)", 1, R"(\trowd a\{\cell\row }\trowd a\{\cell\row }x)"},
+      // Opening braces after "\row" count too, so the copy closes every group it opens.
+      {R"({\trowd x{\row {\v h}}y})", 1, R"({\trowd x{\row {\v h}}\trowd x{\row {\v h}}y})"},
+      // Escaped braces and backslashes are cell text: no group, no row end.
+      {R"({\trowd a\{\cell\row }x)", 1, R"({\trowd a\{\cell\row\trowd a\{\cell\row }x)"},
+      {R"({\trowd {a\}\cell\row }x)", 1, R"({\trowd {a\}\cell\row }\trowd {a\}\cell\row }x)"},
+      {R"({\trowd a\\{\row }x)", 1, R"({\trowd a\\{\row }\trowd a\\{\row }x)"},
+      {R"({\trowd a\\row b\row})", 1, R"({\trowd a\\row b\row\trowd a\\row b\row})"},
       // More closing than opening braces: the row ends right after "\row".
       {R"({x\trowd a}\row})", 1, R"({x\trowd a}\row\trowd a}\row})"},
       // "\row" as the text's last characters, and a backslash-row of a longer word.
