@@ -19,4 +19,4 @@ kadrotch_ensure_packages() {
 
 KADROTCH_BUILD_PACKAGES=(g++ cmake make qt6-base-dev qt6-translations-l10n libgtest-dev libgmock-dev
   libsimpleini-dev libbenchmark-dev fonts-dejavu-core)
-KADROTCH_TEST_PACKAGES=(clang-14 libclang-rt-14-dev libreoffice-writer-nogui)
+KADROTCH_TEST_PACKAGES=(clang-16 libclang-rt-16-dev libreoffice-writer-nogui)
