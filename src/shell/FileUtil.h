@@ -37,9 +37,23 @@ bool ClearAttributes(const std::filesystem::path& file);
 // read fails (a folder counts as unreadable).
 bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes);
 
-// Splits bytes into lines, accepting CR LF and LF. A last line without a line
-// end still counts; a trailing line end adds no empty line. Only the CR right
-// before an LF is a line end; a lone CR stays in the line.
+// Reads bytes line by line, accepting CR LF and LF. A last line without a
+// line end still counts; a trailing line end adds no empty line. Only the CR
+// right before an LF is a line end; a lone CR stays in the line. The lines
+// are views into the bytes, which must outlive the reader.
+class TLineReader {
+ public:
+  explicit TLineReader(std::string_view bytes) : rest_(bytes) {}
+  // The next line; false once every line was read.
+  bool Next(std::string_view& line);
+  // No line is left.
+  bool AtEnd() const { return rest_.empty(); }
+
+ private:
+  std::string_view rest_;
+};
+
+// All lines at once, by the rules of TLineReader.
 std::vector<std::string> SplitLines(std::string_view bytes);
 
 }  // namespace kadrotch

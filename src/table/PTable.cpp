@@ -1,7 +1,7 @@
 #include "table/PTable.h"
 
-#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "russian/Cp1251.h"
@@ -33,21 +33,6 @@ void AppendLine(std::string& out, std::string_view text) {
   out += "\r\n";
 }
 
-// Lines of a file read one at a time; reading past the end fails.
-class TLineReader {
- public:
-  explicit TLineReader(std::vector<std::string> lines) : lines_(std::move(lines)) {}
-  std::optional<std::string> Next() {
-    if (pos_ >= lines_.size()) return std::nullopt;
-    return std::move(lines_[pos_++]);
-  }
-  bool AtEnd() const { return pos_ >= lines_.size(); }
-
- private:
-  std::vector<std::string> lines_;
-  size_t pos_ = 0;
-};
-
 using TRecord = std::array<std::string, kTextCols>;
 
 // Reads records of five lines up to the closing title; false when the file
@@ -55,19 +40,30 @@ using TRecord = std::array<std::string, kTextCols>;
 // keeps at least one quality.
 bool ReadRecords(TLineReader& in, std::string_view closingTitle, std::vector<TRecord>& records) {
   for (;;) {
-    auto first = in.Next();
-    if (!first) return false;
-    if (*first == closingTitle) return !records.empty();
+    std::string_view line;
+    if (!in.Next(line)) return false;
+    if (line == closingTitle) return !records.empty();
     if (in.AtEnd()) return false;
-    TRecord record;
-    record[0] = std::move(*first);
+    TRecord& record = records.emplace_back();
+    record[0] = line;
     for (int col = 1; col < kTextCols; ++col) {
-      auto line = in.Next();
-      if (!line) return false;
-      record[col] = std::move(*line);
+      if (!in.Next(line)) return false;
+      record[col] = line;
     }
-    records.push_back(std::move(record));
   }
+}
+
+// Whether the comparison key of text equals key; the same test as comparing
+// RusCompareKey results, without building a key for every cell searched.
+bool KeyEquals(std::string_view text, std::string_view key) {
+  size_t k = 0;
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (!RusAlnumTable[b]) continue;
+    if (k == key.size() || static_cast<char>(RusUpperTable[b]) != key[k]) return false;
+    ++k;
+  }
+  return k == key.size();
 }
 
 TStringMatrix RecordMatrix(std::vector<TRecord>& records) {
@@ -123,18 +119,29 @@ int TPropertiesTable::AssessedCount(int col) {
 }
 
 TCellPos TPropertiesTable::FindText(const std::string& text) const {
+  // The search order is column by column from the last, each from the last
+  // row up. The cells are walked row by row in memory order instead, which
+  // keeps large tables cache-friendly, and the match earliest in that order
+  // is kept: a later column wins, and in the same column the first row met.
   const std::string key = RusCompareKey(text);
-  for (const TStringMatrix* grid : {&men_, &women_})
-    for (int col = grid->ColCount() - 1; col >= 0; --col)
-      for (int row = grid->RowCount() - 1; row >= 0; --row)
-        if (RusCompareKey(grid->Cell(col, row)) == key) return {col, row};
+  for (const TStringMatrix* grid : {&men_, &women_}) {
+    TCellPos found;
+    for (int row = grid->RowCount() - 1; row >= 0; --row)
+      for (int col = grid->ColCount() - 1; col > found.Col; --col)
+        if (KeyEquals(grid->Cell(col, row), key)) {
+          found = {col, row};
+          if (col == grid->ColCount() - 1) return found;
+          break;
+        }
+    if (found.Row >= 0) return found;
+  }
   return {};
 }
 
 int TPropertiesTable::FindGroup(const std::string& name) const {
   const std::string key = RusCompareKey(name);
   for (int col = GroupCount() - 1; col >= 0; --col)
-    if (RusCompareKey(groups_.Cell(col, 0)) == key) return col;
+    if (KeyEquals(groups_.Cell(col, 0), key)) return col;
   return -1;
 }
 
@@ -282,11 +289,9 @@ bool TPropertiesTable::LoadFromFile(const std::filesystem::path& fileName) {
     ReportError(Text("Нет доступа к файлу: "_cp) + shownName, 8);
     return false;
   }
-  TLineReader in(SplitLines(bytes));
-  bytes.clear();
-  const auto line1 = in.Next();
-  const auto line2 = in.Next();
-  if (!line1 || *line1 != kHeader || !line2 || *line2 != kMenTitle) {
+  TLineReader in(bytes);
+  std::string_view line1, line2;
+  if (!in.Next(line1) || line1 != kHeader || !in.Next(line2) || line2 != kMenTitle) {
     ReportError(Text("Файл не является файлом таблиц: "_cp) + shownName, 9);
     return false;
   }
@@ -294,7 +299,7 @@ bool TPropertiesTable::LoadFromFile(const std::filesystem::path& fileName) {
   // The file goes into the working copies; the table in use changes only
   // once the whole file has been read.
   std::vector<TRecord> men, women;
-  std::vector<std::string> groups, flags;
+  std::vector<std::string_view> groups, flags;
   auto damaged = [&] {
     ReportError(Text("Файл разрушен или повреждён: "_cp) + shownName, 10);
     return false;
@@ -302,38 +307,41 @@ bool TPropertiesTable::LoadFromFile(const std::filesystem::path& fileName) {
   if (!ReadRecords(in, kWomenTitle, men) || !ReadRecords(in, kGroupsTitle, women) ||
       men.size() != women.size())
     return damaged();
+  std::string_view line;
   for (;;) {
-    auto line = in.Next();
-    if (!line) return damaged();
-    if (*line == kFlagsTitle) break;
+    if (!in.Next(line)) return damaged();
+    if (line == kFlagsTitle) break;
     if (in.AtEnd()) return damaged();
-    groups.push_back(std::move(*line));
+    groups.push_back(line);
   }
   if (groups.empty()) return damaged();
   for (;;) {
-    auto line = in.Next();
-    if (!line) return damaged();
-    if (*line == kEndLine) break;
-    if (in.AtEnd() || line->size() < groups.size()) return damaged();
+    if (!in.Next(line)) return damaged();
+    if (line == kEndLine) break;
+    if (in.AtEnd() || line.size() < groups.size()) return damaged();
     for (size_t j = 0; j < groups.size(); ++j)
-      if ((*line)[j] != 'Y' && (*line)[j] != 'N') return damaged();
-    flags.push_back(std::move(*line));
+      if (line[j] != 'Y' && line[j] != 'N') return damaged();
+    flags.push_back(line);
   }
   if (flags.size() != men.size()) return damaged();
 
   menWork_ = RecordMatrix(men);
   womenWork_ = RecordMatrix(women);
   groupWork_ = TStringMatrix(int(groups.size()), int(flags.size()) + 1);
-  for (int col = 0; col < int(groups.size()); ++col) {
-    groupWork_.SetCell(col, 0, std::move(groups[col]));
-    for (int row = 0; row < int(flags.size()); ++row)
+  for (int col = 0; col < int(groups.size()); ++col)
+    groupWork_.SetCell(col, 0, std::string(groups[col]));
+  for (int row = 0; row < int(flags.size()); ++row)
+    for (int col = 0; col < int(groups.size()); ++col)
       groupWork_.SetCell(col, row + 1, std::string(1, flags[row][col]));
-  }
 
   fileName_ = fileName;
-  men_ = menWork_;
-  women_ = womenWork_;
-  groups_ = groupWork_;
+  // The working copies become the table; the old table goes with them.
+  std::swap(men_, menWork_);
+  std::swap(women_, womenWork_);
+  std::swap(groups_, groupWork_);
+  menWork_ = TStringMatrix(kTextCols, 1);
+  womenWork_ = TStringMatrix(kTextCols, 1);
+  groupWork_ = TStringMatrix(1, 2);
   modified_ = false;
   if (OnChange) OnChange();
   return true;

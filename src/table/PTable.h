@@ -66,7 +66,7 @@ class TPropertiesTable {
   const TStringMatrix& MenGrid() const { return men_; }
   const TStringMatrix& WomenGrid() const { return women_; }
   const TStringMatrix& GroupGrid() const { return groups_; }
-  // Working copies, used only while a file is read.
+  // Working copies, used only while a file is read; fresh (one empty row) otherwise.
   const TStringMatrix& MenWork() const { return menWork_; }
   const TStringMatrix& WomenWork() const { return womenWork_; }
   const TStringMatrix& GroupWork() const { return groupWork_; }

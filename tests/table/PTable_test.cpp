@@ -392,7 +392,6 @@ TEST(PTableFile, FallbackTableAtStartWrittenAndReadBack) {
   EXPECT_EQ(again.GroupGrid(), table.GroupGrid());
   EXPECT_FALSE(again.Modified());
   EXPECT_EQ(U(again.TableTitle()), "Главная таблица");
-  EXPECT_EQ(again.MenWork(), again.MenGrid());
 }
 
 TEST_F(PTableTest, SaveAndLoadRoundTripWithLfLineEnds) {
