@@ -60,7 +60,6 @@ class TIniFile {
   }
   // False when the bytes cannot be parsed (out of memory).
   bool Load(const std::string& bytes) { return ini_.LoadData(bytes) >= 0; }
-  CSimpleIniA& operator*() { return ini_; }
   CSimpleIniA* operator->() { return &ini_; }
 
  private:
