@@ -1,0 +1,124 @@
+#include "persons/PersonEntry.h"
+
+#include "russian/Brain.h"
+#include "russian/RusFunc.h"
+
+namespace kadrotch {
+
+namespace {
+constexpr std::string_view kEditing = "Редактирование"_cp;
+constexpr std::string_view kEditingAutoFill = "Редактирование -> Автозаполнение"_cp;
+}  // namespace
+
+bool IsNameField(TPersonText field) {
+  switch (field) {
+    case ptSurname:
+    case ptFirstName:
+    case ptPatronymic:
+    case ptSurnameAcc:
+    case ptFirstNameAcc:
+    case ptPatronymicAcc:
+    case ptReportName:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::optional<TPersonText> AccusativePartner(TPersonText field) {
+  switch (field) {
+    case ptSurname:
+      return ptSurnameAcc;
+    case ptFirstName:
+      return ptFirstNameAcc;
+    case ptPatronymic:
+      return ptPatronymicAcc;
+    case ptPosition:
+      return ptPositionAccusative;
+    default:
+      return std::nullopt;
+  }
+}
+
+bool AutoFillOnEnter(TPersonText field, std::string_view partnerText) {
+  return !(AccusativePartner(field) && !partnerText.empty());
+}
+
+std::string EnterStatusText(TPersonText field, bool autoFill) {
+  return std::string(AccusativePartner(field) && autoFill ? kEditingAutoFill : kEditing);
+}
+
+std::optional<std::string> ProposedAccusativeName(std::string_view nominative, int sex) {
+  if (sex == 0) return CapitalizeWords(AccusativeMale(nominative));
+  if (sex == 1) return CapitalizeWords(AccusativeFemale(nominative));
+  return std::nullopt;
+}
+
+std::string ProposedPositionAccusative(std::string_view position) {
+  return RusStrip(AccusativePosition(position));
+}
+
+std::string ReportNameFor(std::string_view surname, std::string_view firstName,
+                          std::string_view patronymic) {
+  return CapitalizeWords(surname) + " " + NameInitial(firstName) + NameInitial(patronymic);
+}
+
+std::optional<TPersonText> FirstEmptyText(const TPersonTexts& texts) {
+  for (int i = 0; i < PersonTextCount; ++i)
+    if (texts[size_t(i)].empty()) return TPersonText(i);
+  return std::nullopt;
+}
+
+TIdentFile IdentFromEntry(const TPersonFileData& entry) {
+  auto text = [&entry](TPersonText field) { return RusStrip(entry.Texts[field]); };
+  TIdentFile ident;
+  ident.Nominative = {text(ptSurname), text(ptFirstName), text(ptPatronymic)};
+  ident.ShortName = ident.Nominative.Surname + " " + NameInitial(ident.Nominative.FirstName) +
+                    NameInitial(ident.Nominative.Patronymic);
+  ident.Accusative = {text(ptSurnameAcc), text(ptFirstNameAcc), text(ptPatronymicAcc)};
+  ident.ReportName = text(ptReportName);
+  ident.PersonnelNumber = text(ptPersonnelNumber);
+  ident.DepartmentCode = text(ptDepartmentCode);
+  ident.Position = text(ptPosition);
+  ident.PositionAccusative = text(ptPositionAccusative);
+  ident.DepartmentName = text(ptDepartmentName);
+  ident.JobGroup = entry.JobGroup;
+  ident.Sex = static_cast<std::uint8_t>(entry.Sex);
+  return ident;
+}
+
+TPersonFileData EntryFromIdent(const TIdentFile& ident) {
+  TPersonFileData entry;
+  entry.JobGroup = ident.JobGroup;
+  entry.Sex = ident.Sex;
+  auto& t = entry.Texts;
+  t[ptSurname] = ident.Nominative.Surname;
+  t[ptFirstName] = ident.Nominative.FirstName;
+  t[ptPatronymic] = ident.Nominative.Patronymic;
+  t[ptSurnameAcc] = ident.Accusative.Surname;
+  t[ptFirstNameAcc] = ident.Accusative.FirstName;
+  t[ptPatronymicAcc] = ident.Accusative.Patronymic;
+  t[ptDepartmentCode] = ident.DepartmentCode;
+  t[ptPersonnelNumber] = ident.PersonnelNumber;
+  t[ptReportName] = ident.ReportName;
+  t[ptPosition] = ident.Position;
+  t[ptDepartmentName] = ident.DepartmentName;
+  t[ptPositionAccusative] = ident.PositionAccusative;
+  return entry;
+}
+
+std::string ProposedPersonFileName(std::string_view surname) {
+  std::string name;
+  for (char c : RusStrip(surname)) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' ||
+        c == '<' || c == '>' || c == '|')
+      continue;
+    name += c;
+  }
+  // "." and ".." name folders, not files.
+  if (name.find_first_not_of('.') == std::string::npos) name.clear();
+  return name;
+}
+
+}  // namespace kadrotch

@@ -1,0 +1,61 @@
+// The rules of the person entry dialog that need no window: which field
+// proposes which, the proposed accusative forms and surname with initials,
+// the completeness check, and the record built from the twelve texts.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "persons/PersonFile.h"
+#include "shell/Records.h"
+
+namespace kadrotch {
+
+// The twelve texts of the dialog in file order (TPersonText).
+using TPersonTexts = std::array<std::string, PersonTextCount>;
+
+// The seven name fields, capitalised when the user leaves them.
+bool IsNameField(TPersonText field);
+
+// The accusative field that typing in a nominative field (surname, first
+// name, patronymic, position) fills in; nothing for every other field.
+std::optional<TPersonText> AccusativePartner(TPersonText field);
+
+// Whether typing may rewrite accusative fields after the user entered field:
+// not when it is a nominative field whose partner already holds text, so that
+// a form made by hand is never overwritten.
+bool AutoFillOnEnter(TPersonText field, std::string_view partnerText);
+
+// Status line after entering a field.
+std::string EnterStatusText(TPersonText field, bool autoFill);
+
+// The accusative proposed for a name, capitalised, for sex item 0 (a man) or
+// 1 (a woman); nothing when no sex is chosen.
+std::optional<std::string> ProposedAccusativeName(std::string_view nominative, int sex);
+
+// The accusative proposed for a position, as typed apart from the endings.
+std::string ProposedPositionAccusative(std::string_view position);
+
+// «Иванов И.П.»: the surname capitalised, a blank, the two initials.
+std::string ReportNameFor(std::string_view surname, std::string_view firstName,
+                          std::string_view patronymic);
+
+// The first text, in file order, that is empty as typed. A text of blanks
+// counts as filled: it is how a user states that a person has no such data,
+// and it is stored empty.
+std::optional<TPersonText> FirstEmptyText(const TPersonTexts& texts);
+
+// The record the dialog confirms: every text without trailing blanks and the
+// short name built from the nominative name.
+TIdentFile IdentFromEntry(const TPersonFileData& entry);
+
+// What the dialog shows for a record.
+TPersonFileData EntryFromIdent(const TIdentFile& ident);
+
+// The file name proposed when saving: the surname without trailing blanks,
+// and without characters that would make it a path or an invalid name.
+std::string ProposedPersonFileName(std::string_view surname);
+
+}  // namespace kadrotch
