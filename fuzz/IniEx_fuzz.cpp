@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -33,6 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool reporterSet = false;
   if (!reporterSet) {
     SetIniWriteErrorReporter([](const std::string&, const std::string&) { __builtin_trap(); });
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove(file, ec);
+    });
     reporterSet = true;
   }
   const std::string bytes(reinterpret_cast<const char*>(data), size);
