@@ -53,10 +53,13 @@ class PTableTest : public ::testing::Test {
             table.Modified()};
   }
 
-  std::string Flags(int group) {
+  // The flag cells of a group as held: every one must be "Y" or "N".
+  std::string Flags(int group) const {
     std::string flags;
-    for (int row = 0; row < table.QualityCount(); ++row)
-      flags += table.IsAssessed(group, row) ? 'Y' : 'N';
+    for (int row = 0; row < table.QualityCount(); ++row) {
+      const std::string& flag = table.GroupGrid().Cell(group, row + 1);
+      flags += flag == "Y" || flag == "N" ? flag : "?";
+    }
     return flags;
   }
 
