@@ -7,6 +7,7 @@
 #include "russian/Cp1251.h"
 #include "russian/RusFunc.h"
 #include "shell/FileUtil.h"
+#include "shell/UserFile.h"
 #include "shell/boxes.h"
 
 namespace kadrotch {
@@ -371,26 +372,12 @@ std::string TPropertiesTable::TableText() const {
 }
 
 bool TPropertiesTable::SaveToFile(const std::filesystem::path& fileName) {
-  std::error_code ec;
-  if (std::filesystem::exists(fileName, ec)) {
-    if (IsReadOnly(fileName) &&
-        !AskQuestionIf(Text("Файл предназначен только для чтения. Продолжать?"_cp), 12,
-                       ConfirmReadOnly))
-      return true;
-    ClearAttributes(fileName);
+  bool written = false;
+  if (!SaveUserFile(fileName, TableText(), ConfirmReadOnly, ShowErrors, &written)) return false;
+  if (written) {
+    modified_ = false;
+    fileName_ = fileName;
   }
-  switch (WriteFileAtomic(fileName, TableText())) {
-    case TWriteResult::Ok:
-      break;
-    case TWriteResult::CannotCreate:
-      ReportError(Text("Нет доступа к файлу: "_cp) + PathText(fileName), 8);
-      return false;
-    case TWriteResult::WriteFailed:
-      ReportError(Text("Невозможно записать в файл: "_cp) + PathText(fileName), 11);
-      return false;
-  }
-  modified_ = false;
-  fileName_ = fileName;
   return true;
 }
 
