@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 
+#include "shell/IniEx.h"
 #include "shell/ScreenText.h"
 #include "shell/WinHelp.h"
 
@@ -129,6 +131,13 @@ bool TBoxForm::eventFilter(QObject* watched, QEvent* event) {
     if (key->modifiers() == Qt::NoModifier && FormKeyDown(key->key())) return true;
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void InstallIniWriteErrorBox() {
+  SetIniWriteErrorReporter([](const std::string& text, const std::string& caption) {
+    QMessageBox::critical(QApplication::activeWindow(), ToScreen(caption), ToScreen(text),
+                          QMessageBox::Ok);
+  });
 }
 
 void TBoxForm::reject() { done(ResultCancel); }

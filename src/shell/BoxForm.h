@@ -51,4 +51,8 @@ class TBoxForm : public QDialog, public TMessagePresenter {
   void CentreOnScreen();
 };
 
+// Shows the INI write error in the platform's message box, captioned as the
+// settings routines ask; installed at start.
+void InstallIniWriteErrorBox();
+
 }  // namespace kadrotch

@@ -1,7 +1,144 @@
-// Program entry; the application start order lives in the shell.
+// Program entry: the start order of the run and its stop order.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPushButton>
+#include <QTimer>
+#include <QTranslator>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
-int main() {
-  std::fputs("kadrotch: the application window is not built yet\n", stderr);
-  return 1;
+#include "russian/RusFunc.h"
+#include "shell/BoxForm.h"
+#include "shell/Globals.h"
+#include "shell/HelpViewer.h"
+#include "shell/IniEx.h"
+#include "shell/ScreenText.h"
+#include "shell/about.h"
+#include "shell/main.h"
+
+namespace kadrotch {
+namespace {
+
+// Commands of the windows that live in other units.
+void RegisterChildWindows() {}
+
+// Test hook, used only by the end-to-end tests: with KADROTCH_TEST_SCRIPT
+// naming a log file, every box is logged there and answered "&Да" at once,
+// the INI write error is logged instead of shown, and the main window closes
+// right after it has been shown (maximised first with KADROTCH_TEST_MAXIMIZE=1).
+class TTestScript : public TMessagePresenter {
+ public:
+  TTestScript(const char* logPath, TBoxForm& box) : log_(std::fopen(logPath, "a")), box_(box) {
+    SetIniWriteErrorReporter([this](const std::string& text, const std::string&) {
+      Log("ini-error " + ToScreen(text));
+    });
+  }
+  ~TTestScript() override {
+    if (log_) std::fclose(log_);
+  }
+  bool Present(TBoxKind kind, const std::string& text, int helpContext) override {
+    static const char* const kinds[] = {"warning", "error", "question"};
+    Log(QStringLiteral("box %1 %2 %3")
+            .arg(QString::fromLatin1(kinds[int(kind)]))
+            .arg(helpContext)
+            .arg(ToScreen(text)));
+    QTimer::singleShot(0, &box_, [this] { box_.OkBtn->click(); });
+    return box_.Present(kind, text, helpContext);
+  }
+  void Log(const QString& line) {
+    if (!log_) return;
+    std::fprintf(log_, "%s\n", line.toUtf8().constData());
+    std::fflush(log_);
+  }
+  void CloseAfterShow(TMainForm& form, qint64 startMs) {
+    QTimer::singleShot(0, &form, [this, &form, startMs] {
+      const QRect g(form.pos(), form.size());
+      Log(QStringLiteral("shown %1 ms %2 %3 %4 %5 %6")
+              .arg(startMs)
+              .arg(g.x())
+              .arg(g.y())
+              .arg(g.width())
+              .arg(g.height())
+              .arg(form.isMaximized() ? "maximized" : "normal"));
+      if (qgetenv("KADROTCH_TEST_MAXIMIZE") == "1") form.showMaximized();
+      form.close();
+    });
+  }
+
+ private:
+  std::FILE* log_;
+  TBoxForm& box_;
+};
+
+int Run(int argc, char** argv) {
+  QElapsedTimer clock;
+  clock.start();
+  // 1. The toolkit, speaking Russian in its own dialogs.
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("kadrotch"));
+  QTranslator translator;
+  if (translator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&translator);
+  const qint64 toolkitMs = clock.elapsed();
+
+  // 2. The settings routines take their defaults.
+  ResetIniDefaults();
+  InstallIniWriteErrorBox();
+  // 3. The message box, hidden, and the help viewer behind its seam.
+  auto box = std::make_unique<TBoxForm>();
+  SetMessagePresenter(box.get());
+  std::unique_ptr<TTestScript> script;
+  if (const char* log = std::getenv("KADROTCH_TEST_SCRIPT"); log && *log) {
+    script = std::make_unique<TTestScript>(log, *box);
+    SetMessagePresenter(script.get());
+  }
+  auto viewer = std::make_unique<THelpViewer>([] { return HelpFile; });
+  SetHelpEngine(viewer.get());
+  // 4. The Cyrillic tables.
+  BuildCyrillicTables();
+  // 5. The application state with the main table.
+  InitApplicationState();
+  const qint64 stateMs = clock.elapsed();
+
+  // 6. The main window (folders, placement) and the About box, hidden.
+  RegisterChildWindows();
+  auto mainForm = std::make_unique<TMainForm>();
+  AboutForm = new TAboutForm;
+  int code = 1;  // a folder that cannot be made ends the run at once
+  if (!mainForm->TerminateRequested()) {
+    mainForm->show();
+    const qint64 shownMs = clock.elapsed();
+    if (script) {
+      script->Log(QStringLiteral("timing toolkit %1 ms, state %2 ms, main window %3 ms")
+                      .arg(toolkitMs)
+                      .arg(stateMs - toolkitMs)
+                      .arg(shownMs - stateMs));
+      script->CloseAfterShow(*mainForm, shownMs);
+    }
+    // 7. The message loop, until the main window closes.
+    code = QApplication::exec();
+  }
+
+  // Stop: the windows go (each writes its placement), then the help viewer.
+  mainForm.reset();
+  delete AboutForm;
+  AboutForm = nullptr;
+  QuitHelp();
+  SetHelpEngine(nullptr);
+  viewer.reset();
+  if (script) script->Log(QStringLiteral("exit %1").arg(code));
+  SetMessagePresenter(nullptr);
+  script.reset();
+  box.reset();
+  SetIniWriteErrorReporter({});
+  return code;
 }
+
+}  // namespace
+}  // namespace kadrotch
+
+int main(int argc, char** argv) { return kadrotch::Run(argc, argv); }

@@ -1,0 +1,38 @@
+// The About box: the product's name, version and author line.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QFrame;
+
+namespace kadrotch {
+
+// The application's emblem, drawn at the size asked for.
+QPixmap AppEmblem(int size);
+
+class TAboutForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TAboutForm(QWidget* parent = nullptr);
+
+  QLabel* Image;
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* VersionLabel;
+  QFrame* Bevel1;
+  QLabel* Label4;
+  QPushButton* OkBtn;
+
+ protected:
+  void showEvent(QShowEvent* event) override;     // FormShow
+  void keyPressEvent(QKeyEvent* event) override;  // FormKeyDown
+};
+
+// The About box of the run, created hidden at start.
+extern TAboutForm* AboutForm;
+
+}  // namespace kadrotch

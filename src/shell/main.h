@@ -1,0 +1,142 @@
+// The main window: the frame of the child windows (the qualities table window
+// and the merit sheet, at most one of each, found by component name) and the
+// menu of the whole program.
+#pragma once
+
+#include <QMainWindow>
+#include <QRect>
+#include <filesystem>
+#include <functional>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+namespace kadrotch {
+
+// Commands of windows that live in other units. Each unit registers its own
+// at start (kadrotch.cpp); until then the menu items that need them stay
+// disabled.
+struct TMainFormHooks {
+  // "&Открыть главную таблицу", "&Читать таблицу из файла": act on the table
+  // window inside the frame, creating it when needed.
+  std::function<void(QMdiArea* frame)> MainTableOpen;
+  std::function<void(QMdiArea* frame)> ReadTable;
+  // "в файле", "как &Главную", "&Закрыть" of the table window.
+  std::function<void()> SaveTableAs;
+  std::function<void()> SaveTableAsMain;
+  std::function<void()> CloseTable;
+  // "&Составить": creates the merit sheet inside the frame.
+  std::function<void(QMdiArea* frame)> CreateMeritSheet;
+  // "&Закрыть" of the merit sheet: presses the sheet's own close button.
+  std::function<void()> CloseMeritSheet;
+  // "&Связи": the editor settings dialog, modal over parent.
+  std::function<void(QWidget* parent)> EditEditors;
+};
+TMainFormHooks& MainFormHooks();
+
+// A child window that may refuse the end of the run (unsaved changes). The
+// main window asks each open child before it closes; a refusal keeps the
+// program running and closes nothing.
+class TCloseQuery {
+ public:
+  virtual ~TCloseQuery() = default;
+  virtual bool CloseQuery() = 0;
+};
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // FormCreate: creates the folder tree (asks the run to end when a folder
+  // cannot be made) and restores the placement.
+  explicit TMainForm(QWidget* parent = nullptr);
+  // FormDestroy: saves the placement.
+  ~TMainForm() override;
+
+  // True when a child window has the component name (exact comparison).
+  bool ChildFormCreated(const QString& name) const;
+  // That child window, or nullptr.
+  QWidget* ChildForm(const QString& name) const;
+  QMdiArea* Frame() const { return MdiArea; }
+  // A folder could not be created: the run ends without showing the window.
+  bool TerminateRequested() const { return terminate_; }
+
+  // Prepare a menu as it opens.
+  void CathegoryMMenuClick();
+  void MeritSheetMMenuClick();
+  void WindowMMenuClick();
+
+  void ExitMMenuClick();
+  void MainTableOpenMMenuClick();
+  void ReadTableMMenuClick();
+  void SaveAsMMenuClick();
+  void SaveTableMMenuClick();
+  void ClosePersonalsMenuClick();
+  void CreateMSheetMMenuClick();
+  void CloseMSheetMMenuClick();
+  void EditTemplate(const char* baseName);
+  void EditEditorsMMenuClick();
+  void CascadeMMenuClick();
+  void HTileMMenuClick();
+  void VTileMMenuClick();
+  void NextMMenuClick();
+  void AboutMMenuClick();
+
+  QMdiArea* MdiArea;
+  QMenu* FileMMenu;
+  QAction* ExitMMenu;
+  QMenu* CathegoryMMenu;
+  QAction* MainTableOpenMMenu;
+  QAction* ReadTableMMenu;
+  QMenu* SaveMMenu;
+  QAction* SaveAsMMenu;
+  QAction* SaveTableMMenu;
+  QAction* ClosePersonalsMenu;
+  QMenu* MeritSheetMMenu;
+  QAction* CreateMSheetMMenu;
+  QAction* CloseMSheetMMenu;
+  QAction* MakeUserDocumentMMenu;
+  QMenu* N2;
+  QMenu* EditPatternsMMenu;
+  QAction* EditUserPatternsMMenu;
+  QAction* EditEditorsMMenu;
+  QMenu* WindowMMenu;
+  QAction* CascadeMMenu;
+  QAction* HTileMMenu;
+  QAction* VTileMMenu;
+  QAction* NextMMenu;
+  QMenu* HelpMMenu;
+  QAction* HelpContextMMenu;
+  QAction* WhatItMMenu;
+  QAction* PersCatHelpMMenu;
+  QAction* MeritSheetHelpMMenu;
+  QAction* UserDocumentsHelpMMenu;
+  QAction* EditorHelpMMenu;
+  QAction* AboutMMenu;
+  QAction* HelpForHelpMMenu;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void BuildMenu();
+  void RestorePlacement();
+  void SavePlacement();
+  void NoteNormalBounds();
+  QMdiSubWindow* ChildWindow(const QString& name) const;
+  void BothChildrenNormal();
+  void Tile(bool horizontal);
+
+  bool terminate_ = false;
+  QRect normalBounds_;  // frame position and client size in the normal state
+};
+
+// The main window of the run; null before it is created and after it is gone.
+extern TMainForm* MainForm;
+
+}  // namespace kadrotch
