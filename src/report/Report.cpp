@@ -1,7 +1,6 @@
 #include "report/Report.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <queue>
@@ -37,7 +36,10 @@ std::string GradeMark(const TStringMatrix& sheet, int row, int col, bool marks) 
   return Plus(marks && sheet.Cell(col, row) == "Y");
 }
 
-// A text being filled: the text a pass starts from (`base_`) with the
+// Ranges [first, second) of a text that were inserted during the compilation.
+using TRanges = std::vector<std::pair<std::size_t, std::size_t>>;
+
+// A text being filled: the text it started from (`base_`, not copied) with the
 // replacements made so far kept aside as edits, so that finding the first
 // occurrence of a placeholder never rescans the text. Each placeholder keeps
 // the positions where it may still match, in document order; a position is
@@ -46,24 +48,13 @@ std::string GradeMark(const TStringMatrix& sheet, int row, int col, bool marks) 
 // meet are added at once. Inserted text is opaque: a match never includes it.
 class TFillText {
  public:
-  // opaque (empty, or one flag per byte of base): characters that no match may include.
-  TFillText(std::string base, const std::vector<char>& opaque,
+  // base must outlive the object; opaque: ranges of base that no match may include.
+  TFillText(std::string_view base, const TRanges& opaque,
             const std::vector<std::string_view>& patterns)
-      : base_(std::move(base)),
-        deleted_(base_.size(), 0),
-        patterns_(patterns),
-        candidates_(patterns.size()) {
+      : base_(base), patterns_(patterns), candidates_(patterns.size()) {
     for (std::string_view p : patterns_) longest_ = std::max(longest_, p.size());
-    for (std::size_t i = 0; i < opaque.size() && i < base_.size();) {
-      if (!opaque[i]) {
-        ++i;
-        continue;
-      }
-      std::size_t end = i;
-      while (end < opaque.size() && end < base_.size() && opaque[end]) ++end;
-      Edit(i, end, base_.substr(i, end - i));
-      i = end;
-    }
+    for (const auto& [from, to] : opaque)
+      Edit(from, to, std::string(base_.substr(from, to - from)));
     FindAll();
   }
 
@@ -75,58 +66,55 @@ class TFillText {
       queue.pop();
       std::size_t last = 0;
       if (!MatchAt(start, patterns_[k], last)) continue;
-      const std::size_t editStart = Edit(start, last + 1, value);
-      if (edits_.at(editStart).value.empty()) AddMatchesAcross(editStart);
+      const auto edit = Edit(start, last + 1, value);
+      if (edit->second.value.empty()) AddMatchesAcross(edit);
       return true;
     }
     return false;
   }
 
-  // The current text, and for each of its bytes whether it was inserted.
-  std::string Text(std::vector<char>* inserted) const {
+  // The current text, and where inserted text stands in it.
+  std::string Text(TRanges* inserted) const {
+    std::size_t size = base_.size();
+    for (const auto& [start, edit] : edits_) size += edit.value.size() - (edit.end - start);
     std::string out;
-    out.reserve(base_.size());
+    out.reserve(size);
     std::size_t pos = 0;
     for (const auto& [start, edit] : edits_) {
       out.append(base_, pos, start - pos);
-      if (inserted) inserted->insert(inserted->end(), start - pos, 0);
+      if (inserted && !edit.value.empty())
+        inserted->emplace_back(out.size(), out.size() + edit.value.size());
       out += edit.value;
-      if (inserted) inserted->insert(inserted->end(), edit.value.size(), 1);
       pos = edit.end;
     }
-    out.append(base_, pos, std::string::npos);
-    if (inserted) inserted->insert(inserted->end(), base_.size() - pos, 0);
+    out.append(base_, pos, std::string_view::npos);
     return out;
   }
 
  private:
   // Base bytes [start, end) replaced by value. Neighbouring edits are one:
-  // an edit is a run of removed base bytes with what now stands there.
+  // an edit is a whole run of removed base bytes with what now stands there.
   struct TEdit {
     std::size_t end;
     std::string value;
   };
+  using TEdits = std::map<std::size_t, TEdit>;
+  using TQueue =
+      std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<std::size_t>>;
 
   void FindAll() {
-    // One scan for every pattern: the byte pairs that begin a pattern are
-    // marked, and only there are the patterns compared (each has two bytes or more).
-    std::vector<std::vector<std::size_t>> byFirst(256);
-    std::vector<bool> pairs(65536, false);
-    for (std::size_t k = 0; k < patterns_.size(); ++k) {
-      const std::string_view p = patterns_[k];
-      const unsigned char first = static_cast<unsigned char>(p[0]);
-      byFirst[first].push_back(k);
-      pairs[first << 8 | static_cast<unsigned char>(p[1])] = true;
-    }
+    // One scan for every pattern (each has two bytes or more): only where a
+    // byte begins some pattern are the patterns compared.
+    std::array<std::vector<std::size_t>, 256> byFirst;
+    for (std::size_t k = 0; k < patterns_.size(); ++k)
+      byFirst[static_cast<unsigned char>(patterns_[k][0])].push_back(k);
     std::vector<std::vector<std::size_t>> found(patterns_.size());
-    const unsigned char* text = reinterpret_cast<const unsigned char*>(base_.data());
-    for (std::size_t i = 0; i + 1 < base_.size(); ++i) {
-      if (!pairs[text[i] << 8 | text[i + 1]]) continue;
-      for (std::size_t k : byFirst[text[i]]) {
-        const std::string_view p = patterns_[k];
-        if (base_.size() - i >= p.size() && std::memcmp(text + i, p.data(), p.size()) == 0)
-          found[k].push_back(i);
-      }
+    const std::size_t size = base_.size();
+    for (std::size_t i = 0; i + 1 < size; ++i) {
+      const auto& ks = byFirst[static_cast<unsigned char>(base_[i])];
+      if (ks.empty()) continue;
+      for (std::size_t k : ks)
+        if (base_.compare(i, patterns_[k].size(), patterns_[k]) == 0) found[k].push_back(i);
     }
     for (std::size_t k = 0; k < patterns_.size(); ++k)
       candidates_[k] = TQueue(std::greater<std::size_t>(), std::move(found[k]));
@@ -135,15 +123,16 @@ class TFillText {
   // Whether pattern p reads from base byte start in the current text, passing
   // over removed bytes but never over inserted ones; last is its last byte.
   bool MatchAt(std::size_t start, std::string_view p, std::size_t& last) const {
-    if (start >= base_.size() || deleted_[start]) return false;
+    auto next = edits_.upper_bound(start);
+    if (next != edits_.begin() && std::prev(next)->second.end > start) return false;
     std::size_t pos = start;
     for (std::size_t j = 0; j < p.size(); ++j) {
       if (j > 0) {
         ++pos;
-        if (pos < base_.size() && deleted_[pos]) {
-          const TEdit& edit = edits_.at(pos);
-          if (!edit.value.empty()) return false;
-          pos = edit.end;
+        if (next != edits_.end() && next->first == pos) {
+          if (!next->second.value.empty()) return false;
+          pos = next->second.end;
+          ++next;
         }
       }
       if (pos >= base_.size() || base_[pos] != p[j]) return false;
@@ -153,50 +142,47 @@ class TFillText {
   }
 
   // Records the edit of base bytes [start, end), taking in the edits inside
-  // and beside it. Returns where the resulting edit starts.
-  std::size_t Edit(std::size_t start, std::size_t end, std::string value) {
-    std::fill(deleted_.begin() + start, deleted_.begin() + end, 1);
+  // and beside it.
+  TEdits::iterator Edit(std::size_t start, std::size_t end, std::string value) {
     auto it = edits_.lower_bound(start);
-    // Removed runs inside the match had no text of their own.
+    // Removed runs inside a match had no text of their own.
     while (it != edits_.end() && it->first < end) it = edits_.erase(it);
     if (it != edits_.end() && it->first == end) {
       end = it->second.end;
       value += it->second.value;
-      edits_.erase(it);
+      it = edits_.erase(it);
     }
-    it = edits_.lower_bound(start);
-    if (it != edits_.begin()) {
-      auto before = std::prev(it);
-      if (before->second.end == start) {
-        start = before->first;
-        value.insert(0, before->second.value);
-        edits_.erase(before);
-      }
+    if (it != edits_.begin() && std::prev(it)->second.end == start) {
+      const auto before = std::prev(it);
+      start = before->first;
+      value.insert(0, before->second.value);
+      edits_.erase(before);
     }
-    edits_.emplace(start, TEdit{end, std::move(value)});
-    return start;
+    return edits_.emplace_hint(it, start, TEdit{end, std::move(value)});
   }
 
   // A removal without text joins the bytes on both sides: the matches that
   // now reach across the join become candidates.
-  void AddMatchesAcross(std::size_t editStart) {
+  void AddMatchesAcross(TEdits::iterator edit) {
     const std::size_t reach = longest_ - 1;
     std::vector<std::size_t> left, right;  // base positions, nearest first
-    for (std::size_t pos = editStart; pos > 0 && left.size() < reach;) {
+    auto before = edit;
+    for (std::size_t pos = edit->first; pos > 0 && left.size() < reach;) {
       --pos;
-      if (deleted_[pos]) {
-        const auto edit = std::prev(edits_.upper_bound(pos));
-        if (!edit->second.value.empty()) break;
-        pos = edit->first;
+      if (before != edits_.begin() && std::prev(before)->second.end == pos + 1) {
+        --before;
+        if (!before->second.value.empty()) break;
+        pos = before->first;
         continue;
       }
       left.push_back(pos);
     }
-    for (std::size_t pos = edits_.at(editStart).end; pos < base_.size() && right.size() < reach;) {
-      if (deleted_[pos]) {
-        const TEdit& edit = edits_.at(pos);
-        if (!edit.value.empty()) break;
-        pos = edit.end;
+    auto after = std::next(edit);
+    for (std::size_t pos = edit->second.end; pos < base_.size() && right.size() < reach;) {
+      if (after != edits_.end() && after->first == pos) {
+        if (!after->second.value.empty()) break;
+        pos = after->second.end;
+        ++after;
         continue;
       }
       right.push_back(pos++);
@@ -213,12 +199,8 @@ class TFillText {
     }
   }
 
-  using TQueue =
-      std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<std::size_t>>;
-
-  std::string base_;
-  std::vector<char> deleted_;
-  std::map<std::size_t, TEdit> edits_;
+  std::string_view base_;
+  TEdits edits_;
   std::vector<std::string_view> patterns_;
   std::vector<TQueue> candidates_;
   std::size_t longest_ = 1;
@@ -231,30 +213,38 @@ std::vector<std::string_view> Names(const std::array<T, N>& placeholders) {
   return names;
 }
 
-// The text with the row that opens at `start` (0-based) standing `count`
-// times. DuplicateTableRow tells which bytes make the row; further calls would
-// copy the same row again in front of itself, so the copies are laid out at once.
-void RepeatRow(std::string& text, std::vector<char>& inserted, int minSIncluding, int count) {
+// Makes the row that opens at the minSIncluding-th "\trowd" from the end stand
+// `count` times. DuplicateTableRow tells which bytes make the row (on the
+// text from the row on, which holds the same rows from the end); further calls
+// would copy the same row again in front of itself, so the copies are laid out
+// at once. Inserted ranges inside the row are copied with it.
+void RepeatRow(std::string& text, TRanges& inserted, int minSIncluding, int count) {
   const std::size_t at =
       FindOccurrence(RowStartMarker, text, minSIncluding, TSearchDirection::FromEnd);
   if (at == 0) return;
-  std::string once = text;
-  DuplicateTableRow(once, minSIncluding);
-  const std::size_t length = once.size() - text.size();
-  if (length == 0) return;
   const std::size_t start = at - 1;
-  std::string out;
-  out.reserve(text.size() + length * (count - 1));
-  out.append(text, 0, start);
-  std::vector<char> flags(inserted.begin(), inserted.begin() + start);
-  for (int i = 0; i < count; ++i) {
-    out.append(text, start, length);
-    flags.insert(flags.end(), inserted.begin() + start, inserted.begin() + start + length);
+  std::string tail = text.substr(start);
+  DuplicateTableRow(tail, minSIncluding);
+  const std::size_t length = tail.size() - (text.size() - start);
+  if (length == 0) return;
+  const std::size_t end = start + length;
+  const std::size_t added = length * static_cast<std::size_t>(count - 1);
+
+  std::string copies;
+  copies.reserve(added);
+  for (int i = 1; i < count; ++i) copies.append(text, start, length);
+  text.insert(start, copies);
+
+  TRanges moved;
+  for (const auto& [from, to] : inserted) {
+    if (from < start) moved.emplace_back(from, std::min(to, start));
+    if (from < end && to > start)
+      for (int i = 0; i < count; ++i)
+        moved.emplace_back(std::max(from, start) + i * length, std::min(to, end) + i * length);
+    if (to > end) moved.emplace_back(std::max(from, end) + added, to + added);
   }
-  out.append(text, start + length, std::string::npos);
-  flags.insert(flags.end(), inserted.begin() + start + length, inserted.end());
-  text = std::move(out);
-  inserted = std::move(flags);
+  std::sort(moved.begin(), moved.end());
+  inserted = std::move(moved);
 }
 
 }  // namespace
@@ -335,17 +325,17 @@ std::string AssembleReport(std::string_view templateText, bool evaluationSheet, 
   std::vector<std::string> values;
   for (const THeaderPlaceholder& p : HeaderPlaceholders)
     values.push_back(EncodeRtfText(p.Value(data)));
-  TFillText header(std::string(templateText), {}, Names(HeaderPlaceholders));
+  TFillText header(templateText, {}, Names(HeaderPlaceholders));
   for (bool replaced = true; replaced;) {
     replaced = false;
     for (std::size_t k = 0; k < values.size(); ++k) replaced |= header.ReplaceFirst(k, values[k]);
   }
-  std::vector<char> inserted;
+  TRanges inserted;
   std::string text = header.Text(&inserted);
   if (!evaluationSheet || qualityCount < 1) return text;
 
   if (qualityCount >= 2) RepeatRow(text, inserted, minSIncluding, qualityCount);
-  TFillText rows(std::move(text), inserted, Names(RowPlaceholders));
+  TFillText rows(text, inserted, Names(RowPlaceholders));
   for (int row = 1; row <= qualityCount; ++row)
     for (std::size_t k = 0; k < RowPlaceholders.size(); ++k)
       rows.ReplaceFirst(k, EncodeRtfText(RowPlaceholders[k].Value(sheet, row, data.Marks)));
