@@ -24,17 +24,24 @@ class TSilent : public TMessagePresenter {
   bool Present(TBoxKind, const std::string&, int) override { return true; }
 };
 
-fs::path Folder() {
+void RemoveFolder();
+
+// A scratch folder of this process, removed at exit.
+const fs::path& Folder() {
   static const fs::path folder = [] {
     auto path = fs::temp_directory_path() / ("kadrotch-bench-" + std::to_string(getpid()));
     fs::create_directories(path);
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(Folder(), ec);
-    });
     return path;
   }();
+  // Registered once the folder exists, so it runs before the folder is destroyed.
+  static const bool cleanup = (std::atexit(RemoveFolder), true);
+  (void)cleanup;
   return folder;
+}
+
+void RemoveFolder() {
+  std::error_code ec;
+  fs::remove_all(Folder(), ec);
 }
 
 // A table file of n qualities with distinct texts, written once per size.

@@ -21,18 +21,25 @@ class TSilent : public kadrotch::TMessagePresenter {
   bool Present(kadrotch::TBoxKind, const std::string&, int) override { return true; }
 };
 
-std::filesystem::path Folder() {
+void RemoveFolder();
+
+// A scratch folder of this process, removed at exit.
+const std::filesystem::path& Folder() {
   static const std::filesystem::path folder = [] {
     auto path = std::filesystem::temp_directory_path() /
                 ("kadrotch-fuzz-table-" + std::to_string(getpid()));
     std::filesystem::create_directories(path);
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(Folder(), ec);
-    });
     return path;
   }();
+  // Registered once the folder exists, so it runs before the folder is destroyed.
+  static const bool cleanup = (std::atexit(RemoveFolder), true);
+  (void)cleanup;
   return folder;
+}
+
+void RemoveFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(Folder(), ec);
 }
 
 std::string Bytes(const std::filesystem::path& file) {
