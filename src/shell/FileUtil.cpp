@@ -72,7 +72,12 @@ TWriteResult WriteFileAtomic(const fs::path& target, std::string_view bytes) {
   if (folder.empty()) folder = ".";
   TTempFile temp(folder, file.filename().string());
   if (!temp.ok()) return TWriteResult::CannotCreate;
-  if (exists && ::fchmod(temp.fd(), old.st_mode & 07777) != 0) return TWriteResult::WriteFailed;
+  if (exists) {
+    // Keep the owner where we may (root saving someone's file); otherwise the file becomes ours.
+    if (::fchown(temp.fd(), old.st_uid, old.st_gid) != 0) {
+    }
+    if (::fchmod(temp.fd(), old.st_mode & 07777) != 0) return TWriteResult::WriteFailed;
+  }
   if (!WriteAll(temp.fd(), bytes) || ::fsync(temp.fd()) != 0 || !temp.Close())
     return TWriteResult::WriteFailed;
   if (::rename(temp.path().c_str(), file.c_str()) != 0) return TWriteResult::WriteFailed;
@@ -100,8 +105,14 @@ bool ClearAttributes(const fs::path& file) {
 }
 
 bool ReadFileBytes(const fs::path& file, std::string& bytes) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking open and a regular-file check: a pipe or device must not hang the program.
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return false;
+  }
   std::string data;
   char buffer[65536];
   bool ok = true;

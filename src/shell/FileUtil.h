@@ -22,8 +22,9 @@ enum class TWriteResult {
 // Replaces target with bytes atomically: a temporary file in the same folder
 // is written, flushed to disk (fsync) and renamed over the target. On any
 // failure the temporary file is removed and the old target stays byte for
-// byte as it was. An existing target's permission bits carry over to the new
-// file; a symbolic link is followed, so the link stays and its file changes.
+// byte as it was. An existing target's permission bits, and its owner where
+// allowed, carry over to the new file; a symbolic link is followed, so the
+// link stays and its file changes.
 TWriteResult WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes);
 
 // True when the file exists and its owner may not write it. Found from the
@@ -33,8 +34,8 @@ bool IsReadOnly(const std::filesystem::path& file);
 // Gives the owner write permission, other bits kept. False on failure.
 bool ClearAttributes(const std::filesystem::path& file);
 
-// The whole file as bytes. False when it cannot be opened for reading or a
-// read fails (a folder counts as unreadable).
+// The whole file as bytes. False when it is not a regular file (a folder,
+// a pipe, a device), cannot be opened for reading or a read fails.
 bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes);
 
 // Reads bytes line by line, accepting CR LF and LF. A last line without a

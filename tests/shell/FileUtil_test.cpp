@@ -1,6 +1,7 @@
 #include "shell/FileUtil.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "shell/FileSizeLimit.h"
 #include "support/TestSupport.h"
@@ -90,6 +91,8 @@ TEST(ReadFileBytes, ReadsExactBytesAndRefusesWhatCannotBeRead) {
   std::string bytes = "keep";
   EXPECT_FALSE(ReadFileBytes(dir / "missing", bytes));
   EXPECT_FALSE(ReadFileBytes(dir.path(), bytes)) << "a folder is not a readable file";
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  EXPECT_FALSE(ReadFileBytes(dir / "pipe", bytes)) << "a pipe without a writer must not hang";
   EXPECT_EQ(bytes, "keep") << "unchanged on failure";
 
   std::string big(200000, '\0');
