@@ -19,9 +19,15 @@ namespace fs = std::filesystem;
 
 constexpr int kGroups = 50;
 
+// Installed for its lifetime: no box is shown while measuring.
 class TSilent : public TMessagePresenter {
  public:
+  TSilent() : previous_(SetMessagePresenter(this)) {}
+  ~TSilent() override { SetMessagePresenter(previous_); }
   bool Present(TBoxKind, const std::string&, int) override { return true; }
+
+ private:
+  TMessagePresenter* previous_;
 };
 
 void RemoveFolder();
@@ -78,38 +84,32 @@ fs::path TableFile(int n) {
 
 void BM_LoadFromFile(benchmark::State& state) {
   TSilent silent;
-  SetMessagePresenter(&silent);
   const auto file = TableFile(int(state.range(0)));
   for (auto _ : state) {
     TPropertiesTable table;
     if (!table.LoadFromFile(file)) state.SkipWithError("table not read");
     benchmark::DoNotOptimize(table.QualityCount());
   }
-  SetMessagePresenter(nullptr);
   state.SetComplexityN(state.range(0));
 }
 
 void BM_SaveToFile(benchmark::State& state) {
   TSilent silent;
-  SetMessagePresenter(&silent);
   TPropertiesTable table;
-  table.LoadFromFile(TableFile(int(state.range(0))));
+  if (!table.LoadFromFile(TableFile(int(state.range(0))))) state.SkipWithError("table not read");
   const auto target = Folder() / "saved.tbl";
   for (auto _ : state)
     if (!table.SaveToFile(target)) state.SkipWithError("table not saved");
-  SetMessagePresenter(nullptr);
   state.SetComplexityN(state.range(0));
 }
 
 // A text that is nowhere in the table: the whole table is searched.
 void BM_FindText(benchmark::State& state) {
   TSilent silent;
-  SetMessagePresenter(&silent);
   TPropertiesTable table;
-  table.LoadFromFile(TableFile(int(state.range(0))));
+  if (!table.LoadFromFile(TableFile(int(state.range(0))))) state.SkipWithError("table not read");
   const std::string missing("Нет такого текста"_cp);
   for (auto _ : state) benchmark::DoNotOptimize(table.FindText(missing));
-  SetMessagePresenter(nullptr);
   state.SetComplexityN(state.range(0));
 }
 

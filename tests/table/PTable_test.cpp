@@ -62,6 +62,13 @@ class PTableTest : public ::testing::Test {
     }
     return flags;
   }
+  // The flags of every group, groups separated by a blank.
+  std::string AllFlags() const {
+    std::string all;
+    for (int group = 0; group < table.GroupCount(); ++group)
+      all += (group ? " " : "") + Flags(group);
+    return all;
+  }
 
   TFakeMessages messages;
   TPropertiesTable table;
@@ -266,18 +273,10 @@ TEST_F(PTableTest, FlagsOfAppendedAndInsertedQualitiesAndGroups) {
   // Groups now: Сторожа YN, Рабочие YN, Мастера NY, Водители NN.
   table.AddQuality(Feature("Смелость", "Смел", "Храбр", "Робок", "Труслив"),
                    Feature("Смелость", "Смела", "Храбра", "Робка", "Труслива"));
-  EXPECT_EQ(Flags(0) + Flags(1) + Flags(2) + Flags(3),
-            "YNN"
-            "YNN"
-            "NYN"
-            "NNN");
+  EXPECT_EQ(AllFlags(), "YNN YNN NYN NNN");
   table.InsertQuality(0, Feature("Усердие", "u1", "u2", "u3", "u4"),
                       Feature("Усердие", "v1", "v2", "v3", "v4"));
-  EXPECT_EQ(Flags(0) + Flags(1) + Flags(2) + Flags(3),
-            "YYNN"
-            "YYNN"
-            "NNYN"
-            "NNNN");
+  EXPECT_EQ(AllFlags(), "YYNN YYNN NNYN NNNN");
   EXPECT_EQ(U(table.QualityName(0)), "Усердие");
   EXPECT_EQ(U(table.WomenGrid().Cell(4, 0)), "v4");
   EXPECT_EQ(U(table.QualityName(1)), "Честность");
