@@ -241,6 +241,11 @@ bool TPeriodForm::eventFilter(QObject* watched, QEvent* event) {
     if (edit && ctrl && key->key() == Qt::Key_Left) {
       CalendarMode();
       BoundEditName = edit->objectName();
+      // A date typed since the edit was entered is kept: the calendar moves to it first.
+      calendarHandlerOn_ = false;
+      if (const std::string text = FromScreen(edit->text()); DateTextValid(text))
+        ShowDateInCalendar(text);
+      calendarHandlerOn_ = true;
       edit->setText(QString::fromLatin1(CalendarDateText()));
       Calendar->setFocus(Qt::OtherFocusReason);
       return true;
