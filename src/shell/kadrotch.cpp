@@ -18,12 +18,13 @@
 #include "shell/ScreenText.h"
 #include "shell/about.h"
 #include "shell/main.h"
+#include "tablewin/pers_cat.h"
 
 namespace kadrotch {
 namespace {
 
 // Commands of the windows that live in other units.
-void RegisterChildWindows() {}
+void RegisterChildWindows() { RegisterTableWindowCommands(MainFormHooks()); }
 
 // Test hook, used only by the end-to-end tests: with KADROTCH_TEST_SCRIPT
 // naming a log file, every box is logged there and answered "&Да" at once,

@@ -270,19 +270,30 @@ void TPersonalsTableForm::showEvent(QShowEvent* event) {
   Refresh();
 }
 
+bool TPersonalsTableForm::CloseQuery() {
+  if (PropTable.Modified() && !AskQuestion(Modifiedquestion(), 14)) return false;
+  // The run ends without closing this window: its placement is kept now.
+  SavePlacement();
+  return true;
+}
+
 void TPersonalsTableForm::closeEvent(QCloseEvent* event) {
   if (PropTable.Modified() && !AskQuestion(Modifiedquestion(), 14)) {
     event->ignore();
     return;
   }
   PropTable.OnChange = nullptr;
+  SavePlacement();
+  event->accept();
+}
+
+void TPersonalsTableForm::SavePlacement() {
   QWidget* frame = Frame();
   const int state = frame->isMinimized()   ? wsMinimized
                     : frame->isMaximized() ? wsMaximized
                                            : wsNormal;
   const QRect g = frame->geometry();
   SaveFormPlacement(kFormName, {g.x(), g.y(), g.width(), g.height(), state});
-  event->accept();
 }
 
 void TPersonalsTableForm::UpdateCaption() {
@@ -591,6 +602,14 @@ void SaveTableAsMainCommand() {
 
 void CloseTableCommand() {
   if (PersonalsTableForm) PersonalsTableForm->CloseTablePMenu4Click();
+}
+
+void RegisterTableWindowCommands(TMainFormHooks& hooks) {
+  hooks.MainTableOpen = MainTableOpenCommand;
+  hooks.ReadTable = ReadTableCommand;
+  hooks.SaveTableAs = SaveTableAsCommand;
+  hooks.SaveTableAsMain = SaveTableAsMainCommand;
+  hooks.CloseTable = CloseTableCommand;
 }
 
 }  // namespace kadrotch

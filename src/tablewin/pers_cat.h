@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "shell/main.h"
 #include "table/PTable.h"
 #include "tablewin/GridGeometry.h"
 
@@ -33,7 +34,7 @@ using TTableFileChooser =
 // Installs a chooser; an empty one restores the real dialog. Returns the previous.
 TTableFileChooser SetTableFileChooser(TTableFileChooser chooser);
 
-class TPersonalsTableForm : public QWidget {
+class TPersonalsTableForm : public QWidget, public TCloseQuery {
   Q_OBJECT
 
  public:
@@ -53,6 +54,8 @@ class TPersonalsTableForm : public QWidget {
   void SaveTableAsPMenuClick();   // "в файле"
   void SaveCellsDefault();        // "как Главную": asks first
   void CloseTablePMenu4Click();   // closes the window (asks when modified)
+  // Asked by the main window before the run ends: the unsaved-changes question.
+  bool CloseQuery() override;
   // The open dialog alone; empty when cancelled.
   std::optional<std::filesystem::path> ChooseTableToOpen();
 
@@ -85,6 +88,7 @@ class TPersonalsTableForm : public QWidget {
   TGridCell ClickedCell() const;
   void UpdateCaption();
   QWidget* Frame();
+  void SavePlacement();
 
   void SetFlagClick();
   void DeleteFlagClick();
@@ -116,11 +120,12 @@ QRect TableWindowRect();
 TGridCell TableClickedCell();
 
 // The main menu's table commands, acting on the table window inside `area`
-// (created there when needed).
+// (created there when needed), and their registration with the main window.
 void MainTableOpenCommand(QMdiArea* area);
 void ReadTableCommand(QMdiArea* area);
 void SaveTableAsCommand();
 void SaveTableAsMainCommand();
 void CloseTableCommand();
+void RegisterTableWindowCommands(TMainFormHooks& hooks);
 
 }  // namespace kadrotch

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "shell/main.h"
 #include "tablewin/Inp_head.h"
 #include "tablewin/NewProp.h"
 #include "tablewin/TableFixture.h"
@@ -475,20 +476,36 @@ TEST_F(PersonalsTableForm_, LargeTableOpensAndFollowsChangesQuickly) {
   EXPECT_LT(scrollMs, 100.0);
 }
 
-// The main menu's table commands.
+// The main menu's table commands, through the real main window.
 class TableCommands : public test::TableWindowTest {
  protected:
   void SetUp() override {
+    std::filesystem::create_directories(dir / "DATA/PATTERNS/KADROTCH");
+    InitApplicationState(dir.path());
     TableWindowTest::SetUp();
-    area.resize(800, 600);
-    area.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    messages.boxes.clear();
+    RegisterTableWindowCommands(MainFormHooks());
+    main = std::make_unique<TMainForm>();
+    main->resize(800, 600);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
   }
   void TearDown() override {
-    area.closeAllSubWindows();
+    main.reset();
+    MainFormHooks() = savedHooks;
     TableWindowTest::TearDown();
   }
-  QMdiArea area;
+  // Opens "&Категории персонала" and runs one of its items.
+  void Run(QAction* item) {
+    main->CathegoryMMenuClick();
+    ASSERT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+    item->trigger();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  QList<QMdiSubWindow*> Children() const { return main->MdiArea->subWindowList(); }
+
+  TMainFormHooks savedHooks = MainFormHooks();
+  std::unique_ptr<TMainForm> main;
 };
 
 TEST_F(TableCommands, ReadTableCancelledWithoutAWindowLeavesNoneBehind) {
@@ -497,79 +514,99 @@ TEST_F(TableCommands, ReadTableCancelledWithoutAWindowLeavesNoneBehind) {
   ASSERT_TRUE(PropTable.LoadFromFile(file));
   PropTable.SetAssessed(0, 1, true);  // modified, yet nothing to ask without a window
   chosen.reset();
-  ReadTableCommand(&area);
+  Run(main->ReadTableMMenu);
   EXPECT_EQ(dialogs.size(), 1u);
   EXPECT_EQ(PersonalsTableForm, nullptr);
-  EXPECT_TRUE(area.subWindowList().isEmpty());
+  EXPECT_TRUE(Children().isEmpty());
+  EXPECT_FALSE(main->ChildFormCreated("PersonalsTableForm"));
   EXPECT_TRUE(messages.boxes.empty());
   EXPECT_FALSE(PropTable.OnChange);
   EXPECT_EQ(PropTable.QualityCount(), 3);
+  main->CathegoryMMenuClick();
+  EXPECT_FALSE(main->ClosePersonalsMenu->isEnabled());
 }
 
 TEST_F(TableCommands, ReadTableWithoutAWindowOpensOneOnTheChosenFile) {
   test::WriteBytes(dir / "other.tbl", test::TableFileText(4, 2));
   chosen = dir / "other.tbl";
-  ReadTableCommand(&area);
+  Run(main->ReadTableMMenu);
   ASSERT_NE(PersonalsTableForm, nullptr);
-  ASSERT_EQ(area.subWindowList().size(), 1);
-  EXPECT_EQ(area.subWindowList()[0]->widget(), PersonalsTableForm);
+  EXPECT_EQ(main->ChildForm("PersonalsTableForm"), PersonalsTableForm);
   EXPECT_EQ(PropTable.QualityCount(), 4);
   EXPECT_EQ(PersonalsTableForm->PersonalsStringGrid->RowCount(), 5);
+  main->CathegoryMMenuClick();
+  EXPECT_TRUE(main->ClosePersonalsMenu->isEnabled());
+  EXPECT_TRUE(main->SaveMMenu->menuAction()->isEnabled());
 }
 
 TEST_F(TableCommands, ReadTableWithAModifiedTableAsksAndNoChangesNothing) {
-  MainTableOpenCommand(&area);  // no main table file: its error, window stays
-  ASSERT_NE(PersonalsTableForm, nullptr);
   test::WriteBytes(dir / "fixture.tbl", test::TableFileText(3, 3));
   chosen = dir / "fixture.tbl";
-  ReadTableCommand(&area);
+  Run(main->ReadTableMMenu);
   ASSERT_EQ(PropTable.QualityCount(), 3);
   PropTable.SetAssessed(2, 0, true);
   const auto before = PropTable.GroupGrid();
-  messages.boxes.clear();
   messages.Answer(false);
   test::WriteBytes(dir / "other.tbl", test::TableFileText(4, 2));
   chosen = dir / "other.tbl";
   dialogs.clear();
-  ReadTableCommand(&area);
+  Run(main->ReadTableMMenu);
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(U(messages.boxes[0].text), "Таблица была изменена. Продолжать?");
+  EXPECT_EQ(messages.boxes[0].helpContext, 14);
   EXPECT_TRUE(dialogs.empty());
   EXPECT_EQ(PropTable.GroupGrid(), before);
   EXPECT_TRUE(PropTable.Modified());
-  EXPECT_EQ(area.subWindowList().size(), 1);
+  EXPECT_EQ(Children().size(), 1);
+  EXPECT_EQ(PersonalsTableForm->PersonalsStringGrid->RowCount(), 4);
 }
 
-TEST_F(TableCommands, SaveAndCloseActOnTheWindowOnlyWhenItExists) {
-  SaveTableAsCommand();
-  SaveTableAsMainCommand();
-  CloseTableCommand();
-  EXPECT_TRUE(dialogs.empty());
-  EXPECT_TRUE(messages.boxes.empty());
-
+TEST_F(TableCommands, MainTableSaveAndCloseThroughTheMenu) {
   test::WriteBytes(MainTableFile, test::TableFileText(2, 2));
-  MainTableOpenCommand(&area);
+  Run(main->MainTableOpenMMenu);
   ASSERT_NE(PersonalsTableForm, nullptr);
   EXPECT_EQ(PropTable.QualityCount(), 2);
-  QMdiSubWindow* sub = area.subWindowList().value(0);
+  QMdiSubWindow* sub = Children().value(0);
   ASSERT_NE(sub, nullptr);
   EXPECT_TRUE(sub->windowTitle().endsWith(QString::fromUtf8("Главная таблица")));
-  // The window comes back from minimised when the main table is opened again.
+  // Opening the main table again brings the window back from minimised.
   sub->showMinimized();
-  MainTableOpenCommand(&area);
+  Run(main->MainTableOpenMMenu);
   EXPECT_FALSE(sub->isMinimized());
+  EXPECT_EQ(Children().size(), 1);
 
   chosen = dir / "saved.tbl";
-  SaveTableAsCommand();
+  Run(main->SaveAsMMenu);
   EXPECT_TRUE(std::filesystem::exists(dir / "saved.tbl"));
   messages.Answer(false);
-  SaveTableAsMainCommand();
+  Run(main->SaveTableMMenu);
   EXPECT_EQ(U(messages.boxes.back().text),
             "Вы действительно хотите сохранить эту таблицу как Главную?");
-  CloseTableCommand();
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  PropTable.SetAssessed(0, 0, false);
+  messages.Answer(false);
+  Run(main->ClosePersonalsMenu);  // modified: asked, "no" keeps it
+  EXPECT_EQ(Children().size(), 1);
+  Run(main->ClosePersonalsMenu);
   EXPECT_EQ(PersonalsTableForm, nullptr);
-  EXPECT_TRUE(area.subWindowList().isEmpty());
+  EXPECT_TRUE(Children().isEmpty());
+  main->CathegoryMMenuClick();
+  EXPECT_FALSE(main->ClosePersonalsMenu->isEnabled());
+  EXPECT_FALSE(main->SaveMMenu->menuAction()->isEnabled());
+}
+
+TEST_F(TableCommands, EndOfTheRunAsksAboutAModifiedTable) {
+  test::WriteBytes(MainTableFile, test::TableFileText(2, 2));
+  Run(main->MainTableOpenMMenu);
+  PropTable.SetAssessed(1, 1, true);
+  messages.Answer(false);
+  EXPECT_FALSE(main->close());
+  EXPECT_EQ(U(messages.boxes.back().text), "Таблица была изменена. Продолжать?");
+  EXPECT_NE(PersonalsTableForm, nullptr);
+}
+
+TEST_F(TableCommands, HelpItemShowsTheWindowTopic) {
+  main->PersCatHelpMMenu->trigger();
+  EXPECT_EQ(help.commands, std::vector<std::string>{"topic 102"});
 }
 
 }  // namespace
