@@ -58,6 +58,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 TWriteResult WriteFileAtomic(const fs::path& target, std::string_view bytes) {
+  if (!target.has_filename()) return TWriteResult::CannotCreate;
   fs::path file = target;
   std::error_code ec;
   if (fs::is_symlink(fs::symlink_status(target, ec))) {

@@ -47,6 +47,8 @@ TEST(WriteFileAtomic, TargetThatCannotBeCreated) {
   EXPECT_EQ(WriteFileAtomic(dir / "missing" / "a.tbl", "x"), TWriteResult::CannotCreate);
   EXPECT_FALSE(fs::exists(dir / "missing"));
 
+  EXPECT_EQ(WriteFileAtomic("", "x"), TWriteResult::CannotCreate);
+  EXPECT_EQ(WriteFileAtomic(dir.path() / "", "x"), TWriteResult::CannotCreate);
   fs::create_directory(dir / "folder.tbl");
   EXPECT_EQ(WriteFileAtomic(dir / "folder.tbl", "x"), TWriteResult::CannotCreate);
   EXPECT_TRUE(fs::is_directory(dir / "folder.tbl"));
