@@ -29,8 +29,11 @@ std::string Text(std::string_view cp1251) { return std::string(cp1251); }
 
 // The format has no escape, so a line break inside a text would split the
 // record and the file would not read back: each CR or LF becomes a blank.
-void AppendLine(std::string& out, std::string_view text) {
+// For the same reason a text at a place where the reader looks for the title
+// that closes the section, and equal to it, gets a trailing blank.
+void AppendLine(std::string& out, std::string_view text, std::string_view closingTitle = {}) {
   for (char c : text) out.push_back(c == '\r' || c == '\n' ? ' ' : c);
+  if (!closingTitle.empty() && text == closingTitle) out.push_back(' ');
   out += "\r\n";
 }
 
@@ -354,11 +357,14 @@ std::string TPropertiesTable::TableText() const {
   AppendLine(out, kMenTitle);
   for (const TStringMatrix* grid : {&men_, &women_}) {
     if (grid == &women_) AppendLine(out, kWomenTitle);
-    for (int row = 0; row < grid->RowCount(); ++row)
-      for (int col = 0; col < kTextCols; ++col) AppendLine(out, grid->Cell(col, row));
+    const std::string_view closingTitle = grid == &men_ ? kWomenTitle : kGroupsTitle;
+    for (int row = 0; row < grid->RowCount(); ++row) {
+      AppendLine(out, grid->Cell(0, row), closingTitle);
+      for (int col = 1; col < kTextCols; ++col) AppendLine(out, grid->Cell(col, row));
+    }
   }
   AppendLine(out, kGroupsTitle);
-  for (int col = 0; col < GroupCount(); ++col) AppendLine(out, groups_.Cell(col, 0));
+  for (int col = 0; col < GroupCount(); ++col) AppendLine(out, groups_.Cell(col, 0), kFlagsTitle);
   AppendLine(out, kFlagsTitle);
   std::string flags;
   for (int row = 0; row < QualityCount(); ++row) {

@@ -434,6 +434,24 @@ TEST_F(PTableTest, LineBreakInsideATextIsSavedAsBlank) {
   EXPECT_EQ(other.QualityCount(), 2);
 }
 
+TEST_F(PTableTest, TextEqualToASectionTitleStillReadsBack) {
+  // Where the reader looks for the closing title, such a text gets a trailing blank.
+  table.SetQuality(0, Feature("-> 2. Женщины:", "-> 2. Женщины:", "b", "c", "d"),
+                   Feature("-> 3. Группы должностей:", "e", "f", "g", "h"));
+  table.RenameGroup(1, W("-> 4. Тестируемые качества персонала по группам:"));
+  TTempDir dir;
+  ASSERT_TRUE(table.SaveToFile(dir / "t.tbl"));
+  TPropertiesTable other;
+  ASSERT_TRUE(other.LoadFromFile(dir / "t.tbl"));
+  EXPECT_EQ(U(other.MenGrid().Cell(0, 0)), "-> 2. Женщины: ");
+  EXPECT_EQ(U(other.MenGrid().Cell(1, 0)), "-> 2. Женщины:")
+      << "a grade is never taken for a title";
+  EXPECT_EQ(U(other.WomenGrid().Cell(0, 0)), "-> 3. Группы должностей: ");
+  EXPECT_EQ(U(other.GroupName(1)), "-> 4. Тестируемые качества персонала по группам: ");
+  EXPECT_EQ(other.QualityCount(), 2);
+  EXPECT_EQ(other.GroupCount(), 2);
+}
+
 TEST_F(PTableTest, DamagedFilesChangeNothing) {
   TTempDir dir;
   // Start from a table read from a file and then changed.
