@@ -10,6 +10,9 @@ namespace kadrotch {
 TTextMemo::TTextMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setTabChangesFocus(true);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // Memos are small boxes; a scroll bar would take half of a short one.
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 std::string TTextMemo::Text() const { return FromScreen(toPlainText()); }

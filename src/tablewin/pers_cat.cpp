@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "russian/Cp1251.h"
 #include "shell/Globals.h"
@@ -109,9 +110,11 @@ TPersonalsTableForm::TPersonalsTableForm(QWidget* parent) : QWidget(parent) {
   HintStaticText = statusText("HintStaticText", "Группа должностей / характеристика"_cp, "/");
   OnOffStaticText = statusText("OnOffStaticText", "Состояние ячейки"_cp, "выкл."_cp);
   ColRowNumberStaticText = statusText("ColRowNumberStaticText", "Номер ячейки"_cp, "0:0");
-  OnOffStaticText->setFixedWidth(34);
+  // At least the designed widths, wider when the screen font needs it.
+  const QFontMetrics metrics = OnOffStaticText->fontMetrics();
+  OnOffStaticText->setFixedWidth(std::max(34, metrics.horizontalAdvance(Screen("выкл."_cp)) + 8));
   OnOffStaticText->setAlignment(Qt::AlignCenter);
-  ColRowNumberStaticText->setFixedWidth(40);
+  ColRowNumberStaticText->setFixedWidth(std::max(40, metrics.horizontalAdvance("00:000") + 8));
   ColRowNumberStaticText->setAlignment(Qt::AlignCenter);
   auto* status = new QHBoxLayout(Panel1);
   status->setContentsMargins(0, 0, 0, 0);
