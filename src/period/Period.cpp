@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -69,6 +70,7 @@ TPeriodForm::TPeriodForm(QWidget* parent) : QDialog(parent) {
   CalendarGroup->setObjectName("CalendarGroup");
   Calendar = new QCalendarWidget(CalendarGroup);
   Calendar->setObjectName("Calendar");
+  Calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
   Calendar->setFirstDayOfWeek(Qt::Monday);
   Calendar->setNavigationBarVisible(false);  // the month box and the year box stand in
   Calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <algorithm>
 
 #include "russian/Brain.h"
 #include "russian/Cp1251.h"
@@ -58,6 +60,34 @@ TPersonFileChooser& Chooser() {
   return chooser;
 }
 
+// The design's pixel positions suit a small interface font. With a wider font
+// every position and size grows by one factor, so that the longest caption
+// fits where the design puts it and the arrangement stays as designed.
+double DesignScale(const QFontMetrics& metrics) {
+  struct TFit {
+    std::string_view caption;
+    int width;    // in the design
+    int padding;  // frame and margins of the control
+  } fits[] = {
+      {"Очистить данные"_cp, 121, 16},
+      {"Группа должностей"_cp, 121, 2},
+      {"Именительный падеж"_cp, 160, 2},
+      {"Винительный падеж"_cp, 125, 2},
+      {"Отчество"_cp, 63, 2},
+      {"Должность, именительный"_cp, 155, 2},
+      {"Должность, винительный."_cp, 150, 2},
+      {"Наименование подразделения - полное"_cp, 305, 2},
+      {"Сохранить"_cp, 60, 16},
+      {"Справка"_cp, 56, 16},
+      {"Закрыть"_cp, 60, 16},
+  };
+  double scale = 1.0;
+  for (const TFit& f : fits)
+    scale =
+        std::max(scale, double(metrics.horizontalAdvance(Screen(f.caption)) + f.padding) / f.width);
+  return scale;
+}
+
 // Focus that moves because another window came up or went away is not the
 // user entering or leaving a field.
 bool UserMovedFocus(const QEvent* event) {
@@ -100,31 +130,36 @@ void SetFieldColour(QWidget* edit, TFieldColour colour) {
 TInputNameForm::TInputNameForm(QWidget* parent) : QDialog(parent) {
   setObjectName("InputNameForm");
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(456, 321);
+  const double scale = DesignScale(fontMetrics());
+  auto at = [scale](QRect r) {
+    return QRect(qRound(r.x() * scale), qRound(r.y() * scale), qRound(r.width() * scale),
+                 qRound(r.height() * scale));
+  };
+  setFixedSize(at({0, 0, 456, 321}).size());
 
-  auto frame = [this](const char* name, QRect at) {
+  auto frame = [this, at](const char* name, QRect design) {
     auto* f = new QFrame(this);
     f->setObjectName(name);
     f->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    f->setGeometry(at);
+    f->setGeometry(at(design));
     return f;
   };
   frame("Bevel1", {4, 4, 129, 294});
   frame("Bevel2", {135, 4, 317, 264});
   frame("Bevel3", {388, 268, 64, 31});
 
-  auto label = [this](const char* name, std::string_view caption, QRect at) {
+  auto label = [this, at](const char* name, std::string_view caption, QRect design) {
     auto* l = new QLabel(Screen(caption), this);
     l->setObjectName(name);
-    l->setGeometry(at);
+    l->setGeometry(at(design));
     return l;
   };
-  auto button = [this](const char* name, std::string_view caption, std::string_view hint,
-                       QRect at) {
+  auto button = [this, at](const char* name, std::string_view caption, std::string_view hint,
+                           QRect design) {
     auto* b = new QPushButton(Screen(caption), this);
     b->setObjectName(name);
     b->setToolTip(Screen(hint));
-    b->setGeometry(at);
+    b->setGeometry(at(design));
     return b;
   };
 
@@ -134,17 +169,17 @@ TInputNameForm::TInputNameForm(QWidget* parent) : QDialog(parent) {
   GroupListBox->setObjectName("GroupListBox");
   GroupListBox->setToolTip(Screen("К какой группе должностей принадлежит сотрудник"_cp));
   GroupListBox->setSelectionMode(QAbstractItemView::SingleSelection);
-  GroupListBox->setGeometry(8, 56, 121, 169);
+  GroupListBox->setGeometry(at({8, 56, 121, 169}));
 
   SexRadioGroup = new QGroupBox(Screen("Пол"_cp), this);
   SexRadioGroup->setObjectName("SexRadioGroup");
   SexRadioGroup->setToolTip(Screen("Пол сотрудника"_cp));
-  SexRadioGroup->setGeometry(8, 228, 121, 65);
+  SexRadioGroup->setGeometry(at({8, 228, 121, 65}));
   SexButtons = new QButtonGroup(this);
   for (int i = 0; i < 2; ++i) {
     auto* radio = new QRadioButton(Screen(kSexItems[i]), SexRadioGroup);
     radio->setObjectName(QString("SexRadioGroupItem%1").arg(i));
-    radio->setGeometry(8, 20 + 20 * i, 105, 19);
+    radio->setGeometry(at({8, 20 + 20 * i, 105, 19}));
     SexButtons->addButton(radio, i);
     radio->installEventFilter(this);
   }
@@ -182,7 +217,7 @@ TInputNameForm::TInputNameForm(QWidget* parent) : QDialog(parent) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(designs[i].name);
     edit->setToolTip(Screen(designs[i].hint));
-    edit->setGeometry(designs[i].at);
+    edit->setGeometry(at(designs[i].at));
     edit->setValidator(new TCp1251Validator(edit));
     edit->setProperty("Tag", IsNameField(TPersonText(i)) ? 99 : 0);
     edit->installEventFilter(this);

@@ -145,7 +145,18 @@ class InputNameFormTest : public testing::Test {
 TEST_F(InputNameFormTest, DesignNamesCaptionsHintsAndTabOrder) {
   Open();
   EXPECT_EQ(form->objectName(), "InputNameForm");
-  EXPECT_EQ(form->size(), QSize(456, 321));
+  // The design size, grown as a whole when the font needs it; every caption fits.
+  EXPECT_GE(form->width(), 456);
+  EXPECT_NEAR(form->height() * 456.0 / form->width(), 321.0, 2.0);
+  for (QWidget* w : form->findChildren<QWidget*>()) {
+    QString text;
+    int padding = 0;
+    if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
+    if (auto* b = qobject_cast<QPushButton*>(w)) text = b->text(), padding = 8;
+    text.remove('&');
+    EXPECT_LE(w->fontMetrics().horizontalAdvance(text) + padding, w->width())
+        << w->objectName().toStdString();
+  }
   EXPECT_EQ(form->windowTitle(), "Ввод данных работника");
   struct Control {
     const char* name;
