@@ -3,12 +3,12 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 
 #include "russian/Cp1251.h"
 #include "shell/Placement.h"
 #include "shell/ScreenText.h"
 #include "shell/WinHelp.h"
+#include "tablewin/FormKeys.h"
 #include "tablewin/pers_cat.h"
 
 namespace kadrotch {
@@ -48,12 +48,8 @@ TInputHeadersForm::TInputHeadersForm(QWidget* parent) : QDialog(parent) {
   connect(HelpBtn, &QPushButton::clicked, this, [] { ShowHelpTopic(109); });
 
   // The dialog sees these keys before its controls.
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  help->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(help, &QShortcut::activated, HelpBtn, &QPushButton::click);
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  escape->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(escape, &QShortcut::activated, CloseBtn, &QPushButton::click);
+  PreviewKey(this, Qt::Key_F1, [this] { HelpBtn->click(); });
+  PreviewKey(this, Qt::Key_Escape, [this] { CloseBtn->click(); });
 
   const QPoint at = TableClickPoint();
   if (!at.isNull()) move(at);

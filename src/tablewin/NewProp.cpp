@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <algorithm>
 
 #include "russian/Brain.h"
@@ -16,6 +15,7 @@
 #include "shell/ScreenText.h"
 #include "shell/WinHelp.h"
 #include "shell/boxes.h"
+#include "tablewin/FormKeys.h"
 #include "tablewin/TextMemo.h"
 #include "tablewin/pers_cat.h"
 
@@ -115,12 +115,8 @@ TNewPropertyForm::TNewPropertyForm(QWidget* parent) : QDialog(parent) {
     });
   }
   // The dialog sees these keys before its controls.
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  help->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(help, &QShortcut::activated, HelpBtn, &QPushButton::click);
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  escape->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(escape, &QShortcut::activated, CloseBtn, &QPushButton::click);
+  PreviewKey(this, Qt::Key_F1, [this] { HelpBtn->click(); });
+  PreviewKey(this, Qt::Key_Escape, [this] { CloseBtn->click(); });
 
   for (TTextMemo* m : Memos()) SetMemoColor(m, Qt::gray);
 

@@ -12,7 +12,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -22,6 +21,7 @@
 #include "shell/ScreenText.h"
 #include "shell/WinHelp.h"
 #include "shell/boxes.h"
+#include "tablewin/FormKeys.h"
 #include "tablewin/Inp_head.h"
 #include "tablewin/NewProp.h"
 #include "tablewin/StringGrid.h"
@@ -157,12 +157,8 @@ TPersonalsTableForm::TPersonalsTableForm(QWidget* parent) : QWidget(parent) {
           &TPersonalsTableForm::DoubleClick);
 
   // The window sees these keys before its controls.
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  help->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(help, &QShortcut::activated, this, &TPersonalsTableForm::StartingHelpClick);
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  escape->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(escape, &QShortcut::activated, this, &TPersonalsTableForm::CloseTablePMenu4Click);
+  PreviewKey(this, Qt::Key_F1, [this] { StartingHelpClick(); });
+  PreviewKey(this, Qt::Key_Escape, [this] { CloseTablePMenu4Click(); });
 }
 
 TPersonalsTableForm::~TPersonalsTableForm() {
