@@ -604,6 +604,30 @@ TEST_F(TableCommands, EndOfTheRunAsksAboutAModifiedTable) {
   EXPECT_NE(PersonalsTableForm, nullptr);
 }
 
+TEST_F(TableCommands, PlacementIsKeptBetweenOpenings) {
+  test::WriteBytes(MainTableFile, test::TableFileText(2, 2));
+  Run(main->MainTableOpenMMenu);
+  QMdiSubWindow* sub = Children().value(0);
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(sub->geometry(), QRect(0, 0, 380, 280));  // defaults without forms.ini
+  sub->setGeometry(30, 40, 500, 300);
+  Run(main->ClosePersonalsMenu);
+  ASSERT_TRUE(Children().isEmpty());
+  Run(main->MainTableOpenMMenu);
+  sub = Children().value(0);
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(sub->geometry(), QRect(30, 40, 500, 300));
+  // Closed maximised: opens maximised, and its normal bounds are the last ones.
+  sub->showMaximized();
+  Run(main->ClosePersonalsMenu);
+  Run(main->MainTableOpenMMenu);
+  sub = Children().value(0);
+  ASSERT_NE(sub, nullptr);
+  EXPECT_TRUE(sub->isMaximized());
+  sub->showNormal();
+  EXPECT_EQ(sub->geometry(), QRect(30, 40, 500, 300));
+}
+
 TEST_F(TableCommands, HelpItemShowsTheWindowTopic) {
   main->PersCatHelpMMenu->trigger();
   EXPECT_EQ(help.commands, std::vector<std::string>{"topic 102"});
