@@ -142,6 +142,13 @@ void InstallIniWriteErrorBox() {
 
 void TBoxForm::reject() { done(ResultCancel); }
 
-void TBoxForm::HelpBtnClick() { ShowHelpTopic(BoxHelpContext); }
+void TBoxForm::HelpBtnClick() {
+  ShowHelpTopic(BoxHelpContext);
+  // The box stays in front of the help it opened: it is still waiting for an answer.
+  if (isVisible()) {
+    raise();
+    activateWindow();
+  }
+}
 
 }  // namespace kadrotch

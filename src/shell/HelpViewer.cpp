@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -10,12 +11,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <system_error>
 
 #include "shell/ScreenText.h"
@@ -107,6 +110,7 @@ THelpViewer::THelpViewer(std::function<std::filesystem::path()> fileSource, QWid
 
   FinderTabs = new QTabWidget(this);
   FinderTabs->setObjectName(QStringLiteral("FinderTabs"));
+  FinderTabs->setUsesScrollButtons(false);
 
   ContentsTree = new QTreeWidget;
   ContentsTree->setObjectName(QStringLiteral("ContentsTree"));
@@ -158,7 +162,7 @@ THelpViewer::THelpViewer(std::function<std::filesystem::path()> fileSource, QWid
   splitter_->addWidget(FinderTabs);
   splitter_->addWidget(TopicBrowser);
   splitter_->setStretchFactor(1, 1);
-  splitter_->setSizes({220, 420});
+  splitter_->setSizes({300, 600});
   FinderTabs->hide();
 
   auto* layout = new QVBoxLayout(this);
@@ -206,6 +210,14 @@ THelpViewer::~THelpViewer() {
 
 QString THelpViewer::FileText() const { return QFile::decodeName(loadedPath_.c_str()); }
 
+QString THelpViewer::FileProblemPage(const QString& title, const QString& lead) const {
+  return Page(title, QStringLiteral("<p>%1</p><p><tt>%2</tt></p>"
+                                    "<p>Справка недоступна; программа продолжает работу. "
+                                    "Восстановите файл из дистрибутива программы.</p>"
+                                    "<p><a href=\"onhelp:\">Как пользоваться справкой</a></p>")
+                         .arg(lead, FileText().toHtmlEscaped()));
+}
+
 THelpLoad THelpViewer::EnsureLoaded() {
   const std::filesystem::path file = fileSource_ ? fileSource_() : std::filesystem::path();
   std::error_code ec;
@@ -238,6 +250,7 @@ void THelpViewer::FillFinder() {
       auto* item = parent ? new QTreeWidgetItem(parent, {ToScreen(topic->Title)})
                           : new QTreeWidgetItem(ContentsTree, {ToScreen(topic->Title)});
       item->setData(0, kContextRole, context);
+      item->setToolTip(0, item->text(0));
     }
   }
   ContentsTree->expandAll();
@@ -373,20 +386,13 @@ void THelpViewer::Render(const TPage& page) {
       title += QStringLiteral(": как пользоваться справкой");
       break;
     case MissingFilePage:
-      html = Page(QStringLiteral("Файл справки не найден"),
-                  QStringLiteral("<p>Не удаётся открыть файл справки:</p><p><tt>%1</tt></p>"
-                                 "<p>Справка недоступна; программа продолжает работу. "
-                                 "Восстановите файл из дистрибутива программы.</p>"
-                                 "<p><a href=\"onhelp:\">Как пользоваться справкой</a></p>")
-                      .arg(FileText().toHtmlEscaped()));
+      html = FileProblemPage(QStringLiteral("Файл справки не найден"),
+                             QStringLiteral("Не удаётся открыть файл справки:"));
       break;
     case ForeignFilePage:
-      html = Page(QStringLiteral("Файл справки повреждён"),
-                  QStringLiteral("<p>Файл не является файлом справки программы или "
-                                 "повреждён:</p><p><tt>%1</tt></p>"
-                                 "<p>Справка недоступна; программа продолжает работу. "
-                                 "Восстановите файл из дистрибутива программы.</p>")
-                      .arg(FileText().toHtmlEscaped()));
+      html = FileProblemPage(QStringLiteral("Файл справки повреждён"),
+                             QStringLiteral("Файл не является файлом справки программы или "
+                                            "повреждён:"));
       break;
     case UnknownTopicPage:
       html = Page(QStringLiteral("Статья не найдена"),
@@ -448,7 +454,13 @@ void THelpViewer::ShowViewer() {
   if (modal == this || (modal && isAncestorOf(modal))) modal = nullptr;
   if (modal != owner_ && (modal || owner_)) AttachTo(modal);
   if (!placed_) {
-    resize(680, 480);
+    // First shown: a readable size, towards the right of the screen, so the
+    // program's windows at the top left stay in sight.
+    resize(900, 560);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QRect area = screen->availableGeometry();
+      move(std::max(area.left(), area.right() - width() - 24), area.top() + 32);
+    }
     placed_ = true;
   }
   wanted_ = true;

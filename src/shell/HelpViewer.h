@@ -95,6 +95,7 @@ class THelpViewer : public QWidget, public THelpEngine {
   void OpenItemTopic(QListWidgetItem* item);
   void UpdateButtons();
   QString FileText() const;
+  QString FileProblemPage(const QString& title, const QString& lead) const;
 
   std::function<std::filesystem::path()> fileSource_;
   THelpFile help_;

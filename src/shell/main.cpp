@@ -7,7 +7,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QStyleOptionMenuItem>
 #include <algorithm>
 
 #include "report/Editor.h"
@@ -48,6 +51,57 @@ void MakeDefault(QAction* action) {
   action->setFont(bold);
 }
 
+// The menu bar draws the default item's title in bold, as menus do for their
+// default items, and keeps its items close enough for the whole menu to fit
+// the window's default width.
+class TMenuBarStyle : public QProxyStyle {
+ public:
+  explicit TMenuBarStyle(QWidget* bar) : bar_(bar) {}
+
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (type == CT_MenuBarItem && item && !item->text.isEmpty()) {
+      const QFontMetrics metrics(ItemFont(item));
+      result.setWidth(metrics.horizontalAdvance(QString(item->text).remove(QLatin1Char('&'))) +
+                      kPadding);
+    }
+    return result;
+  }
+
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    if (metric == PM_MenuBarItemSpacing || metric == PM_MenuBarHMargin) return 2;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element == CE_MenuBarItem && item) {
+      painter->save();
+      painter->setFont(ItemFont(item));
+      QProxyStyle::drawControl(element, option, painter, widget);
+      painter->restore();
+      return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+
+ private:
+  static constexpr int kPadding = 6;
+
+  QFont ItemFont(const QStyleOptionMenuItem* item) const {
+    QFont font = bar_->font();
+    for (QAction* action : bar_->actions())
+      if (action->text() == item->text && action->font().bold()) font.setBold(true);
+    return font;
+  }
+
+  QWidget* bar_;
+};
+
 void RestoreIfMinimized(QMdiSubWindow* window) {
   if (window && window->isMinimized()) window->showNormal();
 }
@@ -80,6 +134,9 @@ TMainForm::~TMainForm() {
 void TMainForm::BuildMenu() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu"));
+  auto* barStyle = new TMenuBarStyle(bar);
+  barStyle->setParent(bar);
+  bar->setStyle(barStyle);
   auto item = [this](QMenu* menu, const char* name, const QString& caption,
                      void (TMainForm::*handler)() = nullptr) {
     QAction* action = menu->addAction(caption);
