@@ -32,8 +32,10 @@ std::string Text(std::string_view cp1251) { return std::string(cp1251); }
 // For the same reason a text at a place where the reader looks for the title
 // that closes the section, and equal to it, gets a trailing blank.
 void AppendLine(std::string& out, std::string_view text, std::string_view closingTitle = {}) {
+  const size_t start = out.size();
   for (char c : text) out.push_back(c == '\r' || c == '\n' ? ' ' : c);
-  if (!closingTitle.empty() && text == closingTitle) out.push_back(' ');
+  if (!closingTitle.empty() && std::string_view(out).substr(start) == closingTitle)
+    out.push_back(' ');
   out += "\r\n";
 }
 

@@ -437,7 +437,7 @@ TEST_F(PTableTest, LineBreakInsideATextIsSavedAsBlank) {
 TEST_F(PTableTest, TextEqualToASectionTitleStillReadsBack) {
   // Where the reader looks for the closing title, such a text gets a trailing blank.
   table.SetQuality(0, Feature("-> 2. Женщины:", "-> 2. Женщины:", "b", "c", "d"),
-                   Feature("-> 3. Группы должностей:", "e", "f", "g", "h"));
+                   Feature("->\n3. Группы должностей:", "e", "f", "g", "h"));
   table.RenameGroup(1, W("-> 4. Тестируемые качества персонала по группам:"));
   TTempDir dir;
   ASSERT_TRUE(table.SaveToFile(dir / "t.tbl"));
