@@ -1,0 +1,256 @@
+// End to end through the document kind dialog: the shipped templates and main
+// table, a graded sheet, every document compiled and handed to a fake editor
+// that keeps a copy, then read back by the real word processor (headless). The
+// same again after the word processor has opened and saved every template, as
+// a user who edits them would.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <thread>
+#include <tuple>
+
+#include "meritsheet/Sheet.h"
+#include "report/Editor.h"
+#include "report/Report.h"
+#include "report/another.h"
+#include "russian/Cp1251.h"
+#include "shell/Clock.h"
+#include "shell/Globals.h"
+#include "shell/IniEx.h"
+#include "support/TestSupport.h"
+
+namespace kadrotch {
+namespace {
+
+namespace fs = std::filesystem;
+using test::U;
+using test::W;
+
+fs::path SourceDir() {
+  const char* source = std::getenv("KADROTCH_SOURCE_DIR");
+  return source ? fs::path(source) : fs::path(__FILE__).parent_path() / ".." / "..";
+}
+
+TIdent Name(const char* surname, const char* first, const char* patronymic) {
+  return {W(surname), W(first), W(patronymic)};
+}
+
+TIdentFile Woman() {
+  TIdentFile p;
+  p.Nominative = Name("Кузнецова", "Ольга", "Викторовна");
+  p.Accusative = Name("Кузнецову", "Ольгу", "Викторовну");
+  p.ShortName = W("Кузнецова О.В.");
+  p.ReportName = W("Кузнецову О.В.");
+  p.Position = W("ведущий бухгалтер");
+  p.PositionAccusative = W("ведущего бухгалтера");
+  p.PersonnelNumber = "3071";
+  p.DepartmentCode = "04";
+  p.DepartmentName = W("Бухгалтерия");
+  p.JobGroup = 1;
+  p.Sex = 1;
+  return p;
+}
+
+TIdentFile Man() {
+  TIdentFile p;
+  p.Nominative = Name("Смирнов", "Андрей", "Павлович");
+  p.Accusative = Name("Смирнова", "Андрея", "Павловича");
+  p.ShortName = W("Смирнов А.П.");
+  p.ReportName = W("Смирнова А.П.");
+  p.Position = W("главный бухгалтер");
+  p.PositionAccusative = W("главного бухгалтера");
+  p.PersonnelNumber = "1002";
+  p.DepartmentCode = "04";
+  p.DepartmentName = W("Бухгалтерия");
+  p.JobGroup = 0;
+  p.Sex = 0;
+  return p;
+}
+
+TDateParts Parts(const char* day, const char* month, const char* year) {
+  TDateParts parts;
+  parts.Day = day;
+  parts.Month = month;
+  parts.Year = year;
+  return parts;
+}
+
+class ReportLibreOffice_ : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    soffice_ = QStandardPaths::findExecutable("soffice");
+    if (soffice_.isEmpty()) GTEST_SKIP() << "the word processor (soffice) is not installed";
+    saved_ = std::make_tuple(PatternsDir, ReportFile, EditorIniFile, WorkerIdent, BossIdent,
+                             PeriodStart, PeriodEnd, CurrentDate, Duties, RecVariant, UchVariant);
+    savedTable_ = PropTable;
+    fs::create_directories(dir / "REPORTS");
+    fs::create_directories(dir / "copies");
+    fs::copy(SourceDir() / "data" / "tree" / "DATA" / "PATTERNS" / "KADROTCH", dir / "PATTERNS");
+    PatternsDir = dir / "PATTERNS";
+    ReportFile = dir / "REPORTS" / "report.rtf";
+    EditorIniFile = dir / "editor.ini";
+    // The fake editor keeps a copy of what it was given, named by the test.
+    test::WriteBytes(dir / "editor.sh",
+                     "#!/bin/sh\nto=\"$(cat '" + (dir / "next").string() +
+                         "')\"\ncp \"$1\" \"$to.part\" && mv \"$to.part\" \"$to\"\n");
+    fs::permissions(dir / "editor.sh", fs::perms::owner_all);
+    WriteEditorSettings(EditorIniFile, PathText(dir / "editor.sh"), 4);
+    PropTable = TPropertiesTable();
+    ASSERT_TRUE(PropTable.LoadFromFile(SourceDir() / "data" / "tree" / "DATA" / "DEFWQ.KDR"));
+    PeriodStart = Parts("01", "07", "2023");
+    PeriodEnd = Parts("30", "06", "2024");
+    CurrentDate = Parts("05", "07", "2024");
+    SetTodayForTests(TDate{2024, 7, 5});
+  }
+  void TearDown() override {
+    if (soffice_.isEmpty()) return;
+    SetTodayForTests(std::nullopt);
+    std::tie(PatternsDir, ReportFile, EditorIniFile, WorkerIdent, BossIdent, PeriodStart, PeriodEnd,
+             CurrentDate, Duties, RecVariant, UchVariant) = saved_;
+    PropTable = savedTable_;
+    ResetIniDefaults();
+  }
+
+  // One document through the dialog, as "&Отзыв" (filled) or "&Бланк" opens it;
+  // the fake editor's copy is waited for.
+  void Compile(const TStringMatrix& sheet, bool review, bool filled, bool rec, bool uch,
+               const std::string& copyName) {
+    const fs::path copy = dir / "copies" / (copyName + ".rtf");
+    test::WriteBytes(dir / "next", copy.string());
+    TAnotherForm form(sheet);
+    form.EvRadioGroup->setEnabled(filled);
+    form.ReviewBtn->setEnabled(filled);
+    form.show();
+    form.RecCheckBox->setChecked(rec);
+    form.UchCheckBox->setChecked(uch);
+    form.EvItems[1]->setChecked(true);
+    QTest::mouseClick(review ? form.ReviewBtn : form.EvListBtn, Qt::LeftButton);
+    for (int i = 0; i < 500 && !fs::exists(copy); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(fs::exists(copy)) << copyName;
+  }
+
+  // Runs the word processor on files, writing into outDir.
+  void Convert(const QString& format, const std::vector<fs::path>& files, const fs::path& outDir) {
+    QStringList args = {
+        "-env:UserInstallation=file://" + QString::fromStdString((dir / "profile").string()),
+        "--headless",
+        "--convert-to",
+        format,
+        "--outdir",
+        QString::fromStdString(outDir.string())};
+    for (const fs::path& f : files) args << QString::fromStdString(f.string());
+    QProcess process;
+    process.start(soffice_, args);
+    ASSERT_TRUE(process.waitForFinished(300000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+  }
+
+  // Compiles the eight documents and a blank form for a woman (superior a man)
+  // and for a man, converts them to text and checks what the text says.
+  void CompileAndCheckAll(const std::string& round) {
+    struct TPerson {
+      const char* tag;
+      TIdentFile worker, boss;
+    };
+    const TPerson people[] = {{"woman", Woman(), Man()}, {"man", Man(), Woman()}};
+    std::vector<fs::path> copies;
+    std::map<std::string, std::string> descriptions;  // per person: expected texts (UTF-8)
+    std::map<std::string, int> gradedRows;
+    for (const TPerson& p : people) {
+      WorkerIdent = p.worker;
+      BossIdent = p.boss;
+      TStringMatrix sheet;
+      FillSheetMatrix(sheet, PropTable, WorkerIdent.JobGroup);
+      for (int r = 1; r < sheet.RowCount(); ++r) MarkGrade(sheet, 2 + (r - 1) % 4, r);
+      gradedRows[p.tag] = sheet.RowCount() - 1;
+      descriptions[p.tag] = U(GradeDescriptions(sheet, PropTable, WorkerIdent.Sex));
+      for (const std::string prefix : {"o", "lst"})
+        for (int variant = 0; variant < 4; ++variant) {
+          const std::string name = round + "_" + p.tag + "_" + prefix + std::to_string(variant);
+          Compile(sheet, prefix == "o", true, variant & 1, variant & 2, name);
+          copies.push_back(dir / "copies" / (name + ".rtf"));
+        }
+      const std::string blank = round + "_" + p.tag + "_blank";
+      Compile(sheet, false, false, true, false, blank);
+      copies.push_back(dir / "copies" / (blank + ".rtf"));
+    }
+    ASSERT_NO_FATAL_FAILURE(Convert("txt:Text", copies, dir / "text"));
+
+    for (const fs::path& copy : copies) {
+      SCOPED_TRACE(copy.filename().string());
+      const std::string text =
+          test::ReadBytes(dir / "text" / copy.filename().replace_extension(".txt"));
+      const std::string name = copy.stem().string();
+      const bool woman = name.find("_woman_") != std::string::npos;
+      const bool review = name.find("_o") != std::string::npos;
+      const bool blank = name.find("_blank") != std::string::npos;
+      const TIdentFile worker = woman ? Woman() : Man();
+      for (const auto& placeholder : HeaderPlaceholders)
+        EXPECT_EQ(text.find(placeholder.Name), std::string::npos) << placeholder.Name;
+      for (const auto& placeholder : RowPlaceholders)
+        EXPECT_EQ(text.find(placeholder.Name), std::string::npos) << placeholder.Name;
+      EXPECT_NE(text.find("01 июля 2023"), std::string::npos);
+      EXPECT_NE(text.find("30 июня 2024"), std::string::npos);
+      EXPECT_NE(text.find(U(worker.Position)), std::string::npos);
+      const auto plusses = std::count(text.begin(), text.end(), '+');
+      if (review) {
+        EXPECT_NE(
+            text.find(woman ? "на Кузнецову Ольгу Викторовну" : "на Смирнова Андрея Павловича"),
+            std::string::npos);
+        EXPECT_NE(text.find(U(worker.PositionAccusative)), std::string::npos);
+        EXPECT_NE(text.find(woman ? "работала" : "работал "), std::string::npos);
+        EXPECT_NE(text.find("выполнены не полностью"), std::string::npos);
+        // Every chosen description, in the wording of the employee's sex.
+        std::string rest = descriptions[woman ? "woman" : "man"];
+        for (std::size_t end; (end = rest.find(". ")) != std::string::npos; rest.erase(0, end + 2))
+          EXPECT_NE(text.find(rest.substr(0, end + 1)), std::string::npos) << rest.substr(0, end);
+        EXPECT_EQ(plusses, 0);
+      } else {
+        EXPECT_NE(text.find(U(Joined(worker.Nominative))), std::string::npos);
+        // One mark per graded quality and one for the duties; the template's
+        // own «+» in its instructions. None in the blank form.
+        EXPECT_EQ(plusses, blank ? 1 : gradedRows[woman ? "woman" : "man"] + 2);
+      }
+    }
+  }
+
+  static std::string Joined(const TIdent& n) {
+    return n.Surname + " " + n.FirstName + " " + n.Patronymic;
+  }
+
+  test::TTempDir dir;
+  test::TFakeMessages messages;
+
+ private:
+  QString soffice_;
+  std::tuple<fs::path, fs::path, fs::path, TIdentFile, TIdentFile, TDateParts, TDateParts,
+             TDateParts, TDuties, bool, bool>
+      saved_;
+  TPropertiesTable savedTable_;
+};
+
+TEST_F(ReportLibreOffice_, EveryDocumentReadsRightAlsoFromTemplatesSavedByTheWordProcessor) {
+  ASSERT_NO_FATAL_FAILURE(CompileAndCheckAll("shipped"));
+
+  std::vector<fs::path> templates;
+  for (const auto& entry : fs::directory_iterator(dir / "PATTERNS"))
+    templates.push_back(entry.path());
+  ASSERT_EQ(templates.size(), 8u);
+  ASSERT_NO_FATAL_FAILURE(Convert("rtf", templates, dir / "RESAVED"));
+  PatternsDir = dir / "RESAVED";
+  ASSERT_NO_FATAL_FAILURE(CompileAndCheckAll("resaved"));
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
+}  // namespace
+}  // namespace kadrotch
