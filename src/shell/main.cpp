@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -239,9 +240,13 @@ void TMainForm::BuildMenu() {
   HelpMMenu = top("HelpMMenu", QStringLiteral("&? "));
   HelpContextMMenu = item(HelpMMenu, "HelpContextMMenu", QStringLiteral("По&иск по контексту"));
   HelpContextMMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
+  // The help keys are shown in the menu but taken in keyPressEvent: a child
+  // window with its own F1 gets the key first, with no ambiguity.
+  HelpContextMMenu->setShortcutContext(Qt::WidgetShortcut);
   connect(HelpContextMMenu, &QAction::triggered, this, [] { ShowHelpFinder(); });
   WhatItMMenu = item(HelpMMenu, "WhatItMMenu", QStringLiteral("С &чего начать?"));
   WhatItMMenu->setShortcut(QKeySequence(Qt::Key_F1));
+  WhatItMMenu->setShortcutContext(Qt::WidgetShortcut);
   connect(WhatItMMenu, &QAction::triggered, this, [] { ShowHelpTopic(100); });
   PersCatHelpMMenu =
       item(HelpMMenu, "PersCatHelpMMenu", QStringLiteral("Окно \"&Категории персонала\""));
@@ -415,6 +420,17 @@ void TMainForm::NextMMenuClick() {
 
 void TMainForm::AboutMMenuClick() {
   if (AboutForm) AboutForm->exec();
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+  // F1 and Ctrl+F1 not taken by a child window.
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    WhatItMMenu->trigger();
+  } else if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::ControlModifier) {
+    HelpContextMMenu->trigger();
+  } else {
+    QMainWindow::keyPressEvent(event);
+  }
 }
 
 // ---- closing --------------------------------------------------------------

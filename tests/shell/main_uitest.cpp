@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -306,6 +308,27 @@ TEST_F(MainFormTest, HelpItemsAndKeysReachTheirTopics) {
   EXPECT_EQ(help.commands,
             (std::vector<std::string>{"topic 100", "finder", "topic 102", "topic 104", "topic 101",
                                       "onhelp", "topic 100"}));
+
+  // Inside a child window with its own F1 the child's topic wins; inside one
+  // without, F1 is the main window's.
+  help.commands.clear();
+  TChild* own = AddChild("PersonalsTableForm");
+  auto* ownEdit = new QLineEdit(own);
+  auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F1), own);
+  shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+  QObject::connect(shortcut, &QShortcut::activated, [] { ShowHelpTopic(102); });
+  TChild* plain = AddChild("MeritSheetForm");
+  auto* plainEdit = new QLineEdit(plain);
+  for (QLineEdit* edit : {ownEdit, plainEdit}) {
+    edit->show();
+    form->MdiArea->setActiveSubWindow(
+        qobject_cast<QMdiSubWindow*>(edit->parentWidget()->parentWidget()));
+    edit->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    QTest::keyClick(edit, Qt::Key_F1);
+  }
+  EXPECT_EQ(help.commands, (std::vector<std::string>{"topic 102", "topic 100"}));
 }
 
 TEST_F(MainFormTest, TemplateItemsOpenTheirTemplateInTheEditor) {
