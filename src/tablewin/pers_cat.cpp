@@ -33,7 +33,7 @@ TPersonalsTableForm* PersonalsTableForm = nullptr;
 namespace {
 
 constexpr const char* kFormName = "PersonalsTableForm";
-const std::string& Modifiedquestion() {
+const std::string& ModifiedQuestion() {
   static const std::string text("Таблица была изменена. Продолжать?"_cp);
   return text;
 }
@@ -270,14 +270,14 @@ void TPersonalsTableForm::showEvent(QShowEvent* event) {
 }
 
 bool TPersonalsTableForm::CloseQuery() {
-  if (PropTable.Modified() && !AskQuestion(Modifiedquestion(), 14)) return false;
+  if (PropTable.Modified() && !AskQuestion(ModifiedQuestion(), 14)) return false;
   // The run ends without closing this window: its placement is kept now.
   SavePlacement();
   return true;
 }
 
 void TPersonalsTableForm::closeEvent(QCloseEvent* event) {
-  if (PropTable.Modified() && !AskQuestion(Modifiedquestion(), 14)) {
+  if (PropTable.Modified() && !AskQuestion(ModifiedQuestion(), 14)) {
     event->ignore();
     return;
   }
@@ -499,7 +499,7 @@ std::optional<std::filesystem::path> TPersonalsTableForm::ChooseTableToOpen() {
 }
 
 void TPersonalsTableForm::ReadTablePMenuClick() {
-  if (PropTable.Modified() && !AskQuestion(Modifiedquestion(), 14)) return;
+  if (PropTable.Modified() && !AskQuestion(ModifiedQuestion(), 14)) return;
   if (const auto file = ChooseTableToOpen()) PropTable.ReadTable(*file);
 }
 
@@ -507,7 +507,7 @@ void TPersonalsTableForm::ReadTableDefPMenuClick() {
   // A table without a file is asked about too once the user has changed it:
   // only the untouched start-up fallback is replaced without a question.
   const bool worthKeeping = !PropTable.TableTitle().empty() || !IsUntouchedFallback(PropTable);
-  if (PropTable.Modified() && worthKeeping && !AskQuestion(Modifiedquestion(), 14)) return;
+  if (PropTable.Modified() && worthKeeping && !AskQuestion(ModifiedQuestion(), 14)) return;
   PropTable.ReadTable(MainTableFile);
 }
 
@@ -573,7 +573,7 @@ void MainTableOpenCommand(QMdiArea* area) {
 
 void ReadTableCommand(QMdiArea* area) {
   if (TPersonalsTableForm* form = PersonalsTableForm) {
-    if (PropTable.Modified() && !AskQuestion(Modifiedquestion(), 14)) return;
+    if (PropTable.Modified() && !AskQuestion(ModifiedQuestion(), 14)) return;
     if (const auto file = form->ChooseTableToOpen()) PropTable.ReadTable(*file);
     RestoreIfMinimized(form);
     return;
