@@ -111,7 +111,11 @@ TStartResult StartDetached(const std::filesystem::path& program,
 
   // Nobody waits for the editor; this only collects its exit status so that
   // no finished child stays behind as a zombie.
-  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  try {
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  } catch (const std::system_error&) {
+    // Without a thread the finished editor stays a zombie until we exit.
+  }
   return TStartResult::Started;
 }
 
