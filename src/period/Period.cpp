@@ -1,5 +1,6 @@
 #include "period/Period.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QGroupBox>
@@ -10,7 +11,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableView>
@@ -149,6 +149,8 @@ TPeriodForm::TPeriodForm(QWidget* parent) : QDialog(parent) {
     for (QWidget* child : w->findChildren<QWidget*>()) child->installEventFilter(this);
   }
 
+  MonthBox->view()->installEventFilter(this);
+
   connect(Calendar, &QCalendarWidget::selectionChanged, this, [this] { CalendarChange(); });
   connect(MonthBox, &QComboBox::activated, this, [this](int index) { MonthBoxChange(index); });
   connect(YearSpinEdit, &QSpinBox::valueChanged, this,
@@ -156,12 +158,7 @@ TPeriodForm::TPeriodForm(QWidget* parent) : QDialog(parent) {
   connect(OkBtn, &QPushButton::clicked, this, &TPeriodForm::OkBtnClick);
   connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBtn, &QPushButton::clicked, this, [] { ShowHelpTopic(103); });
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  help->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(help, &QShortcut::activated, HelpBtn, &QPushButton::click);
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  escape->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(escape, &QShortcut::activated, CloseBtn, &QPushButton::click);
+  InstallDialogKeys(this, HelpBtn, CloseBtn);
 
   // Created: the dates in use, grey; the calendar on today.
   for (QLineEdit* edit : {SEdit, EEdit, CurrentEdit}) SetFieldColour(edit, TFieldColour::Untouched);
@@ -227,6 +224,14 @@ bool TPeriodForm::InCalendarGroup(const QObject* watched) const {
 }
 
 bool TPeriodForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == MonthBox->view() &&
+      (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    // Taken from the dialog's Escape: it closes the open list only.
+    event->accept();
+    if (event->type() == QEvent::KeyPress) MonthBox->hidePopup();
+    return true;
+  }
   QLineEdit* edit = EditOf(watched);
   if (edit && event->type() == QEvent::FocusIn && UserMovedFocus(event)) {
     calendarHandlerOn_ = false;

@@ -118,6 +118,15 @@ void EnableSheetButton(QWidget* sheet, const char* buttonName) {
   if (auto* button = sheet->findChild<QPushButton*>(buttonName)) button->setEnabled(true);
 }
 
+void InstallDialogKeys(QWidget* form, QPushButton* helpBtn, QPushButton* closeBtn) {
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), form);
+  help->setContext(Qt::WidgetWithChildrenShortcut);
+  QObject::connect(help, &QShortcut::activated, helpBtn, &QPushButton::click);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), form);
+  escape->setContext(Qt::WidgetWithChildrenShortcut);
+  QObject::connect(escape, &QShortcut::activated, closeBtn, &QPushButton::click);
+}
+
 void SetFieldColour(QWidget* edit, TFieldColour colour) {
   QPalette palette = edit->palette();
   const QColor normal = QApplication::palette(edit).color(QPalette::Text);
@@ -281,13 +290,7 @@ TInputNameForm::TInputNameForm(QWidget* parent) : QDialog(parent) {
   connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBtn, &QPushButton::clicked, this, [] { ShowHelpTopic(105); });
 
-  // The dialog sees these keys before its controls.
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  help->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(help, &QShortcut::activated, HelpBtn, &QPushButton::click);
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  escape->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(escape, &QShortcut::activated, CloseBtn, &QPushButton::click);
+  InstallDialogKeys(this, HelpBtn, CloseBtn);
 }
 
 void TInputNameForm::showEvent(QShowEvent* event) {

@@ -338,5 +338,16 @@ TEST_F(PeriodFormTest, EscapeOrCloseChangesNothing) {
   EXPECT_TRUE(messages.boxes.empty());
 }
 
+TEST_F(PeriodFormTest, EscapeInTheOpenMonthListClosesOnlyTheList) {
+  Key(Qt::Key_Left, Qt::ControlModifier);
+  form->MonthBox->setFocus(Qt::TabFocusReason);
+  form->MonthBox->showPopup();
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_TRUE(form->isVisible());
+}
+
 }  // namespace
 }  // namespace kadrotch
