@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "meritsheet/MSheet.h"
+#include "report/EditEdit.h"
+#include "report/another.h"
 #include "russian/RusFunc.h"
 #include "shell/BoxForm.h"
 #include "shell/Globals.h"
@@ -24,7 +27,31 @@ namespace kadrotch {
 namespace {
 
 // Commands of the windows that live in other units.
-void RegisterChildWindows() { RegisterTableWindowCommands(MainFormHooks()); }
+void RegisterChildWindows() {
+  RegisterTableWindowCommands(MainFormHooks());
+  RegisterMeritSheetCommands();
+  RegisterEditorSettingsCommand(MainFormHooks());
+  RegisterDocumentKindDialog();
+}
+
+// The help viewer is made on the first help command: most runs never need it,
+// and building its widgets would lengthen every start.
+class TLazyHelp : public THelpEngine {
+ public:
+  void Topic(int context) override { Viewer().Topic(context); }
+  void OnHelp() override { Viewer().OnHelp(); }
+  void Finder() override { Viewer().Finder(); }
+  void Quit() override {
+    if (viewer_) viewer_->Quit();
+  }
+
+ private:
+  THelpViewer& Viewer() {
+    if (!viewer_) viewer_ = std::make_unique<THelpViewer>([] { return HelpFile; });
+    return *viewer_;
+  }
+  std::unique_ptr<THelpViewer> viewer_;
+};
 
 // Test hook, used only by the end-to-end tests: with KADROTCH_TEST_SCRIPT
 // naming a log file, every box is logged there and answered "&Да" at once,
@@ -97,8 +124,8 @@ int Run(int argc, char** argv) {
     script = std::make_unique<TTestScript>(log, *box);
     SetMessagePresenter(script.get());
   }
-  auto viewer = std::make_unique<THelpViewer>([] { return HelpFile; });
-  SetHelpEngine(viewer.get());
+  auto help = std::make_unique<TLazyHelp>();
+  SetHelpEngine(help.get());
   // 4. The Cyrillic tables.
   BuildCyrillicTables();
   // 5. The application state with the main table.
@@ -130,7 +157,7 @@ int Run(int argc, char** argv) {
   AboutForm = nullptr;
   QuitHelp();
   SetHelpEngine(nullptr);
-  viewer.reset();
+  help.reset();
   if (script) script->Log(QStringLiteral("exit %1").arg(code));
   SetMessagePresenter(nullptr);
   script.reset();
