@@ -1,0 +1,194 @@
+// The road of a review through the real windows: the main menu creates the
+// sheet, the person dialog enters the employee and the superior, the period
+// dialog the dates, every quality is graded by each of the three ways, and
+// the review check lets the document kind dialog open.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "meritsheet/Evals.h"
+#include "meritsheet/SheetFixture.h"
+#include "period/Period.h"
+#include "persons/InpNames.h"
+#include "russian/RusFunc.h"
+#include "shell/ScreenText.h"
+#include "shell/main.h"
+
+namespace kadrotch {
+namespace {
+
+using test::U;
+using test::W;
+using test::WithModals;
+
+void Type(QLineEdit* edit, const QString& text) {
+  QTest::mouseClick(edit, Qt::LeftButton);
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  // Character by character, as typed: the key codes know only ASCII.
+  for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), {});
+}
+
+struct TPerson {
+  const char* surname;
+  const char* name;
+  const char* patronymic;
+  const char* position;
+  int group;
+};
+
+// Fills the person dialog as a user would and confirms it.
+void EnterPerson(QWidget* modal, const TPerson& p) {
+  auto* dialog = qobject_cast<TInputNameForm*>(modal);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  QListWidget* groups = dialog->GroupListBox;
+  ASSERT_GT(groups->count(), p.group);
+  QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
+                    groups->visualItemRect(groups->item(p.group)).center());
+  Type(dialog->IEdit1, QString::fromUtf8(p.surname));
+  Type(dialog->IEdit2, QString::fromUtf8(p.name));
+  Type(dialog->IEdit3, QString::fromUtf8(p.patronymic));
+  Type(dialog->IEdit4, QString::fromUtf8(p.position));
+  Type(dialog->CodeEdit, QStringLiteral("12"));
+  Type(dialog->TNEdit, QStringLiteral("3456"));
+  Type(dialog->PlaceEdit, QStringLiteral("Отдел снабжения"));
+  // The accusative forms and the short name were proposed while typing.
+  for (QLineEdit* edit : dialog->Edits)
+    EXPECT_FALSE(edit->text().isEmpty()) << edit->objectName().toStdString();
+  QTest::mouseClick(dialog->OkBtn, Qt::LeftButton);
+}
+
+// The sheet's buttons are pressed with click(): a modal dialog opened from
+// inside a simulated mouse release would find the mouse still held by the button.
+class MeritSheetRoad : public testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = MainFormHooks();
+    BuildCyrillicTables();  // the inflection of the person dialog needs them
+    InitApplicationState(dir.path());
+    FormsIniFile = dir / "forms.ini";
+    test::WriteBytes(dir / "sheet.tbl", test::SheetTableText());
+    ASSERT_TRUE(PropTable.LoadFromFile(dir / "sheet.tbl"));
+    previousOpener_ = SetDocumentKindOpener(
+        [this](QWidget*, bool review, const QString&) { opened.push_back(review); });
+    RegisterMeritSheetCommands();
+    main_ = std::make_unique<TMainForm>();
+    main_->resize(900, 600);
+    main_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+    // Start-up without a main table has had its say.
+    messages.boxes.clear();
+  }
+  std::string Boxes() const {
+    std::string out;
+    for (const auto& box : messages.boxes)
+      out += std::to_string(box.helpContext) + " " + U(box.text) + "\n";
+    return out;
+  }
+  void TearDown() override {
+    main_.reset();
+    MainFormHooks() = saved_;
+    SetDocumentKindOpener(std::move(previousOpener_));
+  }
+
+  test::TTempDir dir;
+  test::TFakeMessages messages;
+  test::TFakeHelp help;
+  std::vector<bool> opened;
+  std::unique_ptr<TMainForm> main_;
+
+ private:
+  TMainFormHooks saved_;
+  TDocumentKindOpener previousOpener_;
+};
+
+TEST_F(MeritSheetRoad, EmployeeSuperiorPeriodGradesAndTheReviewCheckPasses) {
+  main_->MeritSheetMMenuClick();
+  main_->CreateMSheetMMenu->trigger();
+  TMeritSheetForm* sheet = MeritSheetForm;
+  ASSERT_NE(sheet, nullptr);
+  TStringGrid* grid = sheet->PropStringGrid;
+
+  // 1. The employee: a man of "Группа 1".
+  EXPECT_EQ(WithModals([&] { sheet->NameBtn->click(); },
+                       [](QWidget* m) {
+                         EnterPerson(m, {"Иванов", "Пётр", "Сергеевич", "инженер", 0});
+                       }),
+            1);
+  EXPECT_TRUE(messages.boxes.empty()) << Boxes();
+  EXPECT_EQ(U(WorkerIdent.Nominative.Surname), "Иванов");
+  EXPECT_EQ(U(WorkerIdent.Accusative.Surname), "Иванова");
+  EXPECT_EQ(WorkerIdent.JobGroup, 0);
+  EXPECT_TRUE(sheet->BossBtn->isEnabled());
+  EXPECT_FALSE(sheet->DateBtn->isEnabled());
+  ASSERT_EQ(grid->RowCount(), 4);
+  EXPECT_EQ(grid->Cell(0, 1) + grid->Cell(0, 2) + grid->Cell(0, 3), "256");
+
+  // 2. The superior.
+  EXPECT_EQ(WithModals([&] { sheet->BossBtn->click(); },
+                       [](QWidget* m) {
+                         EnterPerson(m, {"Петрова", "Анна", "Ивановна", "начальник отдела", 1});
+                       }),
+            1);
+  EXPECT_TRUE(messages.boxes.empty()) << Boxes();
+  EXPECT_EQ(U(BossIdent.Nominative.Surname), "Петрова");
+  EXPECT_TRUE(sheet->DateBtn->isEnabled());
+  EXPECT_FALSE(sheet->BlankBtn->isEnabled());
+
+  // Still no grading before the period.
+  QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->CellRect(2, 1).center());
+  EXPECT_EQ(grid->Cell(2, 1), "N");
+
+  // 3. The period.
+  EXPECT_EQ(WithModals([&] { sheet->DateBtn->click(); },
+                       [](QWidget* m) {
+                         auto* dialog = qobject_cast<TPeriodForm*>(m);
+                         ASSERT_NE(dialog, nullptr);
+                         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+                         Type(dialog->SEdit, QStringLiteral("01/01/2025"));
+                         Type(dialog->EEdit, QStringLiteral("31/12/2025"));
+                         Type(dialog->CurrentEdit, QStringLiteral("15/01/2026"));
+                         QTest::mouseClick(dialog->OkBtn, Qt::LeftButton);
+                       }),
+            1);
+  EXPECT_TRUE(messages.boxes.empty()) << Boxes();
+  EXPECT_EQ(PeriodEnd.Year.str(), "2025");
+  EXPECT_TRUE(sheet->BlankBtn->isEnabled());
+  EXPECT_TRUE(sheet->ReviewBtn->isEnabled());
+
+  // 4. Grades: the right button, Enter, and the viewer on Space.
+  QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->CellRect(3, 1).center());
+  grid->setFocus();
+  grid->SetCurrentCell(2, 2);
+  QTest::keyClick(grid, Qt::Key_Return);
+  // Review too early: the third quality is ungraded.
+  QTest::mouseClick(sheet->ReviewBtn, Qt::LeftButton);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].helpContext, 19);
+  EXPECT_EQ(grid->Row(), 3);
+  EXPECT_TRUE(opened.empty());
+  grid->SetCurrentCell(5, 3);
+  EXPECT_EQ(WithModals([&] { QTest::keyClick(grid, Qt::Key_Space); },
+                       [](QWidget* m) {
+                         auto* eval = qobject_cast<TEvalForm*>(m);
+                         ASSERT_NE(eval, nullptr);
+                         ASSERT_TRUE(QTest::qWaitForWindowActive(eval));
+                         EXPECT_EQ(U(FromScreen(eval->windowTitle())), "Качество 6");
+                         QTest::keyClick(eval->focusWidget(), Qt::Key_Return);
+                       }),
+            1);
+
+  // 5. The review check passes and hands over to the document kind dialog.
+  QTest::mouseClick(sheet->ReviewBtn, Qt::LeftButton);
+  EXPECT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(opened, (std::vector<bool>{true}));
+  EXPECT_EQ(U(sheet->GradeDescriptions()),
+            U(test::Description(2, 2) + " " + test::Description(5, 1) + " " +
+              test::Description(6, 4) + " "));
+}
+
+}  // namespace
+}  // namespace kadrotch
