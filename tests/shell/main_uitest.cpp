@@ -159,7 +159,7 @@ TEST_F(MainFormTest, MenuHasTheCaptionsShortcutsAndDefaultItems) {
   EXPECT_TRUE(form->CreateMSheetMMenu->font().bold());
   EXPECT_TRUE(form->MeritSheetMMenu->menuAction()->font().bold());
   EXPECT_FALSE(form->CloseMSheetMMenu->font().bold());
-  // The top level in the spec's order.
+  // The top-level menus, left to right.
   QStringList top;
   for (QAction* action : form->menuBar()->actions()) top << action->objectName();
   EXPECT_EQ(top, QStringList({"FileMMenu", "CathegoryMMenu", "MeritSheetMMenu",
