@@ -15,7 +15,7 @@
 #include "../tests/report/ReportOracle.h"
 #include "report/Editor.h"
 #include "report/Report.h"
-#include "shell/IniEx.h"
+#include "shell/IniFile.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ void BM_CompileReport(benchmark::State& state) {
     std::ofstream out(dir / "lst_full.rtf", std::ios::binary);
     out << TemplateWithPicture();
   }
-  TPropertiesTable table;
+  TQualitiesTable table;
   table.ShowNotices = false;
   table.ShowDuplicates = false;
   for (int q = 1; q <= qualities; ++q) {

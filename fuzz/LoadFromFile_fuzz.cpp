@@ -11,8 +11,8 @@
 #include <iterator>
 #include <string>
 
-#include "shell/boxes.h"
-#include "table/PTable.h"
+#include "shell/Messages.h"
+#include "table/QualitiesTable.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(input, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
   }
-  kadrotch::TPropertiesTable table;
+  kadrotch::TQualitiesTable table;
   const auto before = table.MenGrid();
   if (!table.LoadFromFile(input)) {
     if (!(table.MenGrid() == before) || table.Modified() || !table.FileName().empty())
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What was saved reads back and saves to the same bytes (a lone CR read
   // inside a line is saved as a blank, so compare saved with saved).
   const auto saved = Folder() / "saved.tbl", resaved = Folder() / "resaved.tbl";
-  kadrotch::TPropertiesTable again;
+  kadrotch::TQualitiesTable again;
   if (!table.SaveToFile(saved) || !again.LoadFromFile(saved) || !again.SaveToFile(resaved))
     __builtin_trap();
   if (Bytes(saved) != Bytes(resaved) || again.QualityCount() != table.QualityCount() ||

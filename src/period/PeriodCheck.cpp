@@ -2,7 +2,7 @@
 
 #include <tuple>
 
-#include "period/Dates.h"
+#include "period/DateText.h"
 
 namespace kadrotch {
 

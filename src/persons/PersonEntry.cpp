@@ -1,7 +1,7 @@
 #include "persons/PersonEntry.h"
 
-#include "russian/Brain.h"
-#include "russian/RusFunc.h"
+#include "russian/CyrillicText.h"
+#include "russian/Inflection.h"
 
 namespace kadrotch {
 

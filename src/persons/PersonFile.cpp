@@ -3,10 +3,10 @@
 #include <charconv>
 #include <vector>
 
-#include "russian/RusFunc.h"
+#include "russian/CyrillicText.h"
 #include "shell/FileUtil.h"
+#include "shell/Messages.h"
 #include "shell/UserFile.h"
-#include "shell/boxes.h"
 
 namespace kadrotch {
 

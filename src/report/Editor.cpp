@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "russian/Cp1251.h"
-#include "shell/Globals.h"
-#include "shell/IniEx.h"
-#include "shell/boxes.h"
+#include "shell/AppState.h"
+#include "shell/IniFile.h"
+#include "shell/Messages.h"
 
 extern char** environ;
 

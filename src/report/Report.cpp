@@ -6,15 +6,15 @@
 #include <queue>
 #include <vector>
 
-#include "meritsheet/Sheet.h"
-#include "period/Dates.h"
+#include "meritsheet/SheetGrades.h"
+#include "period/DateText.h"
 #include "report/Editor.h"
 #include "report/RtfPrimitives.h"
 #include "russian/Cp1251.h"
+#include "shell/AppState.h"
 #include "shell/Clock.h"
 #include "shell/FileUtil.h"
-#include "shell/Globals.h"
-#include "shell/boxes.h"
+#include "shell/Messages.h"
 
 #ifndef KADROTCH_AUTHOR_LINE
 #define KADROTCH_AUTHOR_LINE ""
@@ -343,7 +343,7 @@ std::string AssembleReport(std::string_view templateText, bool evaluationSheet, 
 }
 
 bool CompileReport(const std::string& templateName, bool marks, const TReportFiles& files,
-                   TReportData data, TPropertiesTable& table, const TStringMatrix& sheet) {
+                   TReportData data, TQualitiesTable& table, const TStringMatrix& sheet) {
   const bool evaluationSheet = !templateName.empty() && templateName[0] == 'l';
   const std::filesystem::path templatePath = files.PatternsDir / (templateName + ".rtf");
   const int minSIncluding = ReadMinSIncluding(files.EditorIniFile);

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "shell/Records.h"
-#include "table/PTable.h"
+#include "table/QualitiesTable.h"
 #include "table/StringMatrix.h"
 
 namespace kadrotch {
@@ -76,7 +76,7 @@ struct TReportFiles {
 // evaluation sheet. False after a failure, which has been shown: 29 the
 // template, 30 the report, 25 to 28 the editor.
 bool CompileReport(const std::string& templateName, bool marks, const TReportFiles& files,
-                   TReportData data, TPropertiesTable& table, const TStringMatrix& sheet);
+                   TReportData data, TQualitiesTable& table, const TStringMatrix& sheet);
 
 // The same for the assessment in progress: the application's paths, people,
 // dates, duties and qualities table, and the merit sheet's grade grid.

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "russian/RusFunc.h"
+#include "russian/CyrillicText.h"
 
 namespace kadrotch {
 

@@ -10,8 +10,8 @@
 #include <functional>
 #include <vector>
 
+#include "shell/Help.h"
 #include "shell/HelpFile.h"
-#include "shell/WinHelp.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,7 +1,7 @@
 #include "shell/Placement.h"
 
-#include "shell/Globals.h"
-#include "shell/IniEx.h"
+#include "shell/AppState.h"
+#include "shell/IniFile.h"
 
 namespace kadrotch {
 

@@ -4,7 +4,7 @@
 
 #include "russian/Cp1251.h"
 #include "shell/FileUtil.h"
-#include "shell/boxes.h"
+#include "shell/Messages.h"
 
 namespace kadrotch {
 

@@ -10,18 +10,18 @@
 #include <cstdlib>
 #include <memory>
 
-#include "meritsheet/MSheet.h"
-#include "report/EditEdit.h"
-#include "report/another.h"
-#include "russian/RusFunc.h"
-#include "shell/BoxForm.h"
-#include "shell/Globals.h"
+#include "meritsheet/MeritSheetWindow.h"
+#include "report/DocumentKindDialog.h"
+#include "report/EditorSettingsDialog.h"
+#include "russian/CyrillicText.h"
+#include "shell/AboutBox.h"
+#include "shell/AppState.h"
 #include "shell/HelpViewer.h"
-#include "shell/IniEx.h"
+#include "shell/IniFile.h"
+#include "shell/MainWindow.h"
+#include "shell/MessageBox.h"
 #include "shell/ScreenText.h"
-#include "shell/about.h"
-#include "shell/main.h"
-#include "tablewin/pers_cat.h"
+#include "tablewin/TableWindow.h"
 
 namespace kadrotch {
 namespace {
@@ -59,7 +59,8 @@ class TLazyHelp : public THelpEngine {
 // right after it has been shown (maximised first with KADROTCH_TEST_MAXIMIZE=1).
 class TTestScript : public TMessagePresenter {
  public:
-  TTestScript(const char* logPath, TBoxForm& box) : log_(std::fopen(logPath, "a")), box_(box) {
+  TTestScript(const char* logPath, TMessageBoxForm& box)
+      : log_(std::fopen(logPath, "a")), box_(box) {
     SetIniWriteErrorReporter([this](const std::string& text, const std::string&) {
       Log("ini-error " + ToScreen(text));
     });
@@ -98,7 +99,7 @@ class TTestScript : public TMessagePresenter {
 
  private:
   std::FILE* log_;
-  TBoxForm& box_;
+  TMessageBoxForm& box_;
 };
 
 int Run(int argc, char** argv) {
@@ -117,7 +118,7 @@ int Run(int argc, char** argv) {
   ResetIniDefaults();
   InstallIniWriteErrorBox();
   // 3. The message box, hidden, and the help viewer behind its seam.
-  auto box = std::make_unique<TBoxForm>();
+  auto box = std::make_unique<TMessageBoxForm>();
   SetMessagePresenter(box.get());
   std::unique_ptr<TTestScript> script;
   if (const char* log = std::getenv("KADROTCH_TEST_SCRIPT"); log && *log) {

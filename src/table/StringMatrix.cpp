@@ -66,7 +66,8 @@ void TStringMatrix::InsertCol(int index) {
   std::vector<std::string> cells(size_t(cols_ + 1) * size_t(rows_));
   for (int r = 0; r < rows_; ++r)
     for (int c = 0; c < cols_; ++c)
-      cells[size_t(r) * (cols_ + 1) + (c < index ? c : c + 1)] = std::move(cells_[size_t(r) * cols_ + c]);
+      cells[size_t(r) * (cols_ + 1) + (c < index ? c : c + 1)] =
+          std::move(cells_[size_t(r) * cols_ + c]);
   cells_ = std::move(cells);
   ++cols_;
 }
@@ -81,7 +82,8 @@ void TStringMatrix::DeleteCol(int index) {
   for (int r = 0; r < rows_; ++r)
     for (int c = 0; c < cols_; ++c)
       if (c != index)
-        cells[size_t(r) * (cols_ - 1) + (c < index ? c : c - 1)] = std::move(cells_[size_t(r) * cols_ + c]);
+        cells[size_t(r) * (cols_ - 1) + (c < index ? c : c - 1)] =
+            std::move(cells_[size_t(r) * cols_ + c]);
   cells_ = std::move(cells);
   --cols_;
 }

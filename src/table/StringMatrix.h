@@ -28,11 +28,11 @@ class TStringMatrix {
   }
 
   // Structural changes used by the table model.
-  void InsertRow(int index);   // a new empty row at index (0..RowCount)
-  void DeleteRow(int index);   // keeps at least one row
-  void InsertCol(int index);   // a new empty column at index (0..ColCount)
-  void DeleteCol(int index);   // keeps at least one column
-  void Clear();                // every cell empty, size kept
+  void InsertRow(int index);  // a new empty row at index (0..RowCount)
+  void DeleteRow(int index);  // keeps at least one row
+  void InsertCol(int index);  // a new empty column at index (0..ColCount)
+  void DeleteCol(int index);  // keeps at least one column
+  void Clear();               // every cell empty, size kept
 
   bool operator==(const TStringMatrix& other) const = default;
 

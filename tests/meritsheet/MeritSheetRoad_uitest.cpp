@@ -9,13 +9,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "meritsheet/Evals.h"
+#include "meritsheet/GradeViewer.h"
 #include "meritsheet/SheetFixture.h"
-#include "period/Period.h"
-#include "persons/InpNames.h"
-#include "russian/RusFunc.h"
+#include "period/PeriodDialog.h"
+#include "persons/PersonDialog.h"
+#include "russian/CyrillicText.h"
+#include "shell/MainWindow.h"
 #include "shell/ScreenText.h"
-#include "shell/main.h"
 
 namespace kadrotch {
 namespace {
@@ -41,7 +41,7 @@ struct TPerson {
 
 // Fills the person dialog as a user would and confirms it.
 void EnterPerson(QWidget* modal, const TPerson& p) {
-  auto* dialog = qobject_cast<TInputNameForm*>(modal);
+  auto* dialog = qobject_cast<TPersonForm*>(modal);
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
   QListWidget* groups = dialog->GroupListBox;
@@ -173,7 +173,7 @@ TEST_F(MeritSheetRoad, EmployeeSuperiorPeriodGradesAndTheReviewCheckPasses) {
   grid->SetCurrentCell(5, 3);
   EXPECT_EQ(WithModals([&] { QTest::keyClick(grid, Qt::Key_Space); },
                        [](QWidget* m) {
-                         auto* eval = qobject_cast<TEvalForm*>(m);
+                         auto* eval = qobject_cast<TGradeViewerForm*>(m);
                          ASSERT_NE(eval, nullptr);
                          ASSERT_TRUE(QTest::qWaitForWindowActive(eval));
                          EXPECT_EQ(U(FromScreen(eval->windowTitle())), "Качество 6");

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "meritsheet/MSheet.h"
+#include "meritsheet/MeritSheetWindow.h"
+#include "shell/AppState.h"
 #include "shell/FakeHelp.h"
-#include "shell/Globals.h"
 #include "support/TestSupport.h"
 #include "tablewin/StringGrid.h"
 
@@ -82,7 +82,7 @@ class SheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FormsIniFile = dir / "forms.ini";
-    PropTable = TPropertiesTable();
+    PropTable = TQualitiesTable();
     WriteBytes(dir / "sheet.tbl", SheetTableText());
     ASSERT_TRUE(PropTable.LoadFromFile(dir / "sheet.tbl"));
     WorkerIdent = TIdentFile();

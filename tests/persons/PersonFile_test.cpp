@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/FileUtil.h"
 #include "shell/FileSizeLimit.h"
+#include "shell/FileUtil.h"
 #include "support/TestSupport.h"
 
 namespace kadrotch {

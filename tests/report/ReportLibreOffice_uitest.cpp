@@ -18,14 +18,14 @@
 #include <thread>
 #include <tuple>
 
-#include "meritsheet/Sheet.h"
+#include "meritsheet/SheetGrades.h"
+#include "report/DocumentKindDialog.h"
 #include "report/Editor.h"
 #include "report/Report.h"
-#include "report/another.h"
 #include "russian/Cp1251.h"
+#include "shell/AppState.h"
 #include "shell/Clock.h"
-#include "shell/Globals.h"
-#include "shell/IniEx.h"
+#include "shell/IniFile.h"
 #include "support/TestSupport.h"
 
 namespace kadrotch {
@@ -104,7 +104,7 @@ class ReportLibreOffice_ : public ::testing::Test {
                          "')\"\ncp \"$1\" \"$to.part\" && mv \"$to.part\" \"$to\"\n");
     fs::permissions(dir / "editor.sh", fs::perms::owner_all);
     WriteEditorSettings(EditorIniFile, PathText(dir / "editor.sh"), 4);
-    PropTable = TPropertiesTable();
+    PropTable = TQualitiesTable();
     ASSERT_TRUE(PropTable.LoadFromFile(SourceDir() / "data" / "tree" / "DATA" / "DEFWQ.KDR"));
     PeriodStart = Parts("01", "07", "2023");
     PeriodEnd = Parts("30", "06", "2024");
@@ -126,7 +126,7 @@ class ReportLibreOffice_ : public ::testing::Test {
                const std::string& copyName) {
     const fs::path copy = dir / "copies" / (copyName + ".rtf");
     test::WriteBytes(dir / "next", copy.string());
-    TAnotherForm form(sheet);
+    TDocumentKindForm form(sheet);
     form.EvRadioGroup->setEnabled(filled);
     form.ReviewBtn->setEnabled(filled);
     form.show();
@@ -236,7 +236,7 @@ class ReportLibreOffice_ : public ::testing::Test {
   std::tuple<fs::path, fs::path, fs::path, TIdentFile, TIdentFile, TDateParts, TDateParts,
              TDateParts, TDuties, bool, bool>
       saved_;
-  TPropertiesTable savedTable_;
+  TQualitiesTable savedTable_;
 };
 
 TEST_F(ReportLibreOffice_, EveryDocumentReadsRightAlsoFromTemplatesSavedByTheWordProcessor) {

@@ -9,14 +9,14 @@
 #include <tuple>
 #include <vector>
 
-#include "meritsheet/Sheet.h"
+#include "meritsheet/SheetGrades.h"
 #include "report/Editor.h"
 #include "report/ReportOracle.h"
 #include "russian/Cp1251.h"
+#include "shell/AppState.h"
 #include "shell/Clock.h"
 #include "shell/FileUtil.h"
-#include "shell/Globals.h"
-#include "shell/IniEx.h"
+#include "shell/IniFile.h"
 #include "support/TestSupport.h"
 
 namespace kadrotch {
@@ -86,7 +86,7 @@ TStringMatrix Sheet(const std::vector<int>& numbers, const std::vector<std::stri
 // A table of `count` qualities, all assessed for job group 0, with grade
 // texts that tell quality, grade and sex apart: «M2.3» is the men's grade 3
 // of quality 2.
-void FillTable(TPropertiesTable& table, int count) {
+void FillTable(TQualitiesTable& table, int count) {
   table.ShowNotices = false;
   for (int q = 1; q <= count; ++q) {
     TManFeature men, women;
@@ -139,7 +139,7 @@ class ReportTest : public ::testing::Test {
   test::TTempDir dir;
   TReportFiles files{dir / "PATTERNS", dir / "REPORTS" / "report.rtf", dir / "editor.ini"};
   TReportData data;
-  TPropertiesTable table;
+  TQualitiesTable table;
   TStringMatrix sheet{6, 1};
   test::TFakeMessages messages;
   std::vector<fs::path> started;
@@ -402,8 +402,8 @@ TEST_F(ReportTest, TheAssessmentInProgressComesFromTheApplicationState) {
   PeriodStart = Parts("02", "03", "2004");
   PeriodEnd = Parts("05", "06", "2007");
   CurrentDate = Parts("08", "09", "2010");
-  TPropertiesTable savedTable = PropTable;
-  PropTable = TPropertiesTable();
+  TQualitiesTable savedTable = PropTable;
+  PropTable = TQualitiesTable();
   FillTable(PropTable, 2);
   PropTable.Feminine = true;
   sheet = Sheet({1, 2}, {"Q1", "Q2"}, {2, 3});
@@ -435,7 +435,7 @@ fs::path ShippedTemplates() {
 }
 
 TEST_F(ReportTest, EveryShippedTemplateCompilesWithoutLeftoverPlaceholders) {
-  TPropertiesTable shipped;
+  TQualitiesTable shipped;
   FillTable(shipped, 4);
   table = shipped;
   sheet = Sheet({1, 2, 3, 4}, {"Q1", "Q2", "Q3", "Q4"}, {1, 2, 3, 4});

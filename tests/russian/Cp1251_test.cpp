@@ -11,12 +11,8 @@ TEST(Cp1251, LiteralsBecomeWindows1251Bytes) {
     std::string expected;
   };
   const Case cases[] = {
-      {"Ok"_cp, "Ok"},
-      {"Аа"_cp, "\xC0\xE0"},
-      {"Яя"_cp, "\xDF\xFF"},
-      {"Ёё"_cp, "\xA8\xB8"},
-      {"Х"_cp, "\xD5"},
-      {"№ «»—"_cp, "\xB9\x20\xAB\xBB\x97"},
+      {"Ok"_cp, "Ok"},       {"Аа"_cp, "\xC0\xE0"}, {"Яя"_cp, "\xDF\xFF"},
+      {"Ёё"_cp, "\xA8\xB8"}, {"Х"_cp, "\xD5"},      {"№ «»—"_cp, "\xB9\x20\xAB\xBB\x97"},
       {""_cp, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(std::string(c.encoded), c.expected);
@@ -45,9 +41,9 @@ TEST(Cp1251, Utf8TextBecomesWindows1251WithQuestionMarksForTheRest) {
   const Case cases[] = {
       {"/tmp/Отчёт.rtf", "/tmp/\xCE\xF2\xF7\xB8\xF2.rtf"},
       {"a中b", "a?b"},
-      {"\xFF\xC0", "??"},     // invalid lead bytes
-      {"x\xD0", "x?"},        // truncated sequence
-      {"\xD0\x41", "?A"},     // broken continuation
+      {"\xFF\xC0", "??"},  // invalid lead bytes
+      {"x\xD0", "x?"},     // truncated sequence
+      {"\xD0\x41", "?A"},  // broken continuation
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8ToCp1251(c.utf8), c.expected) << c.utf8;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/WinHelp.h"
+#include "shell/Help.h"
 
 namespace kadrotch::test {
 

@@ -13,8 +13,8 @@
 #include <QTreeWidget>
 #include <cstdlib>
 
-#include "shell/BoxForm.h"
 #include "shell/HelpViewer.h"
+#include "shell/MessageBox.h"
 #include "support/TestSupport.h"
 
 namespace kadrotch {
@@ -174,7 +174,7 @@ TEST_F(HelpViewerTest, EscapeAndQuitCloseTheViewer) {
 }
 
 TEST_F(HelpViewerTest, HelpFromAMessageBoxIsUsableAndOutlivesTheBox) {
-  TBoxForm box;
+  TMessageBoxForm box;
   TMessagePresenter* previousBox = SetMessagePresenter(&box);
   bool viewerShown = false, ridesOnBox = false, boxOpen = false;
   QTimer::singleShot(0, [&] {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "russian/Cp1251.h"
-#include "shell/Globals.h"
-#include "shell/IniEx.h"
+#include "shell/AppState.h"
+#include "shell/IniFile.h"
 #include "support/TestSupport.h"
 
 namespace kadrotch {

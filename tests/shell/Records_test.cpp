@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "period/Dates.h"
+#include "period/DateText.h"
 #include "shell/Clock.h"
 
 namespace kadrotch {

@@ -1,8 +1,7 @@
-#include "shell/ScreenText.h"
-
 #include <gtest/gtest.h>
 
 #include "russian/Cp1251.h"
+#include "shell/ScreenText.h"
 
 namespace kadrotch {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/boxes.h"
+#include "shell/Messages.h"
 
 namespace kadrotch::test {
 

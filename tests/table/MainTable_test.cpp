@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "russian/Cp1251.h"
-#include "russian/RusFunc.h"
+#include "russian/CyrillicText.h"
 #include "support/TestSupport.h"
-#include "table/PTable.h"
+#include "table/QualitiesTable.h"
 
 namespace kadrotch {
 namespace {
@@ -37,7 +37,7 @@ class MainTableTest : public ::testing::Test {
 
   test::TFakeMessages messages;
   std::filesystem::path file;
-  TPropertiesTable table;
+  TQualitiesTable table;
   bool loaded = false;
 };
 

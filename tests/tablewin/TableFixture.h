@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "shell/AppState.h"
 #include "shell/FakeHelp.h"
-#include "shell/Globals.h"
 #include "support/TestSupport.h"
 #include "tablewin/StringGrid.h"
-#include "tablewin/pers_cat.h"
+#include "tablewin/TableWindow.h"
 
 namespace kadrotch::test {
 
@@ -55,7 +55,7 @@ class TableWindowTest : public ::testing::Test {
     FormsIniFile = dir / "forms.ini";
     TablesDir = dir.path();
     MainTableFile = dir / "DEFWQ.KDR";
-    PropTable = TPropertiesTable();
+    PropTable = TQualitiesTable();
     LastClickX = LastClickY = 0;
     SetTableFileChooser([this](QWidget*, TTableFileDialog kind) {
       dialogs.push_back(kind);
@@ -76,7 +76,7 @@ class TableWindowTest : public ::testing::Test {
     const auto file = dir / "fixture.tbl";
     WriteBytes(file, TableFileText(qualities, groups));
     ASSERT_TRUE(PropTable.LoadFromFile(file));
-    form = new TPersonalsTableForm;
+    form = new TQualitiesTableForm;
     form->show();
     form->resize(size);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
@@ -106,7 +106,7 @@ class TableWindowTest : public ::testing::Test {
   TFakeHelp help;
   std::optional<std::filesystem::path> chosen;
   std::vector<TTableFileDialog> dialogs;
-  QPointer<TPersonalsTableForm> form;
+  QPointer<TQualitiesTableForm> form;
   TStringGrid* grid = nullptr;
 };
 

@@ -1,0 +1,493 @@
+#include "meritsheet/MeritSheetWindow.h"
+
+#include <QFocusEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <algorithm>
+
+#include "meritsheet/GradeViewer.h"
+#include "meritsheet/SheetGrades.h"
+#include "period/PeriodDialog.h"
+#include "persons/PersonDialog.h"
+#include "russian/Cp1251.h"
+#include "russian/CyrillicText.h"
+#include "shell/AppState.h"
+#include "shell/Help.h"
+#include "shell/MainWindow.h"
+#include "shell/Messages.h"
+#include "shell/Placement.h"
+#include "shell/ScreenText.h"
+#include "tablewin/StringGrid.h"
+
+namespace kadrotch {
+
+TMeritSheetForm* MeritSheetForm = nullptr;
+int SheetClickY = 0;
+
+namespace {
+
+const char* const kFormName = "MeritSheetForm";
+constexpr int kDefaultWidth = 610;
+constexpr int kDefaultHeight = 242;
+constexpr int kMinWindowHeight = 260;
+constexpr int kMinClientWidth = 115;
+// Low enough for the bottom buttons to stay clear of "&Бланк" in any frame.
+constexpr int kMinClientHeight = 232;
+constexpr int kPanelWidth = 115;
+constexpr int kStatusHeight = 17;
+constexpr int kMemoHeight = 36;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonGap = 8;
+constexpr int kHelpContext = 104;
+constexpr int kReviewRefusedContext = 19;
+// Sizes beyond any screen come from a damaged forms.ini, not from a user.
+constexpr int kMaxSide = 16384;
+
+constexpr std::string_view kGridHint = "Проставляйте оценки здесь"_cp;
+constexpr std::string_view kReviewRefused =
+    "Нельзя составлять отзыв, не проставив оценки по любому из тестируемых качеств"_cp;
+constexpr std::string_view kMemoGroupText = "Таблица оценок выбранных качеств группы: "_cp;
+
+QString Screen(std::string_view cp1251) { return ToScreen(std::string(cp1251)); }
+
+TDocumentKindOpener& Opener() {
+  static TDocumentKindOpener opener;
+  return opener;
+}
+
+}  // namespace
+
+TDocumentKindOpener SetDocumentKindOpener(TDocumentKindOpener opener) {
+  TDocumentKindOpener previous = std::move(Opener());
+  Opener() = std::move(opener);
+  return previous;
+}
+
+TMeritSheetForm::TMeritSheetForm(QWidget* parent) : QWidget(parent) {
+  setObjectName(kFormName);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("Оценочный лист"));
+  setMinimumSize(kMinClientWidth, kMinClientHeight);
+  resize(591, 242);
+  MeritSheetForm = this;
+
+  PropStringGrid = new TStringGrid(this);
+  PropStringGrid->setObjectName(QStringLiteral("PropStringGrid"));
+  PropStringGrid->SetDefaultColWidth(85);
+  PropStringGrid->SetDefaultRowHeight(24);
+  PropStringGrid->setGeometry(0, 0, 473, 177);
+  SetGridHint(true);
+
+  auto statusText = [this](const char* name, const QString& caption, const QString& hint) {
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setToolTip(hint);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return label;
+  };
+  HintStaticText = statusText("HintStaticText", QStringLiteral("\\"),
+                              QStringLiteral("Оценка / описание качества"));
+  HintStaticText->setGeometry(0, 180, 353, kStatusHeight);
+  OnOffStaticText =
+      statusText("OnOffStaticText", QStringLiteral("выкл."), QStringLiteral("Состояние ячейки"));
+  OnOffStaticText->setAlignment(Qt::AlignCenter);
+  OnOffStaticText->setGeometry(378, 184, 34, kStatusHeight);
+  ColRowNumberStaticText =
+      statusText("ColRowNumberStaticText", QStringLiteral("0:0"), QStringLiteral("Номер ячейки"));
+  ColRowNumberStaticText->setAlignment(Qt::AlignCenter);
+  ColRowNumberStaticText->setGeometry(420, 184, 40, kStatusHeight);
+
+  EvMemo = new QPlainTextEdit(this);
+  EvMemo->setObjectName(QStringLiteral("EvMemo"));
+  EvMemo->setToolTip(QStringLiteral("Описание оценки"));
+  EvMemo->setReadOnly(true);
+  EvMemo->setFocusPolicy(Qt::NoFocus);
+  EvMemo->setGeometry(0, 206, 473, kMemoHeight);
+  EvMemo->viewport()->installEventFilter(this);
+
+  ButtonsPanel = new QFrame(this);
+  ButtonsPanel->setObjectName(QStringLiteral("ButtonsPanel"));
+  ButtonsPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  auto button = [this](const char* name, const QString& caption, const QString& hint, int left,
+                       int top, void (TMeritSheetForm::*handler)()) {
+    auto* b = new QPushButton(caption, ButtonsPanel);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(hint);
+    b->setAutoDefault(false);
+    b->setGeometry(left, top, 105, kButtonHeight);
+    connect(b, &QPushButton::clicked, this, handler);
+    return b;
+  };
+  using T = TMeritSheetForm;
+  NameBtn = button("NameBtn", QStringLiteral("Со&трудник"), QStringLiteral("Данные работника"), 5,
+                   8, &T::NameBtnClick);
+  BossBtn = button("BossBtn", QStringLiteral("&Руководитель"),
+                   QStringLiteral("Данные руководителя"), 5, 40, &T::BossBtnClick);
+  DateBtn = button("DateBtn", QStringLiteral("&Период"), QStringLiteral("За какой период отзыв"), 5,
+                   72, &T::DateBtnClick);
+  BlankBtn = button("BlankBtn", QStringLiteral("&Бланк"),
+                    QStringLiteral("Создать бланк оценочного листа"), 5, 104, &T::BlankBtnClick);
+  ReviewBtn = button("ReviewBtn", QStringLiteral("&Отзыв"), QStringLiteral("Составить отзыв"), 5,
+                     136, &T::ReviewBtnClick);
+  CloseBtn = button("CloseBtn", QStringLiteral("&Закрыть"), QStringLiteral("Не составлять отзыв"),
+                    5, 173, &T::CloseBtnClick);
+  HelpBtn = button("HelpBtn", QStringLiteral("&Справка"), QStringLiteral("Подробности"), 4, 208,
+                   &T::HelpBtnClick);
+  // The buttons open in order: employee, superior, period, then the documents.
+  for (QPushButton* b : {BossBtn, DateBtn, BlankBtn, ReviewBtn}) b->setEnabled(false);
+  setTabOrder(PropStringGrid, NameBtn);
+  setTabOrder(NameBtn, BossBtn);
+  setTabOrder(BossBtn, DateBtn);
+  setTabOrder(DateBtn, BlankBtn);
+  setTabOrder(BlankBtn, ReviewBtn);
+  setTabOrder(ReviewBtn, CloseBtn);
+  setTabOrder(CloseBtn, HelpBtn);
+
+  PropStringGrid->SetDrawCellHandler(
+      [this](QPainter& painter, int col, int row, const QRect& rect, TGridDrawState state) {
+        // The header row stays a header even when no quality row lets the grid fix it.
+        if (state.Fixed || row < 1) {
+          state.Fixed = true;
+          PropStringGrid->DrawCellDefault(painter, col, row, rect, state);
+        } else {
+          DrawCell(painter, col, row, rect, state.Focused);
+        }
+      });
+  connect(
+      PropStringGrid, &TStringGrid::CellMousePressed, this,
+      [this](Qt::MouseButton b, QPoint point, Qt::KeyboardModifiers) { GridMouseDown(b, point); });
+  connect(PropStringGrid, &TStringGrid::CellDoubleClicked, this,
+          [this](QPoint) { GridDblClick(); });
+  connect(PropStringGrid, &TStringGrid::CellMouseMoved, this, [this](QPoint point) {
+    if (!GradingEnabled()) return;
+    const TGridCell cell = PropStringGrid->CellAt(point);
+    SetStatus(cell.Col, cell.Row);
+  });
+  connect(PropStringGrid, &TStringGrid::KeyPressed, this, &TMeritSheetForm::GridKeyDown);
+  connect(PropStringGrid, &TStringGrid::KeyReleased, this, [this](QKeyEvent*) {
+    if (GradingEnabled()) StatusAtCurrentCell();
+  });
+  PropStringGrid->installEventFilter(this);
+
+  // The window sees these keys before its controls.
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  help->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(help, &QShortcut::activated, HelpBtn, &QPushButton::click);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(escape, &QShortcut::activated, CloseBtn, &QPushButton::click);
+}
+
+TMeritSheetForm::~TMeritSheetForm() {
+  if (placed_) {
+    const TFormBounds normal{normalBounds_.x(), normalBounds_.y(), normalBounds_.width(),
+                             normalBounds_.height()};
+    SaveFormPlacement(kFormName,
+                      {frameBounds_.x(), frameBounds_.y(), frameBounds_.width(),
+                       frameBounds_.height(), frameState_},
+                      normal);
+  }
+  if (MeritSheetForm == this) MeritSheetForm = nullptr;
+}
+
+QWidget* TMeritSheetForm::Frame() {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) return sub;
+  return this;
+}
+
+// ---- the grid's contents ---------------------------------------------------
+
+void TMeritSheetForm::FillSheet() {
+  setWindowTitle(Screen("Оценочный лист: "_cp) + ToScreen(PropTable.TableTitle()));
+  SetGridHint(true);
+  TStringMatrix sheet;
+  FillSheetMatrix(sheet, PropTable, WorkerIdent.JobGroup);
+  TStringGrid* grid = PropStringGrid;
+  grid->SetSize(sheet.ColCount(), sheet.RowCount());
+  grid->SetFixedCols(2);
+  grid->SetFixedRows(1);
+  grid->SetColWidth(0, 24);
+  grid->SetColWidth(1, 96);
+  for (int c = SheetFirstGradeCol; c <= SheetLastGradeCol; ++c)
+    grid->SetColWidth(c, grid->DefaultColWidth());
+  for (int r = 0; r < sheet.RowCount(); ++r)
+    for (int c = 0; c < sheet.ColCount(); ++c) grid->SetCell(c, r, sheet.Cell(c, r));
+  grid->viewport()->update();
+}
+
+std::string TMeritSheetForm::GradeDescriptions() const {
+  return kadrotch::GradeDescriptions(Sheet(), PropTable, WorkerIdent.Sex);
+}
+
+bool TMeritSheetForm::LineEmpty(int row) const { return kadrotch::LineEmpty(Sheet(), row); }
+
+const TStringMatrix& TMeritSheetForm::Sheet() const { return PropStringGrid->Cells(); }
+
+bool TMeritSheetForm::IsQualityRow(int row) const {
+  return row >= 1 && row < PropStringGrid->RowCount() && RowQuality(Sheet(), row) >= 0;
+}
+
+void TMeritSheetForm::SetGrade(int col, int row) {
+  if (!IsQualityRow(row) || col < SheetFirstGradeCol || col > SheetLastGradeCol ||
+      col >= PropStringGrid->ColCount())
+    return;
+  TStringMatrix sheet = Sheet();
+  MarkGrade(sheet, col, row);
+  for (int c = SheetFirstGradeCol; c <= SheetLastGradeCol; ++c)
+    PropStringGrid->SetCell(c, row, sheet.Cell(c, row));
+}
+
+bool TMeritSheetForm::GradingEnabled() const { return BlankBtn->isEnabledTo(this); }
+
+void TMeritSheetForm::SetGridHint(bool on) {
+  PropStringGrid->setToolTip(on ? Screen(kGridHint) : QString());
+}
+
+// ---- grading ---------------------------------------------------------------
+
+void TMeritSheetForm::GridMouseDown(Qt::MouseButton button, QPoint point) {
+  SheetClickY = point.y();
+  if (!GradingEnabled()) return;
+  const TGridCell cell = PropStringGrid->CellAt(point);
+  if (!IsQualityRow(cell.Row)) return;
+  if (button == Qt::RightButton && cell.Col >= SheetFirstGradeCol &&
+      cell.Col <= SheetLastGradeCol && cell.Col < PropStringGrid->ColCount()) {
+    PropStringGrid->SetCurrentCell(cell.Col, cell.Row);
+    SetGrade(cell.Col, cell.Row);
+    SetGridHint(false);
+  } else if (button == Qt::LeftButton && (cell.Col == 0 || cell.Col == 1)) {
+    PropStringGrid->SetRow(cell.Row);
+    OpenEvalForm(cell.Row, point);
+  }
+}
+
+void TMeritSheetForm::GridDblClick() {
+  // Stands for a press at the left edge of the row last pressed.
+  GridMouseDown(Qt::LeftButton, QPoint(0, SheetClickY));
+}
+
+void TMeritSheetForm::GridKeyDown(QKeyEvent* event) {
+  if (!GradingEnabled()) return;
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      SetGrade(PropStringGrid->Col(), PropStringGrid->Row());
+      event->accept();
+      break;
+    case Qt::Key_Space:
+      SheetClickY = PropStringGrid->CurrentCellPoint().Y;
+      GridDblClick();
+      event->accept();
+      break;
+    default:
+      break;
+  }
+}
+
+void TMeritSheetForm::OpenEvalForm(int row, QPoint point) {
+  const int quality = RowQuality(Sheet(), row);
+  TGradeViewerForm form(this);
+  form.SheetGrid = PropStringGrid;
+  form.move(PropStringGrid->viewport()->mapToGlobal(point));
+  form.setWindowTitle(ToScreen(PropTable.GetText(0, quality)));
+  for (int grade = 1; grade <= 4; ++grade)
+    form.Memo(grade)->setPlainText(ToScreen(PropTable.GetText(grade, quality)));
+  if (form.exec() != QDialog::Accepted || form.ChosenGrade < 1 || form.ChosenGrade > 4) return;
+  // The row is written only if it still shows the quality the viewer showed.
+  if (!IsQualityRow(row) || RowQuality(Sheet(), row) != quality) return;
+  const int col = form.ChosenGrade + 1;
+  SetGrade(col, row);
+  PropStringGrid->SetCurrentCell(col, row);
+}
+
+// ---- status texts ----------------------------------------------------------
+
+void TMeritSheetForm::StatusAtCurrentCell() {
+  const TGridPoint p = PropStringGrid->CurrentCellPoint();
+  const TGridCell cell = PropStringGrid->CellAt(QPoint(p.X, p.Y));
+  SetStatus(cell.Col, cell.Row);
+}
+
+void TMeritSheetForm::SetStatus(int col, int row) {
+  const TStringGrid* grid = PropStringGrid;
+  const int g = std::max(col - 1, 0);
+  const int k = std::max(row, 0);
+  const std::string group = PropTable.GroupName(WorkerIdent.JobGroup);
+  OnOffStaticText->setText(grid->Cell(col, row) == "Y" ? Screen("ВКЛ."_cp) : Screen("выкл."_cp));
+  std::string hint;
+  if (g + k == 0)
+    hint = group;
+  else if (col == 0 && row > 0)
+    hint = std::string("Код "_cp) + grid->Cell(0, row) + " : " + grid->Cell(1, row);
+  else
+    hint = RusCompareKey(grid->Cell(col, 0)) + " / " + grid->Cell(1, row);
+  HintStaticText->setText(ToScreen(hint));
+  ColRowNumberStaticText->setText(QStringLiteral("%1:%2").arg(g).arg(k));
+  if (g > 0 && k > 0 && k < grid->RowCount() && g < 5)
+    EvMemo->setPlainText(ToScreen(PropTable.GetText(g, RowQuality(Sheet(), k))));
+  else
+    EvMemo->setPlainText(ToScreen(std::string(kMemoGroupText) + group));
+}
+
+// ---- drawing ---------------------------------------------------------------
+
+void TMeritSheetForm::DrawCell(QPainter& painter, int col, int row, const QRect& rect,
+                               bool focused) {
+  // The marks are drawn, never their letters.
+  const QColor text = palette().color(QPalette::Text);
+  painter.fillRect(rect, palette().color(QPalette::Base));
+  if (focused) {
+    painter.setPen(QPen(text, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+  }
+  if (PropStringGrid->Cell(col, row) == "Y") {
+    const int left = rect.left() + PropStringGrid->DefaultColWidth() / 2 - 4;
+    const int top = rect.top() + PropStringGrid->DefaultRowHeight() / 2 - 4;
+    painter.fillRect(QRect(left, top, 8, 8), text);
+  }
+}
+
+// ---- buttons ---------------------------------------------------------------
+
+void TMeritSheetForm::NameBtnClick() {
+  TPersonForm form(this);
+  form.BossMode = false;
+  form.exec();
+}
+
+void TMeritSheetForm::BossBtnClick() {
+  TPersonForm form(this);
+  form.BossMode = true;
+  form.exec();
+}
+
+void TMeritSheetForm::DateBtnClick() {
+  TPeriodForm form(this);
+  form.exec();
+}
+
+void TMeritSheetForm::BlankBtnClick() {
+  // A blank or filled evaluation sheet, whatever is graded.
+  if (Opener()) Opener()(this, false, QStringLiteral("Создать оценочный лист"));
+}
+
+void TMeritSheetForm::ReviewBtnClick() {
+  const int rows = PropStringGrid->RowCount();
+  for (int r = 1; r < rows; ++r) {
+    if (!LineEmpty(r)) continue;
+    ShowError(std::string(kReviewRefused), kReviewRefusedContext);
+    PropStringGrid->SetRow(r);
+    PropStringGrid->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  if (rows < 2) {
+    // Nothing to grade is nothing graded.
+    ShowError(std::string(kReviewRefused), kReviewRefusedContext);
+    return;
+  }
+  if (Opener()) Opener()(this, true, QStringLiteral("Заполнить оценочный лист / отзыв"));
+}
+
+void TMeritSheetForm::CloseBtnClick() { Frame()->close(); }
+
+void TMeritSheetForm::HelpBtnClick() { ShowHelpTopic(kHelpContext); }
+
+// ---- window ----------------------------------------------------------------
+
+void TMeritSheetForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (placed_) return;
+  placed_ = true;
+  QWidget* frame = Frame();
+  frame->setMinimumHeight(std::max(frame->minimumHeight(), kMinWindowHeight));
+  TFormPlacement p = RestoreFormPlacement(kFormName, kDefaultWidth, kDefaultHeight);
+  // A damaged file must not hide the window.
+  if (p.Width <= 0 || p.Width > kMaxSide) p.Width = kDefaultWidth;
+  if (p.Height <= 0 || p.Height > kMaxSide) p.Height = kDefaultHeight;
+  QRect bounds(p.Left, p.Top, p.Width, p.Height);
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea()) {
+    const QRect area = sub->mdiArea()->viewport()->rect();
+    if (!area.isEmpty() && !area.intersects(bounds)) bounds.moveTopLeft({0, 0});
+  }
+  frame->setGeometry(bounds);
+  normalBounds_ = frame->geometry();
+  if (p.WindowState == wsMinimized) frame->showMinimized();
+  if (p.WindowState == wsMaximized) frame->showMaximized();
+  trackedFrame_ = frame;
+  if (frame != this) frame->installEventFilter(this);
+  NoteFramePlacement();
+}
+
+void TMeritSheetForm::NoteFramePlacement() {
+  if (!trackedFrame_) return;
+  frameState_ = trackedFrame_->isMinimized()   ? wsMinimized
+                : trackedFrame_->isMaximized() ? wsMaximized
+                                               : wsNormal;
+  frameBounds_ = trackedFrame_->geometry();
+  if (frameState_ == wsNormal) normalBounds_ = frameBounds_;
+}
+
+void TMeritSheetForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (trackedFrame_ == this) NoteFramePlacement();
+  const int clientWidth = width();
+  const int clientHeight = height();
+  const int gridWidth = std::max(clientWidth - kPanelWidth, 0);
+  const int onOffWidth = OnOffStaticText->width();
+  const int hintWidth = std::max(gridWidth - onOffWidth - ColRowNumberStaticText->width(), 0);
+  const int gridHeight = std::max(clientHeight - kStatusHeight - kMemoHeight, 0);
+  PropStringGrid->setGeometry(0, 0, gridWidth, gridHeight);
+  HintStaticText->setGeometry(0, gridHeight, hintWidth, kStatusHeight);
+  OnOffStaticText->move(hintWidth, gridHeight);
+  ColRowNumberStaticText->move(hintWidth + onOffWidth, gridHeight);
+  EvMemo->setGeometry(0, clientHeight - kMemoHeight, gridWidth, kMemoHeight);
+  ButtonsPanel->setGeometry(clientWidth - kPanelWidth, 0, kPanelWidth, clientHeight);
+  // The bottom three buttons follow the panel's lower edge.
+  const int helpTop = clientHeight - kButtonHeight - kButtonGap;
+  HelpBtn->move(HelpBtn->x(), helpTop);
+  CloseBtn->move(CloseBtn->x(), helpTop - kButtonHeight - kButtonGap);
+  ReviewBtn->move(ReviewBtn->x(), CloseBtn->y() - kButtonHeight - kButtonGap);
+}
+
+bool TMeritSheetForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == trackedFrame_ && watched != this) {
+    const auto type = event->type();
+    if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowStateChange)
+      NoteFramePlacement();
+  } else if (watched == PropStringGrid && event->type() == QEvent::FocusOut) {
+    SetGridHint(true);
+  } else if (watched == EvMemo->viewport() && event->type() == QEvent::MouseButtonPress) {
+    // The description is for reading; the keys stay with the grid.
+    PropStringGrid->setFocus(Qt::MouseFocusReason);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---- main menu commands -----------------------------------------------------
+
+void CreateMeritSheetCommand(QMdiArea* area) {
+  if (MeritSheetForm || !area) return;
+  auto* form = new TMeritSheetForm;
+  area->addSubWindow(form);
+  form->show();
+}
+
+void CloseMeritSheetCommand() {
+  if (MeritSheetForm) MeritSheetForm->CloseBtn->click();
+}
+
+void RegisterMeritSheetCommands() {
+  MainFormHooks().CreateMeritSheet = CreateMeritSheetCommand;
+  MainFormHooks().CloseMeritSheet = CloseMeritSheetCommand;
+}
+
+}  // namespace kadrotch

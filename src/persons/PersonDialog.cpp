@@ -1,0 +1,466 @@
+#include "persons/PersonDialog.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFile>
+#include <QFileDialog>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <algorithm>
+
+#include "russian/Cp1251.h"
+#include "russian/CyrillicText.h"
+#include "russian/Inflection.h"
+#include "shell/AppState.h"
+#include "shell/Help.h"
+#include "shell/Messages.h"
+#include "shell/ScreenText.h"
+
+namespace kadrotch {
+
+namespace {
+
+constexpr const char* kSheetName = "MeritSheetForm";
+constexpr std::string_view kIncomplete = "Нельзя оставлять часть сведений незаполненными."_cp;
+constexpr std::string_view kWaiting = "Ожидание"_cp;
+constexpr std::string_view kSexStatus = "Пол сотрудника: "_cp;
+constexpr std::string_view kFileFilter = "Файлы имён (*.man)"_cp;
+constexpr std::string_view kSexItems[] = {"Мужчина"_cp, "Женщина"_cp};
+
+QString Screen(std::string_view cp1251) { return ToScreen(std::string(cp1251)); }
+
+std::optional<std::filesystem::path> RealPersonFileChooser(QWidget* parent, TPersonFileDialog kind,
+                                                           const std::filesystem::path& folder,
+                                                           const std::string& proposedName) {
+  QFileDialog dialog(parent);
+  dialog.setNameFilter(Screen(kFileFilter));
+  dialog.setDefaultSuffix("man");
+  dialog.setDirectory(QFile::decodeName(folder.c_str()));
+  if (kind == TPersonFileDialog::Open) {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+  } else {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);  // asks before overwriting
+    dialog.selectFile(ToScreen(proposedName));
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return std::filesystem::path(QFile::encodeName(dialog.selectedFiles().front()).toStdString());
+}
+
+TPersonFileChooser& Chooser() {
+  static TPersonFileChooser chooser;
+  return chooser;
+}
+
+// The design's pixel positions suit a small interface font. With a wider font
+// every position and size grows by one factor, so that the longest caption
+// fits where the design puts it and the arrangement stays as designed.
+double DesignScale(const QFontMetrics& metrics) {
+  struct TFit {
+    std::string_view caption;
+    int width;    // in the design
+    int padding;  // frame and margins of the control
+  } fits[] = {
+      {"Очистить данные"_cp, 121, 16},
+      {"Группа должностей"_cp, 121, 2},
+      {"Именительный падеж"_cp, 160, 2},
+      {"Винительный падеж"_cp, 125, 2},
+      {"Отчество"_cp, 63, 2},
+      {"Должность, именительный"_cp, 155, 2},
+      {"Должность, винительный."_cp, 150, 2},
+      {"Наименование подразделения - полное"_cp, 305, 2},
+      {"Сохранить"_cp, 60, 16},
+      {"Справка"_cp, 56, 16},
+      {"Закрыть"_cp, 60, 16},
+  };
+  double scale = 1.0;
+  for (const TFit& f : fits)
+    scale =
+        std::max(scale, double(metrics.horizontalAdvance(Screen(f.caption)) + f.padding) / f.width);
+  return scale;
+}
+
+// Focus that moves because another window came up or went away is not the
+// user entering or leaving a field.
+bool UserMovedFocus(const QEvent* event) {
+  const auto reason = static_cast<const QFocusEvent*>(event)->reason();
+  return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+}  // namespace
+
+TPersonFileChooser SetPersonFileChooser(TPersonFileChooser chooser) {
+  TPersonFileChooser previous = std::move(Chooser());
+  Chooser() = std::move(chooser);
+  return previous;
+}
+
+QWidget* FindMeritSheet(const QWidget* from) {
+  for (QWidget* w = from ? from->parentWidget() : nullptr; w; w = w->parentWidget())
+    if (w->objectName() == kSheetName) return w;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->objectName() == kSheetName) return top;
+    if (auto* sheet = top->findChild<QWidget*>(kSheetName)) return sheet;
+  }
+  return nullptr;
+}
+
+void EnableSheetButton(QWidget* sheet, const char* buttonName) {
+  if (!sheet) return;
+  if (auto* button = sheet->findChild<QPushButton*>(buttonName)) button->setEnabled(true);
+}
+
+void InstallDialogKeys(QWidget* form, QPushButton* helpBtn, QPushButton* closeBtn) {
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), form);
+  help->setContext(Qt::WidgetWithChildrenShortcut);
+  QObject::connect(help, &QShortcut::activated, helpBtn, &QPushButton::click);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), form);
+  escape->setContext(Qt::WidgetWithChildrenShortcut);
+  QObject::connect(escape, &QShortcut::activated, closeBtn, &QPushButton::click);
+}
+
+void SetFieldColour(QWidget* edit, TFieldColour colour) {
+  QPalette palette = edit->palette();
+  const QColor normal = QApplication::palette(edit).color(QPalette::Text);
+  palette.setColor(QPalette::Text, colour == TFieldColour::Untouched ? QColor(Qt::gray)
+                                   : colour == TFieldColour::Editing ? QColor(Qt::red)
+                                                                     : normal);
+  edit->setPalette(palette);
+}
+
+TPersonForm::TPersonForm(QWidget* parent) : QDialog(parent) {
+  setObjectName("InputNameForm");
+  setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  const double scale = DesignScale(fontMetrics());
+  auto at = [scale](QRect r) {
+    return QRect(qRound(r.x() * scale), qRound(r.y() * scale), qRound(r.width() * scale),
+                 qRound(r.height() * scale));
+  };
+  setFixedSize(at({0, 0, 456, 321}).size());
+
+  auto frame = [this, at](const char* name, QRect design) {
+    auto* f = new QFrame(this);
+    f->setObjectName(name);
+    f->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    f->setGeometry(at(design));
+    return f;
+  };
+  frame("Bevel1", {4, 4, 129, 294});
+  frame("Bevel2", {135, 4, 317, 264});
+  frame("Bevel3", {388, 268, 64, 31});
+
+  auto label = [this, at](const char* name, std::string_view caption, QRect design) {
+    auto* l = new QLabel(Screen(caption), this);
+    l->setObjectName(name);
+    l->setGeometry(at(design));
+    return l;
+  };
+  auto button = [this, at](const char* name, std::string_view caption, std::string_view hint,
+                           QRect design) {
+    auto* b = new QPushButton(Screen(caption), this);
+    b->setObjectName(name);
+    b->setToolTip(Screen(hint));
+    b->setGeometry(at(design));
+    return b;
+  };
+
+  ClearBtn = button("ClearBtn", "Очистить да&нные"_cp, "", {8, 8, 121, 25});
+  Label10 = label("Label10", "Группа должностей"_cp, {8, 38, 121, 17});
+  GroupListBox = new QListWidget(this);
+  GroupListBox->setObjectName("GroupListBox");
+  GroupListBox->setToolTip(Screen("К какой группе должностей принадлежит сотрудник"_cp));
+  GroupListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+  GroupListBox->setGeometry(at({8, 56, 121, 169}));
+
+  SexRadioGroup = new QGroupBox(Screen("Пол"_cp), this);
+  SexRadioGroup->setObjectName("SexRadioGroup");
+  SexRadioGroup->setToolTip(Screen("Пол сотрудника"_cp));
+  SexRadioGroup->setGeometry(at({8, 228, 121, 65}));
+  SexButtons = new QButtonGroup(this);
+  for (int i = 0; i < 2; ++i) {
+    auto* radio = new QRadioButton(Screen(kSexItems[i]), SexRadioGroup);
+    radio->setObjectName(QString("SexRadioGroupItem%1").arg(i));
+    radio->setGeometry(at({8, 20 + 20 * i, 105, 19}));
+    SexButtons->addButton(radio, i);
+    radio->installEventFilter(this);
+  }
+  SexButtons->button(0)->setChecked(true);
+
+  Label4 = label("Label4", "Именительный падеж"_cp, {140, 6, 160, 17});
+  Label5 = label("Label5", "Винительный падеж"_cp, {324, 6, 125, 17});
+  Label1 = label("Label1", "Фамилия"_cp, {261, 24, 63, 21});
+  Label2 = label("Label2", "Имя"_cp, {261, 48, 63, 21});
+  Label3 = label("Label3", "Отчество"_cp, {261, 72, 63, 21});
+  for (QLabel* l : {Label1, Label2, Label3}) l->setAlignment(Qt::AlignCenter);
+
+  struct TEditDesign {
+    QLineEdit** edit;
+    const char* name;
+    std::string_view hint;
+    QRect at;
+  };
+  // File order, which is also the order of creation.
+  const TEditDesign designs[PersonTextCount] = {
+      {&IEdit1, "IEdit1", "Фамилия в именительном падеже"_cp, {140, 24, 121, 21}},
+      {&IEdit2, "IEdit2", "Имя в именительном падеже"_cp, {140, 48, 121, 21}},
+      {&IEdit3, "IEdit3", "Отчество в именительном падеже"_cp, {140, 72, 121, 21}},
+      {&WEdit1, "WEdit1", "Фамилия в винительном падеже"_cp, {324, 24, 121, 21}},
+      {&WEdit2, "WEdit2", "Имя в винительном падеже"_cp, {324, 48, 121, 21}},
+      {&WEdit3, "WEdit3", "Отчество в винительном падеже"_cp, {324, 72, 121, 21}},
+      {&CodeEdit, "CodeEdit", "Введите код подразделения"_cp, {140, 200, 150, 21}},
+      {&TNEdit, "TNEdit", "Введите табельный номер"_cp, {296, 200, 150, 21}},
+      {&WEdit0, "WEdit0", "Фамилия и инициалы для отчёта"_cp, {140, 112, 305, 21}},
+      {&IEdit4, "IEdit4", "Введите должность в именительном падеже"_cp, {140, 156, 149, 21}},
+      {&PlaceEdit, "PlaceEdit", "Введите полностью название подразделения"_cp, {140, 240, 305, 21}},
+      {&WEdit4, "WEdit4", "Введите должность в винительном падеже"_cp, {296, 156, 150, 21}},
+  };
+  for (int i = 0; i < PersonTextCount; ++i) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(designs[i].name);
+    edit->setToolTip(Screen(designs[i].hint));
+    edit->setGeometry(at(designs[i].at));
+    edit->setValidator(new TCp1251Validator(edit));
+    edit->setProperty("Tag", IsNameField(TPersonText(i)) ? 99 : 0);
+    edit->installEventFilter(this);
+    *designs[i].edit = edit;
+    Edits[size_t(i)] = edit;
+  }
+  Label9 = label("Label9", "Фамилия, инициалы"_cp, {140, 95, 200, 17});
+  Label6 = label("Label6", "Должность, именительный"_cp, {140, 139, 155, 17});
+  Label12 = label("Label12", "Должность, винительный."_cp, {300, 139, 150, 17});
+  Label7 = label("Label7", "Код подразделения"_cp, {140, 183, 150, 17});
+  Label8 = label("Label8", "Табельный номер"_cp, {296, 183, 150, 17});
+  Label11 = label("Label11", "Наименование подразделения - полное"_cp, {140, 223, 305, 17});
+
+  OkBtn = button("OkBtn", "О&к"_cp, "Согласен"_cp, {136, 272, 60, 25});
+  SaveBtn = button("SaveBtn", "Со&хранить"_cp, "Запись данных на диск"_cp, {200, 272, 60, 25});
+  ReadBtn = button("ReadBtn", "&Читать"_cp, "Чтение данных из файла"_cp, {264, 272, 60, 25});
+  CloseBtn = button("CloseBtn", "&Закрыть"_cp, "Отказ от заполнения"_cp, {328, 272, 60, 25});
+  HelpBtn = button("HelpBtn", "&Справка"_cp, "Подробности"_cp, {392, 272, 56, 25});
+  OkBtn->setDefault(true);
+
+  HintStaticText = label("HintStaticText", kWaiting, {4, 300, 449, 17});
+  HintStaticText->setToolTip(Screen("Состояние выбранного элемента"_cp));
+  HintStaticText->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+  // Tab order: the list, the sex choice, then the fields as they stand on the form.
+  QWidget* order[] = {ClearBtn,
+                      GroupListBox,
+                      SexButtons->button(0),
+                      SexButtons->button(1),
+                      IEdit1,
+                      IEdit2,
+                      IEdit3,
+                      WEdit1,
+                      WEdit2,
+                      WEdit3,
+                      WEdit0,
+                      IEdit4,
+                      WEdit4,
+                      CodeEdit,
+                      TNEdit,
+                      PlaceEdit,
+                      OkBtn,
+                      SaveBtn,
+                      ReadBtn,
+                      CloseBtn,
+                      HelpBtn};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+  for (int i = 0; i < 3; ++i)
+    connect(Edits[size_t(i)], &QLineEdit::textChanged, this,
+            [this, i] { NameChange(TPersonText(i)); });
+  connect(IEdit4, &QLineEdit::textChanged, this, [this] { IEdit4Change(); });
+  connect(SexButtons, &QButtonGroup::idClicked, this, [this] { SexRadioGroupClick(); });
+  connect(GroupListBox, &QListWidget::itemSelectionChanged, this, [this] { GroupListBoxClick(); });
+  GroupListBox->installEventFilter(this);
+
+  connect(ClearBtn, &QPushButton::clicked, this, &TPersonForm::ClearBtnClick);
+  connect(SaveBtn, &QPushButton::clicked, this, &TPersonForm::SaveBtnClick);
+  connect(ReadBtn, &QPushButton::clicked, this, &TPersonForm::ReadBtnClick);
+  connect(OkBtn, &QPushButton::clicked, this, &TPersonForm::OkBtnClick);
+  connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(HelpBtn, &QPushButton::clicked, this, [] { ShowHelpTopic(105); });
+
+  InstallDialogKeys(this, HelpBtn, CloseBtn);
+}
+
+void TPersonForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+void TPersonForm::FormShow() {
+  setWindowTitle(Screen(BossMode ? "Ввод данных начальника"_cp : "Ввод данных работника"_cp));
+  GroupListBox->clear();
+  for (int g = 0; g < PropTable.GroupCount(); ++g)
+    GroupListBox->addItem(ToScreen(PropTable.GroupName(g)));
+  for (QLineEdit* edit : Edits) SetFieldColour(edit, TFieldColour::Untouched);
+  if (QWidget* sheet = FindMeritSheet(this)) move(sheet->mapToGlobal(QPoint(24, 40)));
+  SetEntry(EntryFromIdent(BossMode ? BossIdent : WorkerIdent));
+  GroupListBoxClick();
+  SetStatus(std::string(kWaiting));
+  ClearBtn->setFocus();
+}
+
+// Nominative fields come before their partners and before WEdit0, so what the
+// change handlers derive on the way is overwritten by the stored texts.
+void TPersonForm::SetEntry(const TPersonFileData& entry) {
+  SelectGroup(entry.JobGroup);
+  SetSexIndex(entry.Sex);
+  for (int i = 0; i < PersonTextCount; ++i)
+    Edits[size_t(i)]->setText(ToScreen(entry.Texts[size_t(i)]));
+}
+
+TPersonFileData TPersonForm::Entry() const {
+  TPersonFileData entry;
+  entry.JobGroup = SelectedGroup();
+  entry.Sex = SexIndex();
+  for (int i = 0; i < PersonTextCount; ++i)
+    entry.Texts[size_t(i)] = FromScreen(Edits[size_t(i)]->text());
+  return entry;
+}
+
+int TPersonForm::SelectedGroup() const {
+  const auto selected = GroupListBox->selectedItems();
+  return selected.isEmpty() ? -1 : GroupListBox->row(selected.front());
+}
+
+int TPersonForm::SexIndex() const { return SexButtons->checkedId(); }
+
+void TPersonForm::SelectGroup(int index) {
+  GroupListBox->clearSelection();
+  if (index >= 0 && index < GroupListBox->count()) {
+    GroupListBox->setCurrentRow(index);
+  } else {
+    GroupListBox->setCurrentRow(-1);
+    GroupListBox->clearSelection();
+  }
+}
+
+void TPersonForm::SetSexIndex(int index) {
+  if (QAbstractButton* b = SexButtons->button(index)) b->setChecked(true);
+}
+
+void TPersonForm::SetStatus(const std::string& cp1251) {
+  HintStaticText->setText(ToScreen(cp1251));
+}
+
+bool TPersonForm::eventFilter(QObject* watched, QEvent* event) {
+  const bool in = event->type() == QEvent::FocusIn, out = event->type() == QEvent::FocusOut;
+  if ((in || out) && UserMovedFocus(event)) {
+    for (int i = 0; i < PersonTextCount; ++i) {
+      if (watched != Edits[size_t(i)]) continue;
+      if (in)
+        PlaceEditEnter(TPersonText(i));
+      else
+        PlaceEditExit(TPersonText(i));
+    }
+    if (in && watched == GroupListBox) GroupListBoxClick();
+    if (in && SexButtons->buttons().contains(watched)) SexRadioGroupClick();
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TPersonForm::PlaceEditEnter(TPersonText field) {
+  SetFieldColour(Edits[field], TFieldColour::Editing);
+  const auto partner = AccusativePartner(field);
+  AutoFill = AutoFillOnEnter(field, partner ? FromScreen(Edits[*partner]->text()) : "");
+  SetStatus(EnterStatusText(field, AutoFill));
+}
+
+void TPersonForm::PlaceEditExit(TPersonText field) {
+  QLineEdit* edit = Edits[field];
+  SetFieldColour(edit, TFieldColour::Left);
+  if (edit->property("Tag").toInt() == 99) {
+    const QString capitalised = ToScreen(CapitalizeWords(FromScreen(edit->text())));
+    if (capitalised != edit->text()) edit->setText(capitalised);
+  }
+}
+
+void TPersonForm::NameChange(TPersonText field) {
+  if (AutoFill) {
+    if (auto accusative = ProposedAccusativeName(FromScreen(Edits[field]->text()), SexIndex()))
+      Edits[*AccusativePartner(field)]->setText(ToScreen(*accusative));
+  }
+  // Rebuilt on every change, also over a surname with initials typed by hand.
+  WEdit0->setText(ToScreen(ReportNameFor(FromScreen(IEdit1->text()), FromScreen(IEdit2->text()),
+                                         FromScreen(IEdit3->text()))));
+}
+
+void TPersonForm::IEdit4Change() {
+  if (AutoFill) WEdit4->setText(ToScreen(ProposedPositionAccusative(FromScreen(IEdit4->text()))));
+}
+
+void TPersonForm::SexRadioGroupClick() {
+  const int sex = SexIndex();
+  if (sex == 0 || sex == 1) SetStatus(std::string(kSexStatus) + std::string(kSexItems[sex]));
+}
+
+void TPersonForm::GroupListBoxClick() {
+  const int group = SelectedGroup();
+  if (group >= 0) SetStatus(PropTable.GroupName(group));
+}
+
+void TPersonForm::ClearBtnClick() {
+  for (QLineEdit* edit : Edits) edit->clear();
+}
+
+bool TPersonForm::FieldsIncomplete() {
+  TPersonTexts texts;
+  for (int i = 0; i < PersonTextCount; ++i) texts[size_t(i)] = FromScreen(Edits[size_t(i)]->text());
+  QWidget* missing = nullptr;
+  if (const auto empty = FirstEmptyText(texts))
+    missing = Edits[*empty];
+  else if (SelectedGroup() < 0)
+    missing = GroupListBox;
+  if (!missing) return false;
+  ShowError(std::string(kIncomplete), 20);
+  missing->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
+std::filesystem::path TPersonForm::PersonsDir() const { return BossMode ? BossesDir : WorkersDir; }
+
+std::optional<std::filesystem::path> TPersonForm::ChooseFile(TPersonFileDialog kind,
+                                                             const std::string& proposedName) {
+  return Chooser() ? Chooser()(this, kind, PersonsDir(), proposedName)
+                   : RealPersonFileChooser(this, kind, PersonsDir(), proposedName);
+}
+
+void TPersonForm::SaveBtnClick() {
+  if (FieldsIncomplete()) return;
+  const auto file =
+      ChooseFile(TPersonFileDialog::Save, ProposedPersonFileName(FromScreen(IEdit1->text())));
+  if (!file) return;
+  SavePersonFile(*file, Entry(), PropTable.ConfirmReadOnly);
+}
+
+void TPersonForm::ReadBtnClick() {
+  const auto file = ChooseFile(TPersonFileDialog::Open, "");
+  if (!file) return;
+  if (const auto entry = LoadPersonFile(*file)) SetEntry(*entry);
+}
+
+void TPersonForm::OkBtnClick() {
+  if (FieldsIncomplete()) return;
+  QWidget* sheet = FindMeritSheet(this);
+  if (BossMode) EnableSheetButton(sheet, "DateBtn");
+  (BossMode ? BossIdent : WorkerIdent) = IdentFromEntry(Entry());
+  if (sheet) {
+    QMetaObject::invokeMethod(sheet, "FillSheet", Qt::DirectConnection);
+    EnableSheetButton(sheet, "BossBtn");
+  }
+  PropTable.Feminine = WorkerIdent.Sex != 0;
+  accept();
+}
+
+}  // namespace kadrotch

@@ -1,0 +1,167 @@
+#include "report/DocumentKindDialog.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "meritsheet/MeritSheetWindow.h"
+#include "report/Report.h"
+#include "russian/Cp1251.h"
+#include "shell/AppState.h"
+#include "shell/Help.h"
+#include "shell/ScreenText.h"
+
+namespace kadrotch {
+
+namespace {
+
+constexpr std::string_view kDutyItems[3] = {"выполнены полностью"_cp, "выполнены не полностью"_cp,
+                                            "не выполнены"_cp};
+
+QString Screen(std::string_view cp1251) { return ToScreen(std::string(cp1251)); }
+
+TReportCompiler& Compiler() {
+  static TReportCompiler compiler;
+  return compiler;
+}
+
+}  // namespace
+
+TReportCompiler SetReportCompiler(TReportCompiler compiler) {
+  TReportCompiler previous = std::move(Compiler());
+  Compiler() = std::move(compiler);
+  return previous;
+}
+
+std::string VariantSuffix(bool recommendations, bool participation) {
+  if (recommendations && participation) return "_full";
+  if (recommendations) return "_rec";
+  if (participation) return "_uch";
+  return "";
+}
+
+TDocumentKindForm::TDocumentKindForm(const TStringMatrix& sheet, QWidget* parent)
+    : QDialog(parent), sheet_(sheet) {
+  setObjectName("AnotherForm");
+  setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+  EvRadioGroup = new QGroupBox(Screen("Должностные обязанности в текущем периоде:"_cp), this);
+  EvRadioGroup->setObjectName("EvRadioGroup");
+  EvRadioGroup->setToolTip(Screen("Обязательно выбрать один из пунктов"_cp));
+  auto* items = new QVBoxLayout(EvRadioGroup);
+  for (int i = 0; i < 3; ++i) {
+    EvItems[i] = new QRadioButton(Screen(kDutyItems[i]), EvRadioGroup);
+    EvItems[i]->setObjectName(QStringLiteral("EvItem%1").arg(i + 1));
+    items->addWidget(EvItems[i]);
+  }
+
+  RecCheckBox = new QCheckBox(Screen("рекомендации"_cp), this);
+  RecCheckBox->setObjectName("RecCheckBox");
+  RecCheckBox->setToolTip(Screen("Включить в бланк графу рекомендаций"_cp));
+  UchCheckBox = new QCheckBox(Screen("личное участие"_cp), this);
+  UchCheckBox->setObjectName("UchCheckBox");
+  UchCheckBox->setToolTip(Screen("включить в бланк графу \"Участие\""_cp));
+
+  auto button = [this](const char* name, std::string_view caption, std::string_view hint) {
+    auto* b = new QPushButton(Screen(caption), this);
+    b->setObjectName(name);
+    b->setToolTip(Screen(hint));
+    b->setAutoDefault(false);
+    return b;
+  };
+  EvListBtn = button("EvListBtn", "О&ценочный лист"_cp, "Создать оценочный лист"_cp);
+  ReviewBtn = button("ReviewBtn", "Отз&ыв"_cp, "Создать отзыв"_cp);
+  CloseBtn = button("CloseBtn", "&Отменить"_cp, "Отказаться от создания"_cp);
+  HelpBtn = button("HelpBtn", "&Справка"_cp, "подробности"_cp);
+  EvListBtn->setDefault(true);
+  connect(EvListBtn, &QPushButton::clicked, this, &TDocumentKindForm::EvListBtnClick);
+  connect(ReviewBtn, &QPushButton::clicked, this, &TDocumentKindForm::ReviewBtnClick);
+  connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(HelpBtn, &QPushButton::clicked, this, &TDocumentKindForm::HelpBtnClick);
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(EvRadioGroup);
+  left->addWidget(RecCheckBox);
+  left->addWidget(UchCheckBox);
+  left->addStretch();
+  auto* buttons = new QVBoxLayout;
+  for (QPushButton* b : {EvListBtn, ReviewBtn, CloseBtn, HelpBtn}) buttons->addWidget(b);
+  buttons->addStretch();
+  auto* layout = new QHBoxLayout(this);
+  layout->addLayout(left);
+  layout->addLayout(buttons);
+
+  // The dialog sees these keys before its controls.
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  help->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(help, &QShortcut::activated, HelpBtn, &QPushButton::click);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(escape, &QShortcut::activated, CloseBtn, &QPushButton::click);
+}
+
+void TDocumentKindForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  const int choice = Duties.Choice >= 1 && Duties.Choice <= 3 ? Duties.Choice : 1;
+  EvItems[choice - 1]->setChecked(true);
+  RecCheckBox->setChecked(RecVariant);
+  UchCheckBox->setChecked(UchVariant);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
+  EvListBtn->setFocus();
+}
+
+void TDocumentKindForm::StoreChoices() {
+  for (int i = 0; i < 3; ++i) {
+    if (!EvItems[i]->isChecked()) continue;
+    Duties.Choice = i + 1;
+    Duties.Text = std::string(kDutyItems[i]);
+  }
+  RecVariant = RecCheckBox->isChecked();
+  UchVariant = UchCheckBox->isChecked();
+}
+
+void TDocumentKindForm::Compile(const std::string& prefix, bool marks) {
+  const std::string name = prefix + VariantSuffix(RecVariant, UchVariant);
+  if (Compiler())
+    Compiler()(name, marks, sheet_);
+  else
+    CompileReport(name, marks, sheet_);
+  accept();
+}
+
+void TDocumentKindForm::ReviewBtnClick() {
+  StoreChoices();
+  Compile("o", true);
+}
+
+void TDocumentKindForm::EvListBtnClick() {
+  // Also in the blank mode, where the disabled duties still hold the last choice.
+  StoreChoices();
+  Compile("lst", EvRadioGroup->isEnabled());
+}
+
+void TDocumentKindForm::HelpBtnClick() { ShowHelpTopic(EvRadioGroup->isEnabled() ? 106 : 110); }
+
+void OpenDocumentKindDialog(QWidget* sheet, bool review, const QString& caption) {
+  auto* meritSheet = qobject_cast<TMeritSheetForm*>(sheet);
+  if (!meritSheet) return;
+  TDocumentKindForm form(meritSheet->Sheet(), sheet);
+  form.setWindowTitle(caption);
+  form.EvRadioGroup->setEnabled(review);
+  form.ReviewBtn->setEnabled(review);
+  form.exec();
+}
+
+void RegisterDocumentKindDialog() { SetDocumentKindOpener(OpenDocumentKindDialog); }
+
+}  // namespace kadrotch

@@ -1,0 +1,66 @@
+// The application state: folder and file paths under the executable's folder,
+// the data of the assessment in progress, and the one qualities table in use.
+// Exactly one of each for the whole run; every window reads and writes them.
+#pragma once
+
+#include <filesystem>
+
+#include "shell/Records.h"
+#include "table/QualitiesTable.h"
+
+namespace kadrotch {
+
+// Folders, computed once by InitApplicationState.
+extern std::filesystem::path AppDir;       // folder of the executable
+extern std::filesystem::path InitDir;      // INIT
+extern std::filesystem::path HelpDir;      // HELP
+extern std::filesystem::path DataDir;      // DATA
+extern std::filesystem::path TablesDir;    // DATA/TABLES
+extern std::filesystem::path PatternsDir;  // DATA/PATTERNS/KADROTCH
+extern std::filesystem::path UserDocsDir;  // DATA/PATTERNS/USERDOCS
+extern std::filesystem::path BossesDir;    // DATA/BOSSES
+extern std::filesystem::path WorkersDir;   // DATA/WORKERS
+extern std::filesystem::path ReportsDir;   // DATA/REPORTS
+
+// Files.
+extern std::filesystem::path FormsIniFile;   // INIT/forms.ini: window placement
+extern std::filesystem::path EditorIniFile;  // INIT/editor.ini: external editor
+extern std::filesystem::path ReportFile;     // DATA/REPORTS/report.rtf
+extern std::filesystem::path HelpFile;       // HELP/kadrotch.hlp
+extern std::filesystem::path MainTableFile;  // DATA/DEFWQ.KDR
+
+// The assessment in progress.
+extern TIdentFile WorkerIdent;  // the employee
+extern TIdentFile BossIdent;    // the employee's superior
+extern TDateParts CurrentDate;  // the document date
+extern TDateParts PeriodStart;  // first day of the reporting period
+extern TDateParts PeriodEnd;    // last day of the reporting period
+extern TDuties Duties;          // fulfilment of duties stated in a review
+extern bool RecVariant;         // the document includes recommendations
+extern bool UchVariant;         // the document includes personal participation
+
+// The qualities table shown and used by every window.
+extern TQualitiesTable PropTable;
+
+// Set when some folder of the tree could not be created.
+extern bool FolderCreateFailed;
+
+// Computes the paths from appDir, sets the three dates to today, the start
+// values of the run, and reads the main table into a fresh PropTable (the
+// fallback table when it cannot be read). Nothing is created on disk.
+void InitApplicationState(const std::filesystem::path& appDir);
+// The same with the folder of the running executable.
+void InitApplicationState();
+
+// Makes sure one folder exists, creating one level only (the parent must
+// exist). A failure of any kind shows "Невозможно создать каталог: " with the
+// path and sets FolderCreateFailed. Returns whether the folder exists.
+bool CreateFolder(const std::filesystem::path& path);
+
+// Creates the folder tree in its order (DATA, INIT, TABLES, PATTERNS/KADROTCH,
+// PATTERNS/USERDOCS, BOSSES, WORKERS, REPORTS), trying every folder also after
+// a failure. Returns false when some folder could not be created; the caller
+// then ends the application.
+bool CreateFolderTree();
+
+}  // namespace kadrotch

@@ -1,0 +1,504 @@
+#include "shell/MainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QStyleOptionMenuItem>
+#include <algorithm>
+
+#include "report/Editor.h"
+#include "shell/AboutBox.h"
+#include "shell/AppState.h"
+#include "shell/Help.h"
+#include "shell/Placement.h"
+
+namespace kadrotch {
+
+TMainForm* MainForm = nullptr;
+
+TMainFormHooks& MainFormHooks() {
+  static TMainFormHooks hooks;
+  return hooks;
+}
+
+namespace {
+
+const char* const kName = "MainForm";
+const QString kTableForm = QStringLiteral("PersonalsTableForm");
+const QString kMeritSheetForm = QStringLiteral("MeritSheetForm");
+constexpr int kDefaultWidth = 630;
+constexpr int kDefaultHeight = 460;
+// Sizes beyond any screen come from a damaged forms.ini, not from a user.
+constexpr int kMaxSide = 16384;
+
+QMenu* Submenu(QWidget* owner, QMenu* parent, const char* name, const QString& caption) {
+  QMenu* menu = parent ? parent->addMenu(caption) : new QMenu(caption, owner);
+  menu->setObjectName(QString::fromLatin1(name));
+  menu->menuAction()->setObjectName(QString::fromLatin1(name));
+  return menu;
+}
+
+void MakeDefault(QAction* action) {
+  QFont bold = action->font();
+  bold.setBold(true);
+  action->setFont(bold);
+}
+
+// The menu bar draws the default item's title in bold, as menus do for their
+// default items, and keeps its items close enough for the whole menu to fit
+// the window's default width.
+class TMenuBarStyle : public QProxyStyle {
+ public:
+  explicit TMenuBarStyle(QWidget* bar) : bar_(bar) {}
+
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (type == CT_MenuBarItem && item && !item->text.isEmpty()) {
+      const QFontMetrics metrics(ItemFont(item));
+      result.setWidth(metrics.horizontalAdvance(QString(item->text).remove(QLatin1Char('&'))) +
+                      kPadding);
+    }
+    return result;
+  }
+
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    if (metric == PM_MenuBarItemSpacing || metric == PM_MenuBarHMargin) return 2;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element == CE_MenuBarItem && item) {
+      painter->save();
+      painter->setFont(ItemFont(item));
+      QProxyStyle::drawControl(element, option, painter, widget);
+      painter->restore();
+      return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+
+ private:
+  static constexpr int kPadding = 6;
+
+  QFont ItemFont(const QStyleOptionMenuItem* item) const {
+    QFont font = bar_->font();
+    for (QAction* action : bar_->actions())
+      if (action->text() == item->text && action->font().bold()) font.setBold(true);
+    return font;
+  }
+
+  QWidget* bar_;
+};
+
+void RestoreIfMinimized(QMdiSubWindow* window) {
+  if (window && window->isMinimized()) window->showNormal();
+}
+
+}  // namespace
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+  MainForm = this;
+  setObjectName(QString::fromLatin1(kName));
+  setWindowTitle(QStringLiteral("Характерист"));
+  setWindowIcon(QIcon(AppEmblem(32)));
+  MdiArea = new QMdiArea(this);
+  MdiArea->setObjectName(QStringLiteral("MdiArea"));
+  setCentralWidget(MdiArea);
+  BuildMenu();
+
+  // FormCreate: the folder tree first; a folder that cannot be made ends the run.
+  if (!CreateFolderTree()) terminate_ = true;
+  RestorePlacement();
+  // The help viewer reads HelpFile, set with the other paths of the state.
+}
+
+TMainForm::~TMainForm() {
+  // A run ended at start never showed the window: nothing to remember, and
+  // INIT may be the folder that could not be made.
+  if (!terminate_) SavePlacement();
+  if (MainForm == this) MainForm = nullptr;
+}
+
+void TMainForm::BuildMenu() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainMenu"));
+  auto* barStyle = new TMenuBarStyle(bar);
+  barStyle->setParent(bar);
+  bar->setStyle(barStyle);
+  auto item = [this](QMenu* menu, const char* name, const QString& caption,
+                     void (TMainForm::*handler)() = nullptr) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    if (handler) connect(action, &QAction::triggered, this, handler);
+    return action;
+  };
+  auto top = [&](const char* name, const QString& caption) {
+    QMenu* menu = Submenu(this, nullptr, name, caption);
+    bar->addMenu(menu);
+    return menu;
+  };
+
+  FileMMenu = top("FileMMenu", QStringLiteral("&Файл"));
+  ExitMMenu = item(FileMMenu, "ExitMMenu", QStringLiteral("В&ыход"), &TMainForm::ExitMMenuClick);
+
+  CathegoryMMenu = top("CathegoryMMenu", QStringLiteral("&Категории персонала"));
+  MainTableOpenMMenu =
+      item(CathegoryMMenu, "MainTableOpenMMenu", QStringLiteral("&Открыть главную таблицу"),
+           &TMainForm::MainTableOpenMMenuClick);
+  ReadTableMMenu =
+      item(CathegoryMMenu, "ReadTableMMenu", QStringLiteral("&Читать таблицу из файла"),
+           &TMainForm::ReadTableMMenuClick);
+  CathegoryMMenu->addSeparator();
+  SaveMMenu = Submenu(this, CathegoryMMenu, "SaveMMenu", QStringLiteral("&Сохранить таблицу"));
+  SaveMMenu->menuAction()->setEnabled(false);
+  SaveAsMMenu =
+      item(SaveMMenu, "SaveAsMMenu", QStringLiteral("в файле"), &TMainForm::SaveAsMMenuClick);
+  SaveTableMMenu = item(SaveMMenu, "SaveTableMMenu", QStringLiteral("как &Главную"),
+                        &TMainForm::SaveTableMMenuClick);
+  CathegoryMMenu->addSeparator();
+  ClosePersonalsMenu = item(CathegoryMMenu, "ClosePersonalsMenu", QStringLiteral("&Закрыть"),
+                            &TMainForm::ClosePersonalsMenuClick);
+  ClosePersonalsMenu->setEnabled(false);
+  connect(CathegoryMMenu, &QMenu::aboutToShow, this, &TMainForm::CathegoryMMenuClick);
+
+  MeritSheetMMenu = top("MeritSheetMMenu", QStringLiteral("&Оценочный лист"));
+  MakeDefault(MeritSheetMMenu->menuAction());
+  CreateMSheetMMenu = item(MeritSheetMMenu, "CreateMSheetMMenu", QStringLiteral("&Составить"),
+                           &TMainForm::CreateMSheetMMenuClick);
+  MakeDefault(CreateMSheetMMenu);
+  MeritSheetMMenu->addSeparator();
+  CloseMSheetMMenu = item(MeritSheetMMenu, "CloseMSheetMMenu", QStringLiteral("&Закрыть"),
+                          &TMainForm::CloseMSheetMMenuClick);
+  CloseMSheetMMenu->setEnabled(false);
+  connect(MeritSheetMMenu, &QMenu::aboutToShow, this, &TMainForm::MeritSheetMMenuClick);
+
+  MakeUserDocumentMMenu = bar->addAction(QStringLiteral("&Документы и справки"));
+  MakeUserDocumentMMenu->setObjectName(QStringLiteral("MakeUserDocumentMMenu"));
+  MakeUserDocumentMMenu->setEnabled(false);
+
+  N2 = top("N2", QStringLiteral("&Редактировать"));
+  EditPatternsMMenu = Submenu(this, N2, "EditPatternsMMenu", QStringLiteral("&Шаблоны"));
+  struct TTemplateItem {
+    const char* name;
+    const char* caption;
+    const char* baseName;
+  };
+  const TTemplateItem templates[] = {
+      {"EmptyReviewEditMMenu", "Отзыв", "o"},
+      {"RecReviewEditMMenu", "Отзыв + рекомендации", "o_rec"},
+      {"UchReviewEditMMenu", "Отзыв + участие", "o_uch"},
+      {"FullReviewEditMMenu", "Полный отзыв", "o_full"},
+      {nullptr, nullptr, nullptr},
+      {"EmptyEvListEditMMenu", "Оценочный лист", "lst"},
+      {"RecEvListEditMMenu", "Оцен. лист + рекомендации", "lst_rec"},
+      {"UchEvListEditMMenu", "Оцен. лист + участие", "lst_uch"},
+      {"FullEvListEditMMenu", "Полный оценочный лист", "lst_full"},
+  };
+  for (const TTemplateItem& t : templates) {
+    if (!t.name) {
+      EditPatternsMMenu->addSeparator();
+      continue;
+    }
+    QAction* action = item(EditPatternsMMenu, t.name, QString::fromUtf8(t.caption));
+    const char* baseName = t.baseName;
+    connect(action, &QAction::triggered, this, [this, baseName] { EditTemplate(baseName); });
+  }
+  EditPatternsMMenu->addSeparator();
+  EditUserPatternsMMenu =
+      item(EditPatternsMMenu, "EditUserPatternsMMenu", QStringLiteral("Документы и справки"));
+  EditUserPatternsMMenu->setEnabled(false);
+  EditEditorsMMenu =
+      item(N2, "EditEditorsMMenu", QStringLiteral("&Связи"), &TMainForm::EditEditorsMMenuClick);
+  connect(N2, &QMenu::aboutToShow, this,
+          [this] { EditEditorsMMenu->setEnabled(bool(MainFormHooks().EditEditors)); });
+
+  WindowMMenu = top("WindowMMenu", QStringLiteral("Ок&на"));
+  CascadeMMenu =
+      item(WindowMMenu, "CascadeMMenu", QStringLiteral("&Каскадом"), &TMainForm::CascadeMMenuClick);
+  HTileMMenu =
+      item(WindowMMenu, "HTileMMenu", QStringLiteral("&Черепицей"), &TMainForm::HTileMMenuClick);
+  VTileMMenu =
+      item(WindowMMenu, "VTileMMenu", QStringLiteral("&Мозаикой"), &TMainForm::VTileMMenuClick);
+  WindowMMenu->addSeparator();
+  NextMMenu =
+      item(WindowMMenu, "NextMMenu", QStringLiteral("&Следующее"), &TMainForm::NextMMenuClick);
+  connect(WindowMMenu, &QMenu::aboutToShow, this, &TMainForm::WindowMMenuClick);
+
+  HelpMMenu = top("HelpMMenu", QStringLiteral("&? "));
+  HelpContextMMenu = item(HelpMMenu, "HelpContextMMenu", QStringLiteral("По&иск по контексту"));
+  HelpContextMMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
+  // The help keys are shown in the menu but taken in keyPressEvent: a child
+  // window with its own F1 gets the key first, with no ambiguity.
+  HelpContextMMenu->setShortcutContext(Qt::WidgetShortcut);
+  connect(HelpContextMMenu, &QAction::triggered, this, [] { ShowHelpFinder(); });
+  WhatItMMenu = item(HelpMMenu, "WhatItMMenu", QStringLiteral("С &чего начать?"));
+  WhatItMMenu->setShortcut(QKeySequence(Qt::Key_F1));
+  WhatItMMenu->setShortcutContext(Qt::WidgetShortcut);
+  connect(WhatItMMenu, &QAction::triggered, this, [] { ShowHelpTopic(100); });
+  PersCatHelpMMenu =
+      item(HelpMMenu, "PersCatHelpMMenu", QStringLiteral("Окно \"&Категории персонала\""));
+  connect(PersCatHelpMMenu, &QAction::triggered, this, [] { ShowHelpTopic(102); });
+  MeritSheetHelpMMenu =
+      item(HelpMMenu, "MeritSheetHelpMMenu", QStringLiteral("Окно \"&Оценочный лист\""));
+  connect(MeritSheetHelpMMenu, &QAction::triggered, this, [] { ShowHelpTopic(104); });
+  UserDocumentsHelpMMenu =
+      item(HelpMMenu, "UserDocumentsHelpMMenu", QStringLiteral("Окно \"&Документы и справки\""));
+  UserDocumentsHelpMMenu->setEnabled(false);
+  EditorHelpMMenu = item(HelpMMenu, "EditorHelpMMenu", QStringLiteral("&Настройка связей"));
+  connect(EditorHelpMMenu, &QAction::triggered, this, [] { ShowHelpTopic(101); });
+  HelpMMenu->addSeparator();
+  AboutMMenu =
+      item(HelpMMenu, "AboutMMenu", QStringLiteral("О &программе"), &TMainForm::AboutMMenuClick);
+  HelpMMenu->addSeparator();
+  HelpForHelpMMenu = item(HelpMMenu, "HelpForHelpMMenu", QStringLiteral("О &справочной системе"));
+  connect(HelpForHelpMMenu, &QAction::triggered, this, [] { ShowHelpOnHelp(); });
+
+  // Commands whose windows are not registered are not offered.
+  MainTableOpenMMenu->setEnabled(bool(MainFormHooks().MainTableOpen));
+  ReadTableMMenu->setEnabled(bool(MainFormHooks().ReadTable));
+  EditEditorsMMenu->setEnabled(bool(MainFormHooks().EditEditors));
+}
+
+// ---- children -------------------------------------------------------------
+
+QMdiSubWindow* TMainForm::ChildWindow(const QString& name) const {
+  for (QMdiSubWindow* window : MdiArea->subWindowList(QMdiArea::StackingOrder))
+    if (window->widget() && window->widget()->objectName() == name) return window;
+  return nullptr;
+}
+
+bool TMainForm::ChildFormCreated(const QString& name) const { return ChildWindow(name); }
+
+QWidget* TMainForm::ChildForm(const QString& name) const {
+  QMdiSubWindow* window = ChildWindow(name);
+  return window ? window->widget() : nullptr;
+}
+
+// ---- menus as they open ---------------------------------------------------
+
+void TMainForm::CathegoryMMenuClick() {
+  const bool table = ChildFormCreated(kTableForm);
+  ClosePersonalsMenu->setEnabled(table && bool(MainFormHooks().CloseTable));
+  SaveMMenu->menuAction()->setEnabled(table);
+  SaveAsMMenu->setEnabled(bool(MainFormHooks().SaveTableAs));
+  SaveTableMMenu->setEnabled(bool(MainFormHooks().SaveTableAsMain));
+  MainTableOpenMMenu->setEnabled(bool(MainFormHooks().MainTableOpen));
+  ReadTableMMenu->setEnabled(bool(MainFormHooks().ReadTable));
+}
+
+void TMainForm::MeritSheetMMenuClick() {
+  const bool sheet = ChildFormCreated(kMeritSheetForm);
+  CloseMSheetMMenu->setEnabled(sheet && bool(MainFormHooks().CloseMeritSheet));
+  if (!PropTable.TableTitle().empty()) {
+    CreateMSheetMMenu->setEnabled(!sheet && bool(MainFormHooks().CreateMeritSheet));
+  } else {
+    // No table file read or written yet (the fallback table): nothing to grade.
+    CreateMSheetMMenu->setEnabled(false);
+  }
+}
+
+void TMainForm::WindowMMenuClick() {
+  const bool both = ChildFormCreated(kTableForm) && ChildFormCreated(kMeritSheetForm);
+  for (QAction* action : {CascadeMMenu, HTileMMenu, VTileMMenu, NextMMenu})
+    action->setEnabled(both);
+}
+
+// ---- commands -------------------------------------------------------------
+
+void TMainForm::ExitMMenuClick() { close(); }
+
+void TMainForm::MainTableOpenMMenuClick() {
+  if (MainFormHooks().MainTableOpen) MainFormHooks().MainTableOpen(MdiArea);
+  RestoreIfMinimized(ChildWindow(kTableForm));
+}
+
+void TMainForm::ReadTableMMenuClick() {
+  if (MainFormHooks().ReadTable) MainFormHooks().ReadTable(MdiArea);
+  RestoreIfMinimized(ChildWindow(kTableForm));
+}
+
+void TMainForm::SaveAsMMenuClick() {
+  if (ChildFormCreated(kTableForm) && MainFormHooks().SaveTableAs) MainFormHooks().SaveTableAs();
+}
+
+void TMainForm::SaveTableMMenuClick() {
+  if (ChildFormCreated(kTableForm) && MainFormHooks().SaveTableAsMain)
+    MainFormHooks().SaveTableAsMain();
+}
+
+void TMainForm::ClosePersonalsMenuClick() {
+  if (ChildFormCreated(kTableForm) && MainFormHooks().CloseTable) MainFormHooks().CloseTable();
+}
+
+void TMainForm::CreateMSheetMMenuClick() {
+  if (!ChildFormCreated(kMeritSheetForm) && MainFormHooks().CreateMeritSheet)
+    MainFormHooks().CreateMeritSheet(MdiArea);
+  RestoreIfMinimized(ChildWindow(kMeritSheetForm));
+}
+
+void TMainForm::CloseMSheetMMenuClick() {
+  if (ChildFormCreated(kMeritSheetForm) && MainFormHooks().CloseMeritSheet)
+    MainFormHooks().CloseMeritSheet();
+}
+
+void TMainForm::EditTemplate(const char* baseName) {
+  // The editor reports its own failures.
+  OpenInEditor(PatternsDir / (std::string(baseName) + ".rtf"), EditorIniFile);
+}
+
+void TMainForm::EditEditorsMMenuClick() {
+  if (MainFormHooks().EditEditors) MainFormHooks().EditEditors(this);
+}
+
+void TMainForm::BothChildrenNormal() {
+  for (const QString& name : {kMeritSheetForm, kTableForm})
+    if (QMdiSubWindow* window = ChildWindow(name))
+      if (window->isMinimized() || window->isMaximized()) window->showNormal();
+}
+
+void TMainForm::CascadeMMenuClick() {
+  BothChildrenNormal();
+  MdiArea->cascadeSubWindows();
+}
+
+void TMainForm::Tile(bool horizontal) {
+  BothChildrenNormal();
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* window : MdiArea->subWindowList(QMdiArea::CreationOrder))
+    if (window->isVisible() && !window->isMinimized()) windows << window;
+  if (windows.isEmpty()) return;
+  const QRect area = MdiArea->viewport()->rect();
+  const int n = int(windows.size());
+  for (int i = 0; i < n; ++i) {
+    // Horizontal tiling stacks full-width windows one above another;
+    // vertical tiling puts full-height windows side by side.
+    QRect bounds;
+    if (horizontal) {
+      const int top = area.top() + area.height() * i / n;
+      const int bottom = area.top() + area.height() * (i + 1) / n;
+      bounds = QRect(area.left(), top, area.width(), bottom - top);
+    } else {
+      const int left = area.left() + area.width() * i / n;
+      const int right = area.left() + area.width() * (i + 1) / n;
+      bounds = QRect(left, area.top(), right - left, area.height());
+    }
+    windows[i]->setGeometry(bounds);
+  }
+}
+
+void TMainForm::HTileMMenuClick() { Tile(true); }
+
+void TMainForm::VTileMMenuClick() { Tile(false); }
+
+void TMainForm::NextMMenuClick() {
+  QMdiSubWindow* active = MdiArea->activeSubWindow();
+  const bool tableActive =
+      active && active->widget() && active->widget()->objectName() == kTableForm;
+  QMdiSubWindow* next = ChildWindow(tableActive ? kMeritSheetForm : kTableForm);
+  RestoreIfMinimized(next);
+  // Restoring may itself activate a window; with two children the next one
+  // is always the other, so it is activated by name.
+  if (next) {
+    MdiArea->setActiveSubWindow(next);
+  } else {
+    MdiArea->activateNextSubWindow();
+  }
+}
+
+void TMainForm::AboutMMenuClick() {
+  if (AboutForm) AboutForm->exec();
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+  // F1 and Ctrl+F1 not taken by a child window.
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    WhatItMMenu->trigger();
+  } else if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::ControlModifier) {
+    HelpContextMMenu->trigger();
+  } else {
+    QMainWindow::keyPressEvent(event);
+  }
+}
+
+// ---- closing --------------------------------------------------------------
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  // Every child is asked first; nothing closes unless all agree.
+  for (QMdiSubWindow* window : MdiArea->subWindowList(QMdiArea::CreationOrder)) {
+    if (auto* query = dynamic_cast<TCloseQuery*>(window->widget()); query && !query->CloseQuery()) {
+      event->ignore();
+      return;
+    }
+  }
+  event->accept();
+  // The help viewer may still be open: the run ends with the main window.
+  QCoreApplication::quit();
+}
+
+// ---- placement ------------------------------------------------------------
+
+void TMainForm::NoteNormalBounds() {
+  if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  normalBounds_ = QRect(pos(), size());
+}
+
+void TMainForm::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  NoteNormalBounds();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  NoteNormalBounds();
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) NoteNormalBounds();
+}
+
+void TMainForm::RestorePlacement() {
+  TFormPlacement p = RestoreFormPlacement(kName, kDefaultWidth, kDefaultHeight);
+  // A damaged file must not hide the window: sizes out of reason take the
+  // defaults, and a position on no screen goes to the corner.
+  if (p.Width <= 0 || p.Width > kMaxSide) p.Width = kDefaultWidth;
+  if (p.Height <= 0 || p.Height > kMaxSide) p.Height = kDefaultHeight;
+  QRect bounds(p.Left, p.Top, p.Width, p.Height);
+  bool onScreen = false;
+  for (QScreen* screen : QGuiApplication::screens())
+    onScreen = onScreen || screen->availableGeometry().intersects(bounds.adjusted(0, 0, -8, -8));
+  if (!onScreen && !QGuiApplication::screens().isEmpty()) bounds.moveTopLeft({0, 0});
+  move(bounds.topLeft());
+  resize(bounds.size());
+  normalBounds_ = QRect(bounds.topLeft(), size());
+  if (p.WindowState == wsMaximized) {
+    setWindowState(Qt::WindowMaximized);
+  } else if (p.WindowState == wsMinimized) {
+    setWindowState(Qt::WindowMinimized);
+  }
+}
+
+void TMainForm::SavePlacement() {
+  const Qt::WindowStates state = windowState();
+  const int saved = state & Qt::WindowMinimized   ? wsMinimized
+                    : state & Qt::WindowMaximized ? wsMaximized
+                                                  : wsNormal;
+  const TFormBounds normal{normalBounds_.x(), normalBounds_.y(), normalBounds_.width(),
+                           normalBounds_.height()};
+  SaveFormPlacement(kName, {pos().x(), pos().y(), width(), height(), saved}, normal);
+}
+
+}  // namespace kadrotch

@@ -1,0 +1,154 @@
+#include "shell/MessageBox.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+#include "shell/Help.h"
+#include "shell/IniFile.h"
+#include "shell/ScreenText.h"
+
+namespace kadrotch {
+
+namespace {
+
+constexpr int kClientWidth = 377;
+constexpr int kClientHeight = 92;
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
+                        const QString& hint, int left) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setToolTip(hint);
+  button->setGeometry(left, 56, 75, 25);
+  return button;
+}
+
+}  // namespace
+
+TMessageBoxForm::TMessageBoxForm(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("BoxForm"));
+  setWindowTitle(QStringLiteral("BoxForm"));
+  // A tool window with a close box only, above every other window.
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+  setFixedSize(kClientWidth, kClientHeight);
+  setModal(true);
+
+  Label1 = new QLabel(this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setGeometry(16, 14, 345, 33);
+  Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  Label1->setWordWrap(true);
+  Label1->setTextFormat(Qt::PlainText);
+
+  OkBtn = MakeButton(this, "OkBtn", QStringLiteral("&Да"), QStringLiteral("Согласен"), 40);
+  CancelBtn =
+      MakeButton(this, "CancelBtn", QStringLiteral("&Нет"), QStringLiteral("Не согласен"), 136);
+  HelpBtn =
+      MakeButton(this, "HelpBtn", QStringLiteral("&Справка"), QStringLiteral("Подробности"), 232);
+  HelpBtn->hide();
+  OkBtn->setDefault(true);
+  OkBtn->setAutoDefault(true);
+  CancelBtn->setAutoDefault(false);
+  HelpBtn->setAutoDefault(false);
+
+  connect(OkBtn, &QPushButton::clicked, this, [this] { done(ResultOk); });
+  connect(CancelBtn, &QPushButton::clicked, this, [this] { done(ResultCancel); });
+  connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
+  for (QPushButton* button : {OkBtn, CancelBtn, HelpBtn}) button->installEventFilter(this);
+}
+
+bool TMessageBoxForm::Present(TBoxKind kind, const std::string& text, int helpContext) {
+  setWindowTitle(kind == TBoxKind::Error ? QStringLiteral("Ошибка!") : QStringLiteral("Внимание!"));
+  Label1->setText(ToScreen(text));
+  BoxHelpContext = helpContext;
+  CancelBtn->setVisible(kind == TBoxKind::Question);
+  HelpBtn->setVisible(true);
+  return exec() == ResultOk;
+}
+
+void TMessageBoxForm::ArrangeButtons() {
+  int visible = 0;
+  for (QPushButton* button : {OkBtn, CancelBtn, HelpBtn})
+    if (!button->isHidden()) ++visible;
+  const int half = width() / 2;
+  if (visible == 1) {
+    OkBtn->move(half - OkBtn->width() / 2, OkBtn->y());
+  } else if (visible == 2) {
+    OkBtn->move(half - OkBtn->width() - 5, OkBtn->y());
+    HelpBtn->move(half + 5, HelpBtn->y());
+  } else if (visible == 3) {
+    OkBtn->move(half - OkBtn->width() - OkBtn->width() / 2 - 10, OkBtn->y());
+    CancelBtn->move(half - CancelBtn->width() / 2, CancelBtn->y());
+    HelpBtn->move(half + HelpBtn->width() / 2 + 10, HelpBtn->y());
+  }
+  OkBtn->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TMessageBoxForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  CentreOnScreen();
+  ArrangeButtons();
+}
+
+void TMessageBoxForm::CentreOnScreen() {
+  // The screen of the window in use, or the primary one before any exists.
+  QScreen* screen = nullptr;
+  if (QWidget* active = QApplication::activeWindow(); active && active != this)
+    screen = active->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  QRect frame = frameGeometry();
+  frame.moveCenter(area.center());
+  move(frame.topLeft());
+}
+
+bool TMessageBoxForm::FormKeyDown(int key) {
+  if (key == Qt::Key_F1) {
+    HelpBtnClick();
+    return true;
+  }
+  if (key == Qt::Key_Escape) {
+    done(ResultCancel);  // also when "&Нет" is hidden
+    return true;
+  }
+  return false;
+}
+
+void TMessageBoxForm::keyPressEvent(QKeyEvent* event) {
+  if (event->modifiers() == Qt::NoModifier && FormKeyDown(event->key())) return;
+  QDialog::keyPressEvent(event);
+}
+
+bool TMessageBoxForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() == Qt::NoModifier && FormKeyDown(key->key())) return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void InstallIniWriteErrorBox() {
+  SetIniWriteErrorReporter([](const std::string& text, const std::string& caption) {
+    QMessageBox::critical(QApplication::activeWindow(), ToScreen(caption), ToScreen(text),
+                          QMessageBox::Ok);
+  });
+}
+
+void TMessageBoxForm::reject() { done(ResultCancel); }
+
+void TMessageBoxForm::HelpBtnClick() {
+  ShowHelpTopic(BoxHelpContext);
+  // The box stays in front of the help it opened: it is still waiting for an answer.
+  if (isVisible()) {
+    raise();
+    activateWindow();
+  }
+}
+
+}  // namespace kadrotch

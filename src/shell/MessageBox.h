@@ -1,0 +1,58 @@
+// The system's own message box: one hidden instance reused for every warning,
+// error and question, installed as the presenter of the message seam.
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+#include <string>
+
+#include "shell/Messages.h"
+
+class QLabel;
+class QPushButton;
+
+namespace kadrotch {
+
+class TMessageBoxForm : public QDialog, public TMessagePresenter {
+  Q_OBJECT
+
+ public:
+  // Modal results of the box.
+  static constexpr int ResultOk = 1;
+  static constexpr int ResultCancel = 2;
+
+  explicit TMessageBoxForm(QWidget* parent = nullptr);
+
+  // Sets caption, text, help context and buttons, runs the box modally;
+  // true when it was closed with "&Да" or Enter.
+  bool Present(TBoxKind kind, const std::string& text, int helpContext) override;
+
+  // Places the visible buttons around the middle of the client area and
+  // gives "&Да" the focus; runs each time the box is shown.
+  void ArrangeButtons();
+
+  int32_t BoxHelpContext = 0;
+
+  QLabel* Label1;
+  QPushButton* OkBtn;
+  QPushButton* CancelBtn;
+  QPushButton* HelpBtn;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void reject() override;  // the close box
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // F1 and Esc are seen before the focused control gets them.
+  bool FormKeyDown(int key);
+  void HelpBtnClick();
+  void CentreOnScreen();
+};
+
+// Shows the INI write error in the platform's message box, captioned as the
+// settings routines ask; installed at start.
+void InstallIniWriteErrorBox();
+
+}  // namespace kadrotch

@@ -1,0 +1,51 @@
+#include "shell/Messages.h"
+
+#include <cstdio>
+
+namespace kadrotch {
+
+namespace {
+
+TMessagePresenter* gPresenter = nullptr;
+
+bool Present(TBoxKind kind, const std::string& text, int helpContext) {
+  if (gPresenter) return gPresenter->Present(kind, text, helpContext);
+  // No box can be shown (a tool run without the application): say it on
+  // stderr and answer no, so nothing is changed on an unseen question.
+  std::fprintf(stderr, "kadrotch [%d]: %s\n", helpContext, text.c_str());
+  return false;
+}
+
+}  // namespace
+
+TMessagePresenter* SetMessagePresenter(TMessagePresenter* presenter) {
+  TMessagePresenter* previous = gPresenter;
+  gPresenter = presenter;
+  return previous;
+}
+
+void ShowWarning(const std::string& text, int helpContext) {
+  Present(TBoxKind::Warning, text, helpContext);
+}
+
+void ShowError(const std::string& text, int helpContext) {
+  Present(TBoxKind::Error, text, helpContext);
+}
+
+bool AskQuestion(const std::string& text, int helpContext) {
+  return Present(TBoxKind::Question, text, helpContext);
+}
+
+void ShowWarningIf(const std::string& text, int helpContext, bool show) {
+  if (show) ShowWarning(text, helpContext);
+}
+
+void ShowErrorIf(const std::string& text, int helpContext, bool show) {
+  if (show) ShowError(text, helpContext);
+}
+
+bool AskQuestionIf(const std::string& text, int helpContext, bool ask) {
+  return ask ? AskQuestion(text, helpContext) : true;
+}
+
+}  // namespace kadrotch

@@ -1,0 +1,90 @@
+#include "tablewin/JobGroupDialog.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "russian/Cp1251.h"
+#include "shell/Help.h"
+#include "shell/Placement.h"
+#include "shell/ScreenText.h"
+#include "tablewin/FormKeys.h"
+#include "tablewin/TableWindow.h"
+
+namespace kadrotch {
+
+namespace {
+constexpr int kPanelHeight = 32;
+QString Screen(std::string_view cp1251) { return ToScreen(std::string(cp1251)); }
+}  // namespace
+
+TJobGroupForm::TJobGroupForm(QWidget* parent) : QDialog(parent) {
+  setObjectName("InputHeadersForm");
+  setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+  NewHeaderEdit = new QLineEdit(this);
+  NewHeaderEdit->setObjectName("NewHeaderEdit");
+  NewHeaderEdit->setToolTip(Screen("Введите название группы должностей"_cp));
+  NewHeaderEdit->setValidator(new TCp1251Validator(NewHeaderEdit));
+
+  ButtonsPanel = new QFrame(this);
+  ButtonsPanel->setObjectName("ButtonsPanel");
+  ButtonsPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+  auto button = [this](const char* name, std::string_view caption, std::string_view hint) {
+    auto* b = new QPushButton(Screen(caption), ButtonsPanel);
+    b->setObjectName(name);
+    b->setToolTip(Screen(hint));
+    return b;
+  };
+  OkBtn = button("OkBtn", "О&К"_cp, "Согласен"_cp);
+  CloseBtn = button("CloseBtn", "Отме&на"_cp, "Выход без сохранения"_cp);
+  HelpBtn = button("HelpBtn", "&Справка"_cp, "Подробности"_cp);
+  OkBtn->setDefault(true);
+  CloseBtn->setAutoDefault(false);
+  HelpBtn->setAutoDefault(false);
+  connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(HelpBtn, &QPushButton::clicked, this, [] { ShowHelpTopic(109); });
+
+  // The dialog sees these keys before its controls.
+  PreviewKey(this, Qt::Key_F1, [this] { HelpBtn->click(); });
+  PreviewKey(this, Qt::Key_Escape, [this] { CloseBtn->click(); });
+
+  const QPoint at = TableClickPoint();
+  if (!at.isNull()) move(at);
+  const TFormSize size = RestoreFormSize("InputHeadersForm", 300, 83);
+  setMinimumWidth(120);
+  resize(size.Width, size.Height);
+  FormResize();
+}
+
+TJobGroupForm::~TJobGroupForm() { SaveFormSize("InputHeadersForm", width(), height()); }
+
+void TJobGroupForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  NewHeaderEdit->setFocus();
+}
+
+void TJobGroupForm::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  FormResize();
+}
+
+// Only the width follows the user: the height is the edit's plus the panel's.
+void TJobGroupForm::FormResize() {
+  const int editHeight = NewHeaderEdit->sizeHint().height();
+  const int height = editHeight + kPanelHeight;
+  if (minimumHeight() != height || maximumHeight() != height) setFixedHeight(height);
+  NewHeaderEdit->setGeometry(0, 0, width(), editHeight);
+  ButtonsPanel->setGeometry(0, editHeight, width(), kPanelHeight);
+  const int buttonHeight = kPanelHeight - 8;
+  int left = 4;
+  for (QPushButton* b : {OkBtn, CloseBtn, HelpBtn}) {
+    const int w = std::max(75, b->sizeHint().width());
+    b->setGeometry(left, 4, w, buttonHeight);
+    left += w + 4;
+  }
+}
+
+}  // namespace kadrotch

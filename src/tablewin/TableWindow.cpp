@@ -1,0 +1,614 @@
+#include "tablewin/TableWindow.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "russian/Cp1251.h"
+#include "shell/AppState.h"
+#include "shell/Help.h"
+#include "shell/Messages.h"
+#include "shell/Placement.h"
+#include "shell/ScreenText.h"
+#include "tablewin/FormKeys.h"
+#include "tablewin/JobGroupDialog.h"
+#include "tablewin/QualityDialog.h"
+#include "tablewin/StringGrid.h"
+
+namespace kadrotch {
+
+TQualitiesTableForm* PersonalsTableForm = nullptr;
+
+namespace {
+
+constexpr const char* kFormName = "PersonalsTableForm";
+const std::string& ModifiedQuestion() {
+  static const std::string text("Таблица была изменена. Продолжать?"_cp);
+  return text;
+}
+
+QString Screen(std::string_view cp1251) { return ToScreen(std::string(cp1251)); }
+
+std::optional<std::filesystem::path> RealTableFileChooser(QWidget* parent, TTableFileDialog kind) {
+  QFileDialog dialog(parent);
+  dialog.setNameFilter(Screen("Файлы таблиц (*.tbl)"_cp));
+  dialog.setDefaultSuffix("tbl");
+  dialog.setDirectory(QFile::decodeName(TablesDir.c_str()));
+  if (kind == TTableFileDialog::Open) {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+  } else {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);  // asks before overwriting
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return std::filesystem::path(QFile::encodeName(dialog.selectedFiles().front()).toStdString());
+}
+
+TTableFileChooser& Chooser() {
+  static TTableFileChooser chooser;
+  return chooser;
+}
+
+// The fallback table made at start when the main table could not be read.
+bool IsUntouchedFallback(const TQualitiesTable& table) {
+  TQualitiesTable fallback;
+  fallback.ShowErrors = fallback.ShowDuplicates = fallback.ShowNotices = false;
+  fallback.RenameGroup(0, DefaultGroupName());
+  fallback.SetQuality(0, DefaultMenFeature(), DefaultWomenFeature());
+  return table.MenGrid() == fallback.MenGrid() && table.WomenGrid() == fallback.WomenGrid() &&
+         table.GroupGrid() == fallback.GroupGrid();
+}
+
+}  // namespace
+
+TTableFileChooser SetTableFileChooser(TTableFileChooser chooser) {
+  TTableFileChooser previous = std::move(Chooser());
+  Chooser() = std::move(chooser);
+  return previous;
+}
+
+TQualitiesTableForm::TQualitiesTableForm(QWidget* parent) : QWidget(parent) {
+  setObjectName(kFormName);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(Screen("Качества, подлежащие оценке"_cp));
+  resize(381, 280);
+  PersonalsTableForm = this;
+
+  PersonalsStringGrid = new TStringGrid(this);
+  PersonalsStringGrid->setObjectName("PersonalsStringGrid");
+  PersonalsStringGrid->setToolTip(Screen("Пользуйтесь правой кнопкой мыши."_cp));
+  PersonalsStringGrid->SetDefaultColWidth(85);
+  PersonalsStringGrid->SetDefaultRowHeight(24);
+  PersonalsStringGrid->SetGridLineWidth(1);
+  PersonalsStringGrid->SetSize(2, 2);
+  PersonalsStringGrid->SetFixedCols(1);
+  PersonalsStringGrid->SetFixedRows(0);
+
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName("Panel1");
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  Panel1->setFixedHeight(18);
+  auto statusText = [this](const char* name, std::string_view hint, std::string_view caption) {
+    auto* label = new QLabel(Screen(caption), Panel1);
+    label->setObjectName(name);
+    label->setToolTip(Screen(hint));
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return label;
+  };
+  HintStaticText = statusText("HintStaticText", "Группа должностей / характеристика"_cp, "/");
+  OnOffStaticText = statusText("OnOffStaticText", "Состояние ячейки"_cp, "выкл."_cp);
+  ColRowNumberStaticText = statusText("ColRowNumberStaticText", "Номер ячейки"_cp, "0:0");
+  // At least the designed widths, wider when the screen font needs it.
+  const QFontMetrics metrics = OnOffStaticText->fontMetrics();
+  OnOffStaticText->setFixedWidth(std::max(34, metrics.horizontalAdvance(Screen("выкл."_cp)) + 8));
+  OnOffStaticText->setAlignment(Qt::AlignCenter);
+  ColRowNumberStaticText->setFixedWidth(std::max(40, metrics.horizontalAdvance("00:000") + 8));
+  ColRowNumberStaticText->setAlignment(Qt::AlignCenter);
+  auto* status = new QHBoxLayout(Panel1);
+  status->setContentsMargins(0, 0, 0, 0);
+  status->setSpacing(0);
+  status->addWidget(HintStaticText, 1);
+  status->addWidget(OnOffStaticText);
+  status->addWidget(ColRowNumberStaticText);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(PersonalsStringGrid, 1);
+  layout->addWidget(Panel1);
+
+  BuildMenus();
+
+  PersonalsStringGrid->SetDrawCellHandler(
+      [this](QPainter& painter, int col, int row, const QRect& rect, TGridDrawState state) {
+        if (state.Fixed)
+          PersonalsStringGrid->DrawCellDefault(painter, col, row, rect, state);
+        else
+          DrawCell(painter, col, row, rect, state.Fixed, state.Current);
+      });
+  connect(PersonalsStringGrid, &TStringGrid::CellMousePressed, this,
+          [this](Qt::MouseButton button, QPoint point, Qt::KeyboardModifiers) {
+            LastClickX = point.x();
+            LastClickY = point.y();
+            if (button == Qt::RightButton) RightClick(point);
+          });
+  connect(PersonalsStringGrid, &TStringGrid::CellMouseMoved, this, [this](QPoint point) {
+    const TGridCell cell = PersonalsStringGrid->CellAt(point);
+    SetStatHints(cell.Col, cell.Row);
+  });
+  connect(PersonalsStringGrid, &TStringGrid::KeyPressed, this, &TQualitiesTableForm::KeyDown);
+  connect(PersonalsStringGrid, &TStringGrid::KeyReleased, this, [this](QKeyEvent*) {
+    const TGridPoint p = PersonalsStringGrid->CurrentCellPoint();
+    const TGridCell cell = PersonalsStringGrid->CellAt(QPoint(p.X, p.Y));
+    SetStatHints(cell.Col, cell.Row);
+  });
+  connect(PersonalsStringGrid, &TStringGrid::CellDoubleClicked, this,
+          &TQualitiesTableForm::DoubleClick);
+
+  // The window sees these keys before its controls.
+  PreviewKey(this, Qt::Key_F1, [this] { StartingHelpClick(); });
+  PreviewKey(this, Qt::Key_Escape, [this] { CloseTablePMenu4Click(); });
+}
+
+TQualitiesTableForm::~TQualitiesTableForm() {
+  // Never leave PropTable calling into a window that is gone.
+  PropTable.OnChange = nullptr;
+  if (PersonalsTableForm == this) PersonalsTableForm = nullptr;
+}
+
+QAction* TQualitiesTableForm::Item(QMenu* menu, const char* name, std::string_view caption,
+                                   void (TQualitiesTableForm::*command)()) {
+  QAction* action = menu->addAction(Screen(caption));
+  action->setObjectName(name);
+  connect(action, &QAction::triggered, this, command);
+  return action;
+}
+
+QAction* TQualitiesTableForm::Separator(QMenu* menu, const char* name) {
+  QAction* action = menu->addSeparator();
+  action->setObjectName(name);
+  return action;
+}
+
+void TQualitiesTableForm::AddReadTableSubmenu(QMenu* menu, const char* submenu,
+                                              const char* fromFile, const char* mainTable) {
+  QMenu* read = menu->addMenu(Screen("Читать таблицу"_cp));
+  read->setObjectName(submenu);
+  read->menuAction()->setObjectName(submenu);
+  Item(read, fromFile, "из файла"_cp, &TQualitiesTableForm::ReadTablePMenuClick);
+  Item(read, mainTable, "Главную"_cp, &TQualitiesTableForm::ReadTableDefPMenuClick);
+}
+
+void TQualitiesTableForm::BuildMenus() {
+  using T = TQualitiesTableForm;
+  auto menu = [this](const char* name) {
+    auto* m = new QMenu(this);
+    m->setObjectName(name);
+    return m;
+  };
+  StartupPMenu = menu("StartupPMenu");
+  Item(StartupPMenu, "AddNewCol", "Добавить группу должностей"_cp, &T::AddColClick);
+  Item(StartupPMenu, "AddNewRow", "Добавить личностное качество"_cp, &T::AddRowClick);
+  Separator(StartupPMenu, "N11");
+  AddReadTableSubmenu(StartupPMenu, "N12", "ReadTablePMenu3", "ReadTableDefPMenu3");
+  Separator(StartupPMenu, "N4");
+  Item(StartupPMenu, "CloseTablePMenu2", "Закрыть таблицу"_cp, &T::CloseTablePMenu4Click);
+  Separator(StartupPMenu, "N16");
+  Item(StartupPMenu, "StartingHelp", "Справка"_cp, &T::StartingHelpClick);
+
+  NewRowPMenu = menu("NewRowPMenu");
+  Item(NewRowPMenu, "NewRow", "Добавить личностное качество"_cp, &T::InsertRowClick);
+  Item(NewRowPMenu, "DelRow", "Удалить личностное качество"_cp, &T::DeleteRowClick);
+  Item(NewRowPMenu, "EditRowHeader", "Редактировать качество"_cp, &T::EditRowClick);
+  Separator(NewRowPMenu, "N9");
+  AddReadTableSubmenu(NewRowPMenu, "N10", "ReadTablePMenu2", "ReadTableDefPMenu2");
+  Separator(NewRowPMenu, "N1");
+  Item(NewRowPMenu, "CloseTablePMenu3", "Закрыть таблицу"_cp, &T::CloseTablePMenu4Click);
+  Separator(NewRowPMenu, "N17");
+  Item(NewRowPMenu, "NewRowHelp", "Справка"_cp, &T::StartingHelpClick);
+
+  NewColPMenu = menu("NewColPMenu");
+  Item(NewColPMenu, "NewColumn", "Добавить группу должностей"_cp, &T::InsertColClick);
+  Item(NewColPMenu, "DelColumn", "Удалить группу должностей"_cp, &T::DeleteColClick);
+  Item(NewColPMenu, "EditColHeader", "Изменить название группы"_cp, &T::EditColClick);
+  Separator(NewColPMenu, "N6");
+  AddReadTableSubmenu(NewColPMenu, "N7", "ReadTablePMenu", "ReadTableDefPMenu");
+  Separator(NewColPMenu, "N2");
+  Item(NewColPMenu, "CloseTablePMenu1", "Закрыть таблицу"_cp, &T::CloseTablePMenu4Click);
+  Separator(NewColPMenu, "N15");
+  Item(NewColPMenu, "NewColumnHelp", "Справка"_cp, &T::StartingHelpClick);
+
+  ChangeCellPMenu = menu("ChangeCellPMenu");
+  Item(ChangeCellPMenu, "SetFlag", "Установить флажок"_cp, &T::SetFlagClick);
+  Item(ChangeCellPMenu, "DeleteFlag", "Снять флажок"_cp, &T::DeleteFlagClick);
+  Separator(ChangeCellPMenu, "N3");
+  AddReadTableSubmenu(ChangeCellPMenu, "N14", "ReadTablePMenu4", "ReadTableDefPMenu4");
+  QMenu* save = ChangeCellPMenu->addMenu(Screen("Сохранить таблицу"_cp));
+  save->setObjectName("N13");
+  save->menuAction()->setObjectName("N13");
+  Item(save, "SaveTableAsPMenu", "в файле"_cp, &T::SaveTableAsPMenuClick);
+  Item(save, "SaveTableDefPMenu4", "как Главную"_cp, &T::SaveCellsDefault);
+  Separator(ChangeCellPMenu, "N5");
+  Item(ChangeCellPMenu, "CloseTablePMenu4", "Закрыть таблицу"_cp, &T::CloseTablePMenu4Click);
+  Separator(ChangeCellPMenu, "N18");
+  Item(ChangeCellPMenu, "SetFlagHelp", "Справка"_cp, &T::StartingHelpClick);
+
+  LChangeCellPMenu = menu("LChangeCellPMenu");
+  Item(LChangeCellPMenu, "LSetFlag", "Установить флажок"_cp, &T::SetFlagClick);
+  Item(LChangeCellPMenu, "LDeleteFlag", "Снять флажок"_cp, &T::DeleteFlagClick);
+  Separator(LChangeCellPMenu, "N8");
+  Item(LChangeCellPMenu, "LHelpPMenu", "Справка"_cp, &T::StartingHelpClick);
+}
+
+QWidget* TQualitiesTableForm::Frame() {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) return sub;
+  return this;
+}
+
+void TQualitiesTableForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!placed_) {
+    placed_ = true;
+    const TFormPlacement p = RestoreFormPlacement(kFormName, 380, 280);
+    QWidget* frame = Frame();
+    frame->setGeometry(p.Left, p.Top, p.Width, p.Height);
+    if (p.WindowState == wsMinimized) frame->showMinimized();
+    if (p.WindowState == wsMaximized) frame->showMaximized();
+  }
+  Refresh();
+}
+
+bool TQualitiesTableForm::CloseQuery() {
+  if (PropTable.Modified() && !AskQuestion(ModifiedQuestion(), 14)) return false;
+  // The run ends without closing this window: its placement is kept now.
+  SavePlacement();
+  return true;
+}
+
+void TQualitiesTableForm::closeEvent(QCloseEvent* event) {
+  if (PropTable.Modified() && !AskQuestion(ModifiedQuestion(), 14)) {
+    event->ignore();
+    return;
+  }
+  PropTable.OnChange = nullptr;
+  SavePlacement();
+  event->accept();
+}
+
+void TQualitiesTableForm::SavePlacement() {
+  QWidget* frame = Frame();
+  const int state = frame->isMinimized()   ? wsMinimized
+                    : frame->isMaximized() ? wsMaximized
+                                           : wsNormal;
+  const QRect g = frame->geometry();
+  SaveFormPlacement(kFormName, {g.x(), g.y(), g.width(), g.height(), state});
+}
+
+void TQualitiesTableForm::UpdateCaption() {
+  setWindowTitle(Screen("Качества, подлежащие оценке: "_cp) + ToScreen(PropTable.TableTitle()));
+}
+
+void TQualitiesTableForm::Refresh() {
+  PropTable.OnChange = [this] { Refresh(); };
+  // The merit sheet follows every change of the table.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea()) {
+    for (QMdiSubWindow* other : sub->mdiArea()->subWindowList())
+      if (other->widget() && other->widget()->objectName() == "MeritSheetForm")
+        QMetaObject::invokeMethod(other->widget(), "FillSheet");
+  }
+  TStringGrid* grid = PersonalsStringGrid;
+  const int groups = PropTable.GroupCount();
+  const int qualities = PropTable.QualityCount();
+  grid->SetSize(groups + 2, qualities + 1);
+  if (grid->ColCount() > 2) grid->SetFixedCols(2);
+  if (grid->RowCount() > 1) grid->SetFixedRows(1);
+  grid->SetColWidth(0, 24);
+  grid->SetColWidth(1, 96);
+  for (int j = 0; j < groups; ++j) grid->SetCell(j + 2, 0, PropTable.GroupName(j));
+  for (int i = 0; i < qualities; ++i) {
+    grid->SetCell(0, i + 1, std::to_string(i + 1));
+    grid->SetCell(1, i + 1, PropTable.QualityName(i));
+  }
+  grid->SetCell(0, 0, std::string("Код "_cp));
+  grid->viewport()->update();
+  UpdateCaption();
+}
+
+void TQualitiesTableForm::DrawCell(QPainter& painter, int col, int row, const QRect& rect, bool,
+                                   bool current) {
+  const QColor text = palette().color(QPalette::WindowText);
+  painter.fillRect(rect, palette().color(QPalette::Base));
+  if (current) {
+    painter.setPen(text);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+  }
+  if (PropTable.IsAssessed(col - 2, row - 1)) {
+    const int x = rect.left() + PersonalsStringGrid->DefaultColWidth() / 2;
+    const int y = rect.top() + PersonalsStringGrid->DefaultRowHeight() / 2;
+    painter.fillRect(QRect(x - 4, y - 4, 8, 8), text);
+  }
+}
+
+void TQualitiesTableForm::SetStatHints(int col, int row) {
+  const bool on = PropTable.IsAssessed(col - 2, row - 1);
+  OnOffStaticText->setText(on ? Screen("ВКЛ."_cp) : Screen("выкл."_cp));
+  findChild<QAction*>("DeleteFlag")->setEnabled(on);
+  findChild<QAction*>("SetFlag")->setEnabled(!on);
+  const int a = std::max(col - 1, 0);
+  const int b = std::max(row, 0);
+  const TStringGrid* grid = PersonalsStringGrid;
+  std::string hint;
+  if (a + b == 0)
+    hint = "Используйте правую кнопку мыши, чтобы добавить группу / качество."_cp;
+  else if (col == 0 && row > 0)
+    hint = std::string("Код "_cp) + grid->Cell(0, row) + " : " + grid->Cell(1, row);
+  else
+    hint = grid->Cell(col, 0) + " / " + grid->Cell(1, row);
+  HintStaticText->setText(ToScreen(hint));
+  ColRowNumberStaticText->setText(QString("%1:%2").arg(a).arg(b));
+}
+
+void TQualitiesTableForm::PopupAt(QMenu* menu, QPoint gridPoint) {
+  menu->popup(PersonalsStringGrid->viewport()->mapToGlobal(gridPoint));
+}
+
+void TQualitiesTableForm::RightClick(QPoint point) {
+  TStringGrid* grid = PersonalsStringGrid;
+  const TGridCell cell = grid->CellAt(point);
+  const int c = cell.Col;
+  const int r = cell.Row;
+  SetStatHints(c, r);
+  const bool onRow = r < grid->RowCount();
+  const bool onCol = c < grid->ColCount();
+  findChild<QAction*>("EditRowHeader")->setEnabled(onRow);
+  findChild<QAction*>("DelRow")->setEnabled(onRow);
+  findChild<QAction*>("EditColHeader")->setEnabled(onCol);
+  findChild<QAction*>("DelColumn")->setEnabled(onCol);
+  QMenu* menu;
+  if (c < 2 && r == 0) {
+    menu = StartupPMenu;
+  } else if (c < 2 || r == grid->RowCount()) {
+    menu = NewRowPMenu;
+  } else if (r != 0 && c != grid->ColCount()) {
+    grid->SetCurrentCell(c, r);
+    const bool on = PropTable.IsAssessed(c - 2, r - 1);
+    findChild<QAction*>("DeleteFlag")->setEnabled(on);
+    findChild<QAction*>("SetFlag")->setEnabled(!on);
+    menu = ChangeCellPMenu;
+  } else {
+    menu = NewColPMenu;
+  }
+  PopupAt(menu, point + QPoint(10, 0));
+}
+
+void TQualitiesTableForm::KeyDown(QKeyEvent* event) {
+  const TGridPoint current = PersonalsStringGrid->CurrentCellPoint();
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  QPoint point;
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier)
+    point = QPoint(current.X, current.Y);
+  else if (event->key() == Qt::Key_F10 && mods == Qt::NoModifier)
+    point = QPoint(0, 0);
+  else if (event->key() == Qt::Key_Left && mods == Qt::ShiftModifier)
+    point = QPoint(0, current.Y);
+  else if (event->key() == Qt::Key_Up && mods == Qt::ShiftModifier)
+    point = QPoint(current.X, 0);
+  else
+    return;
+  event->accept();
+  LastClickX = point.x();
+  LastClickY = point.y();
+  RightClick(point);
+}
+
+void TQualitiesTableForm::DoubleClick() {
+  const TGridCell cell = ClickedCell();
+  SetStatHints(cell.Col, cell.Row);
+  const bool on = PropTable.IsAssessed(cell.Col - 2, cell.Row - 1);
+  findChild<QAction*>("LDeleteFlag")->setEnabled(on);
+  findChild<QAction*>("LSetFlag")->setEnabled(!on);
+  const TStringGrid* grid = PersonalsStringGrid;
+  if (cell.Col >= grid->FixedCols() && cell.Row >= grid->FixedRows() &&
+      cell.Col < grid->ColCount() && cell.Row < grid->RowCount())
+    PopupAt(LChangeCellPMenu, QPoint(LastClickX + 10, LastClickY + 20));
+}
+
+TGridCell TQualitiesTableForm::ClickedCell() const {
+  return GridPointToCell(PersonalsStringGrid->Geometry(), LastClickX, LastClickY);
+}
+
+void TQualitiesTableForm::SetFlagClick() {
+  PropTable.SetAssessed(PersonalsStringGrid->Col() - 2, PersonalsStringGrid->Row() - 1, true);
+}
+
+void TQualitiesTableForm::DeleteFlagClick() {
+  PropTable.SetAssessed(PersonalsStringGrid->Col() - 2, PersonalsStringGrid->Row() - 1, false);
+}
+
+bool TQualitiesTableForm::RunQualityDialog(int fillIndex, TManFeature& men, TManFeature& women) {
+  TQualityForm dialog(this);
+  if (fillIndex >= 0) dialog.FillMemos(fillIndex);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  women = dialog.WFeature();
+  men = dialog.MFeature();
+  return true;
+}
+
+bool TQualitiesTableForm::RunGroupDialog(const std::string& start, std::string& name) {
+  TJobGroupForm dialog(this);
+  dialog.setWindowTitle(Screen("Введите группу должностей."_cp));
+  dialog.NewHeaderEdit->setText(ToScreen(start));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  name = FromScreen(dialog.NewHeaderEdit->text());
+  return true;
+}
+
+void TQualitiesTableForm::AddRowClick() {
+  TManFeature men, women;
+  if (!RunQualityDialog(-1, men, women)) return;
+  PropTable.AddQuality(men, women);
+  PersonalsStringGrid->SetRow(PersonalsStringGrid->RowCount() - 1);
+}
+
+void TQualitiesTableForm::InsertRowClick() {
+  const int r = ClickedCell().Row;
+  TManFeature men, women;
+  if (RunQualityDialog(-1, men, women)) PropTable.InsertQuality(r - 1, men, women);
+}
+
+void TQualitiesTableForm::EditRowClick() {
+  const int r = ClickedCell().Row;
+  TManFeature men, women;
+  if (RunQualityDialog(r - 1, men, women)) PropTable.SetQuality(r - 1, men, women);
+}
+
+void TQualitiesTableForm::DeleteRowClick() { PropTable.DeleteQuality(ClickedCell().Row - 1); }
+
+void TQualitiesTableForm::AddColClick() {
+  std::string name;
+  if (RunGroupDialog({}, name)) PropTable.AddGroup(name);
+}
+
+void TQualitiesTableForm::InsertColClick() {
+  std::string name;
+  if (RunGroupDialog({}, name)) PropTable.InsertGroup(ClickedCell().Col - 2, name);
+}
+
+void TQualitiesTableForm::EditColClick() {
+  const int c = ClickedCell().Col;
+  std::string name;
+  if (RunGroupDialog(PropTable.GroupName(c - 2), name)) PropTable.RenameGroup(c - 2, name);
+}
+
+void TQualitiesTableForm::DeleteColClick() { PropTable.DeleteGroup(ClickedCell().Col - 2); }
+
+std::optional<std::filesystem::path> TQualitiesTableForm::ChooseTableToOpen() {
+  return Chooser() ? Chooser()(this, TTableFileDialog::Open)
+                   : RealTableFileChooser(this, TTableFileDialog::Open);
+}
+
+void TQualitiesTableForm::ReadTablePMenuClick() {
+  if (PropTable.Modified() && !AskQuestion(ModifiedQuestion(), 14)) return;
+  if (const auto file = ChooseTableToOpen()) PropTable.ReadTable(*file);
+}
+
+void TQualitiesTableForm::ReadTableDefPMenuClick() {
+  // A table without a file is asked about too once the user has changed it:
+  // only the untouched start-up fallback is replaced without a question.
+  const bool worthKeeping = !PropTable.TableTitle().empty() || !IsUntouchedFallback(PropTable);
+  if (PropTable.Modified() && worthKeeping && !AskQuestion(ModifiedQuestion(), 14)) return;
+  PropTable.ReadTable(MainTableFile);
+}
+
+void TQualitiesTableForm::SaveTableAsPMenuClick() {
+  const auto file = Chooser() ? Chooser()(this, TTableFileDialog::Save)
+                              : RealTableFileChooser(this, TTableFileDialog::Save);
+  if (!file) return;
+  PropTable.SaveToFile(*file);
+  UpdateCaption();
+}
+
+void TQualitiesTableForm::SaveCellsDefault() {
+  if (!AskQuestion(std::string("Вы действительно хотите сохранить эту таблицу как Главную?"_cp), 1))
+    return;
+  PropTable.SaveToFile(MainTableFile);
+  UpdateCaption();
+}
+
+void TQualitiesTableForm::CloseTablePMenu4Click() { Frame()->close(); }
+
+void TQualitiesTableForm::StartingHelpClick() { ShowHelpTopic(102); }
+
+// Outside the window.
+
+QPoint TableClickPoint() {
+  if (!PersonalsTableForm) return {};
+  return PersonalsTableForm->PersonalsStringGrid->viewport()->mapToGlobal(
+      QPoint(LastClickX, LastClickY));
+}
+
+QRect TableWindowRect() {
+  if (!PersonalsTableForm) return {};
+  QWidget* form = PersonalsTableForm;
+  return QRect(form->mapToGlobal(QPoint(0, 0)), form->size());
+}
+
+TGridCell TableClickedCell() {
+  if (!PersonalsTableForm) return {-1, -1};
+  return GridPointToCell(PersonalsTableForm->PersonalsStringGrid->Geometry(), LastClickX,
+                         LastClickY);
+}
+
+namespace {
+
+TQualitiesTableForm* CreateTableWindow(QMdiArea* area) {
+  auto* form = new TQualitiesTableForm;
+  area->addSubWindow(form);
+  form->show();
+  return form;
+}
+
+void RestoreIfMinimized(TQualitiesTableForm* form) {
+  if (QWidget* frame = form->parentWidget(); frame && frame->isMinimized()) frame->showNormal();
+}
+
+}  // namespace
+
+void MainTableOpenCommand(QMdiArea* area) {
+  TQualitiesTableForm* form = PersonalsTableForm ? PersonalsTableForm : CreateTableWindow(area);
+  form->ReadTableDefPMenuClick();
+  RestoreIfMinimized(form);
+}
+
+void ReadTableCommand(QMdiArea* area) {
+  if (TQualitiesTableForm* form = PersonalsTableForm) {
+    if (PropTable.Modified() && !AskQuestion(ModifiedQuestion(), 14)) return;
+    if (const auto file = form->ChooseTableToOpen()) PropTable.ReadTable(*file);
+    RestoreIfMinimized(form);
+    return;
+  }
+  TQualitiesTableForm* form = CreateTableWindow(area);
+  const auto file = form->ChooseTableToOpen();
+  if (!file) {
+    // Made only for the dialog: gone again, without the close question.
+    PropTable.OnChange = nullptr;
+    QWidget* frame = form->parentWidget();
+    delete (frame ? frame : static_cast<QWidget*>(form));
+    return;
+  }
+  PropTable.ReadTable(*file);
+  RestoreIfMinimized(form);
+}
+
+void SaveTableAsCommand() {
+  if (PersonalsTableForm) PersonalsTableForm->SaveTableAsPMenuClick();
+}
+
+void SaveTableAsMainCommand() {
+  if (PersonalsTableForm) PersonalsTableForm->SaveCellsDefault();
+}
+
+void CloseTableCommand() {
+  if (PersonalsTableForm) PersonalsTableForm->CloseTablePMenu4Click();
+}
+
+void RegisterTableWindowCommands(TMainFormHooks& hooks) {
+  hooks.MainTableOpen = MainTableOpenCommand;
+  hooks.ReadTable = ReadTableCommand;
+  hooks.SaveTableAs = SaveTableAsCommand;
+  hooks.SaveTableAsMain = SaveTableAsMainCommand;
+  hooks.CloseTable = CloseTableCommand;
+}
+
+}  // namespace kadrotch

@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+#include "period/DateText.h"
+#include "period/PeriodDialog.h"
+#include "shell/AppState.h"
+#include "shell/Clock.h"
+#include "shell/Help.h"
+#include "support/TestSupport.h"
+
+namespace kadrotch {
+namespace {
+
+using test::U;
+
+class THelpTopics : public THelpEngine {
+ public:
+  THelpTopics() : previous_(SetHelpEngine(this)) {}
+  ~THelpTopics() override { SetHelpEngine(previous_); }
+  void Topic(int context) override { topics.push_back(context); }
+  void OnHelp() override {}
+  void Finder() override {}
+  void Quit() override {}
+  std::vector<int> topics;
+
+ private:
+  THelpEngine* previous_;
+};
+
+TDateParts Parts(const char* text) { return TextToParts(text); }
+
+class PeriodFormTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetTodayForTests(TDate{2001, 1, 15});
+    PeriodStart = Parts("01/12/2000");
+    PeriodEnd = Parts("31/12/2000");
+    CurrentDate = Parts("10/01/2001");
+    sheet.setObjectName("MeritSheetForm");
+    for (const char* name : {"BossBtn", "DateBtn", "BlankBtn", "ReviewBtn"}) {
+      auto* b = new QPushButton(name, &sheet);
+      b->setObjectName(name);
+      b->setEnabled(false);
+    }
+    form = std::make_unique<TPeriodForm>(&sheet);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+  void TearDown() override {
+    form.reset();
+    SetTodayForTests(std::nullopt);
+  }
+
+  bool SheetButton(const char* name) const {
+    return sheet.findChild<QPushButton*>(name)->isEnabled();
+  }
+  static QWidget* Focus() { return QApplication::focusWidget(); }
+  static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(Focus(), key, modifiers);
+  }
+  // Replaces an edit's text as a user would: enter it, select all, type.
+  static void Retype(QLineEdit* edit, const QString& text) {
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->selectAll();
+    for (QChar c : text)
+      QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(c.toUpper().unicode()), QString(c),
+                          Qt::NoModifier);
+  }
+  void Dates(const char* start, const char* end, const char* current) {
+    Retype(form->SEdit, start);
+    Retype(form->EEdit, end);
+    Retype(form->CurrentEdit, current);
+  }
+  QString CalendarText() const { return QString::fromLatin1(form->CalendarDateText()); }
+  // Clicks a day of the month the calendar shows (days 15 to 17 appear once in any month page).
+  void ClickDay(int day) {
+    auto* view = form->Calendar->findChild<QTableView*>();
+    ASSERT_NE(view, nullptr);
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+      for (int c = 0; c < view->model()->columnCount(); ++c) {
+        const QModelIndex index = view->model()->index(r, c);
+        if (r > 0 && index.data().toInt() == day) {
+          QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+          return;
+        }
+      }
+    FAIL() << "no day " << day;
+  }
+  std::vector<QString> TabCycle(int steps) {
+    std::vector<QString> names;
+    for (int i = 0; i < steps; ++i) {
+      QWidget* w = Focus();
+      while (w && w->parentWidget() != form.get() && w->parentWidget() != form->CalendarGroup)
+        w = w->parentWidget();
+      names.push_back(w ? w->objectName() : QString());
+      Key(Qt::Key_Tab);
+    }
+    return names;
+  }
+
+  test::TFakeMessages messages;
+  THelpTopics help;
+  QWidget sheet;
+  std::unique_ptr<TPeriodForm> form;
+};
+
+TEST_F(PeriodFormTest, OpensOnTheDatesInUseWithTheCalendarOnToday) {
+  EXPECT_EQ(form->objectName(), "PeriodForm");
+  EXPECT_EQ(form->windowTitle(), "Установка дат");
+  EXPECT_EQ(form->Label1->text(), "Отчёт с какого числа");
+  EXPECT_EQ(form->Label2->text(), "По какое число");
+  EXPECT_EQ(form->Label3->text(), "Текущая дата");
+  EXPECT_EQ(form->OkBtn->text(), "О&к");
+  EXPECT_EQ(form->OkBtn->toolTip(), "Согласен");
+  EXPECT_EQ(form->CloseBtn->text(), "&Закрыть");
+  EXPECT_EQ(form->CloseBtn->toolTip(), "Отказ от установки даты");
+  EXPECT_EQ(form->HelpBtn->text(), "&Справка");
+  EXPECT_EQ(form->HelpBtn->toolTip(), "Подробности");
+  EXPECT_EQ(form->SEdit->toolTip(), "Календарь - [Ctrl]+[<-]");
+  EXPECT_EQ(form->Calendar->toolTip(), "Редактор - [Ctrl]+[->]");
+  EXPECT_EQ(form->YearSpinEdit->toolTip(), "Редактор - [Ctrl]+[->]");
+  EXPECT_EQ(form->MonthBox->toolTip(), "Редактор - [Ctrl]+[->]");
+  EXPECT_EQ(form->Calendar->firstDayOfWeek(), Qt::Monday);
+  EXPECT_EQ(form->YearSpinEdit->minimum(), 1980);
+  EXPECT_EQ(form->YearSpinEdit->maximum(), 2099);
+  ASSERT_EQ(form->MonthBox->count(), 12);
+  EXPECT_EQ(form->MonthBox->itemText(1), "Февраль");
+  EXPECT_EQ(form->MonthBox->itemText(11), "Декабрь");
+  for (QLineEdit* edit : {form->SEdit, form->EEdit, form->CurrentEdit})
+    EXPECT_EQ(edit->maxLength(), 10);
+
+  EXPECT_EQ(form->SEdit->text(), "01/12/2000");
+  EXPECT_EQ(form->EEdit->text(), "31/12/2000");
+  EXPECT_EQ(form->CurrentEdit->text(), "10/01/2001");
+  EXPECT_EQ(form->EEdit->palette().color(QPalette::Text), QColor(Qt::gray));
+  // The calendar opens on today, then shows the date of SEdit, which takes the focus.
+  TPeriodForm unshown(&sheet);
+  EXPECT_EQ(unshown.Calendar->selectedDate(), QDate(2001, 1, 15));
+  EXPECT_EQ(unshown.MonthBox->currentText(), "Январь");
+  EXPECT_EQ(unshown.YearSpinEdit->value(), 2001);
+  EXPECT_EQ(form->Calendar->selectedDate(), QDate(2000, 12, 1));
+  EXPECT_EQ(form->MonthBox->currentText(), "Декабрь");
+  EXPECT_EQ(form->YearSpinEdit->value(), 2000);
+  EXPECT_TRUE(form->BoundEditName.isEmpty());
+  EXPECT_FALSE(form->InCalendarMode());
+  EXPECT_EQ(Focus(), form->SEdit);
+  EXPECT_EQ(form->SEdit->palette().color(QPalette::Text), QColor(Qt::red));
+
+  const std::vector<QString> editorOrder = {"SEdit",    "EEdit",   "CurrentEdit", "OkBtn",
+                                            "CloseBtn", "HelpBtn", "SEdit"};
+  EXPECT_EQ(TabCycle(7), editorOrder);
+  EXPECT_TRUE(form->BoundEditName == "SEdit" || form->BoundEditName == "CurrentEdit");
+  Key(Qt::Key_F1);
+  EXPECT_EQ(help.topics, std::vector<int>{103});
+}
+
+TEST_F(PeriodFormTest, ValidPeriodIsStoredAndOpensTheDocumentButtons) {
+  struct Case {
+    const char *start, *end, *current;
+  } cases[] = {{"01/01/2000", "31/12/2000", "15/01/2001"},
+               {"15/01/2001", "15/01/2001", "15/01/2001"}};
+  for (const Case& c : cases) {
+    form.reset();
+    sheet.findChild<QPushButton*>("BlankBtn")->setEnabled(false);
+    sheet.findChild<QPushButton*>("ReviewBtn")->setEnabled(false);
+    form = std::make_unique<TPeriodForm>(&sheet);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    Dates(c.start, c.end, c.current);
+    Key(Qt::Key_Return);
+    EXPECT_TRUE(messages.boxes.empty()) << c.start;
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(PeriodStart, Parts(c.start));
+    EXPECT_EQ(PeriodEnd, Parts(c.end));
+    EXPECT_EQ(CurrentDate, Parts(c.current));
+    EXPECT_TRUE(SheetButton("BlankBtn"));
+    EXPECT_TRUE(SheetButton("ReviewBtn"));
+    EXPECT_FALSE(SheetButton("DateBtn"));
+  }
+}
+
+TEST_F(PeriodFormTest, RefusedPeriodShowsOneMessageAndFocusesTheEditToCorrect) {
+  struct Case {
+    const char *start, *end, *current;
+    int context;
+    const char* focus;
+  } cases[] = {
+      {"02/01/2000", "01/01/2000", "15/01/2001", 23, "SEdit"},
+      {"01/01/2000", "16/01/2001", "15/01/2001", 24, "EEdit"},
+      {"1/1/2000", "31/12/2000", "15-01-2001", 22, "SEdit"},  // two bad edits, one message
+      {"01/01/2000", "31/04/2000", "15/01/2001", 22, "EEdit"},
+      {"01/01/2000", "31/12/2000", "15/01/0999", 22, "CurrentEdit"},
+  };
+  const TDateParts start = PeriodStart, end = PeriodEnd, current = CurrentDate;
+  for (const Case& c : cases) {
+    Dates(c.start, c.end, c.current);
+    messages.boxes.clear();
+    QTest::mouseClick(form->OkBtn, Qt::LeftButton);
+    ASSERT_EQ(messages.boxes.size(), 1u) << c.start << " " << c.end << " " << c.current;
+    EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Error);
+    EXPECT_EQ(messages.boxes[0].helpContext, c.context) << c.start;
+    EXPECT_EQ(Focus()->objectName(), c.focus) << c.start;
+    EXPECT_TRUE(form->isVisible());
+  }
+  EXPECT_EQ(U(messages.boxes[0].text),
+            "Введена некорректная дата. Проверьте правильность написания или воспользуйтесь для "
+            "установки даты календарём.");
+  EXPECT_EQ(PeriodStart, start);
+  EXPECT_EQ(PeriodEnd, end);
+  EXPECT_EQ(CurrentDate, current);
+  EXPECT_FALSE(SheetButton("BlankBtn"));
+  EXPECT_FALSE(SheetButton("ReviewBtn"));
+}
+
+TEST_F(PeriodFormTest, DateEditsTakeDigitsAndSlashesAndTurnEverythingElseIntoSlashes) {
+  Retype(form->SEdit, "05.01.1999");
+  EXPECT_EQ(form->SEdit->text(), "05/01/1999");
+  Retype(form->EEdit, "0a/Б1/2000");
+  EXPECT_EQ(form->EEdit->text(), "0///1/2000");
+  form->CurrentEdit->selectAll();
+  form->CurrentEdit->insert("15-01 2001xyz");  // pasted: cut at ten characters
+  EXPECT_EQ(form->CurrentEdit->text(), "15/01/2001");
+  Retype(form->CurrentEdit, "15/01/2001");
+  QTest::keyClick(form->CurrentEdit, Qt::Key_Backspace);
+  EXPECT_EQ(form->CurrentEdit->text(), "15/01/200");
+  Retype(form->CurrentEdit, QString::fromUtf8("1中5"));  // outside Windows-1251: refused
+  EXPECT_EQ(form->CurrentEdit->text(), "15");
+
+  Retype(form->CurrentEdit, "15/01/2001");
+  QTest::mouseClick(form->OkBtn, Qt::LeftButton);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].helpContext, 22);
+  EXPECT_EQ(Focus(), form->EEdit);
+}
+
+TEST_F(PeriodFormTest, CalendarWritesIntoTheEditLastLeftAndCtrlArrowsSwitchModes) {
+  QTest::mouseClick(form->EEdit, Qt::LeftButton);
+  EXPECT_EQ(form->Calendar->selectedDate(), QDate(2000, 12, 31));  // entering shows the date
+  EXPECT_EQ(form->SEdit->text(), "01/12/2000");                    // and writes nowhere
+  EXPECT_EQ(form->BoundEditName, "SEdit");
+
+  Key(Qt::Key_Left, Qt::ControlModifier);
+  EXPECT_TRUE(form->InCalendarMode());
+  EXPECT_EQ(form->BoundEditName, "EEdit");
+  EXPECT_EQ(form->EEdit->text(), "31/12/2000");
+  EXPECT_TRUE(form->Calendar->isAncestorOf(Focus()));
+  ClickDay(16);
+  EXPECT_EQ(form->EEdit->text(), "16/12/2000");
+  ClickDay(17);
+  EXPECT_EQ(form->EEdit->text(), "17/12/2000");
+  EXPECT_EQ(form->SEdit->text(), "01/12/2000");
+
+  const std::vector<QString> calendarOrder = {"Calendar", "YearSpinEdit", "MonthBox", "Calendar"};
+  EXPECT_EQ(TabCycle(4), calendarOrder);
+  Key(Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_FALSE(form->InCalendarMode());
+  EXPECT_EQ(Focus(), form->EEdit);
+  EXPECT_EQ(form->EEdit->text(), "17/12/2000");
+}
+
+TEST_F(PeriodFormTest, MonthAndYearBoxesStepTheDayBackAndWriteTheBoundEdit) {
+  struct Case {
+    const char* from;
+    Qt::Key key;  // pressed in the box
+    bool monthBox;
+    const char* to;
+  } cases[] = {
+      {"31/01/2001", Qt::Key_Down, true, "28/02/2001"},
+      {"31/01/2000", Qt::Key_Down, true, "29/02/2000"},
+      {"29/02/2000", Qt::Key_Up, false, "28/02/2001"},
+      {"31/05/2001", Qt::Key_Down, true, "30/06/2001"},
+  };
+  for (const Case& c : cases) {
+    Retype(form->CurrentEdit, c.from);
+    Key(Qt::Key_Left, Qt::ControlModifier);  // the calendar on this date, bound to CurrentEdit
+    ASSERT_EQ(CalendarText(), c.from);
+    ASSERT_EQ(form->CurrentEdit->text(), c.from);  // the typed date is kept
+    QWidget* box = c.monthBox ? static_cast<QWidget*>(form->MonthBox) : form->YearSpinEdit;
+    box->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(box, c.key);
+    EXPECT_EQ(CalendarText(), c.to) << c.from;
+    EXPECT_EQ(form->CurrentEdit->text(), c.to) << c.from;
+    EXPECT_EQ(form->MonthBox->currentIndex() + 1, TextToDate(c.to)->Month);
+    EXPECT_EQ(form->YearSpinEdit->value(), TextToDate(c.to)->Year);
+    Key(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(Focus(), form->CurrentEdit);
+  }
+  // A text typed into the month box that names no month changes nothing.
+  const QString before = CalendarText();
+  form->MonthBox->setFocus(Qt::MouseFocusReason);
+  form->MonthBox->lineEdit()->setText("Xyz");
+  QTest::keyClick(form->MonthBox, Qt::Key_Return);
+  EXPECT_EQ(CalendarText(), before);
+}
+
+TEST_F(PeriodFormTest, YearsOutsideTheYearBoxStayOnTheCalendar) {
+  Retype(form->SEdit, "05/01/2150");
+  Retype(form->EEdit, "05/01/1950");
+  QTest::mouseClick(form->SEdit, Qt::LeftButton);
+  EXPECT_EQ(CalendarText(), "05/01/2150");
+  EXPECT_EQ(form->YearSpinEdit->value(), 2099);
+  EXPECT_EQ(form->SEdit->text(), "05/01/2150");
+  EXPECT_EQ(form->EEdit->text(), "05/01/1950");
+}
+
+TEST_F(PeriodFormTest, EscapeOrCloseChangesNothing) {
+  const TDateParts start = PeriodStart, end = PeriodEnd, current = CurrentDate;
+  for (bool escape : {true, false}) {
+    form.reset();
+    form = std::make_unique<TPeriodForm>(&sheet);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    Dates("01/01/2000", "31/12/2000", "15/01/2001");
+    if (escape) {
+      Key(Qt::Key_Escape);
+    } else {
+      QTest::mouseClick(form->CloseBtn, Qt::LeftButton);
+    }
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(PeriodStart, start);
+    EXPECT_EQ(PeriodEnd, end);
+    EXPECT_EQ(CurrentDate, current);
+    EXPECT_FALSE(SheetButton("BlankBtn"));
+    EXPECT_FALSE(SheetButton("ReviewBtn"));
+  }
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(PeriodFormTest, EscapeInTheOpenMonthListClosesOnlyTheList) {
+  Key(Qt::Key_Left, Qt::ControlModifier);
+  form->MonthBox->setFocus(Qt::TabFocusReason);
+  form->MonthBox->showPopup();
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_TRUE(form->isVisible());
+}
+
+}  // namespace
+}  // namespace kadrotch

@@ -1,0 +1,608 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+#include "persons/PersonDialog.h"
+#include "shell/AppState.h"
+#include "shell/Help.h"
+#include "shell/ScreenText.h"
+#include "support/TestSupport.h"
+
+namespace kadrotch {
+namespace {
+
+using test::U;
+using test::W;
+
+// The merit sheet as the dialog sees it: its name, FillSheet and four buttons.
+class TSheetStandIn : public QWidget {
+  Q_OBJECT
+
+ public:
+  TSheetStandIn() {
+    setObjectName("MeritSheetForm");
+    for (const char* name : {"BossBtn", "DateBtn", "BlankBtn", "ReviewBtn"}) {
+      auto* b = new QPushButton(name, this);
+      b->setObjectName(name);
+      b->setEnabled(false);
+    }
+  }
+  Q_INVOKABLE void FillSheet() { ++fills; }
+  bool Enabled(const char* name) const { return findChild<QPushButton*>(name)->isEnabled(); }
+  int fills = 0;
+};
+
+class THelpTopics : public THelpEngine {
+ public:
+  THelpTopics() : previous_(SetHelpEngine(this)) {}
+  ~THelpTopics() override { SetHelpEngine(previous_); }
+  void Topic(int context) override { topics.push_back(context); }
+  void OnHelp() override {}
+  void Finder() override {}
+  void Quit() override {}
+  std::vector<int> topics;
+
+ private:
+  THelpEngine* previous_;
+};
+
+// Key presses carrying any character, as a keyboard layout would send them
+// (the test library's own typing knows only Latin-1).
+void TypeKeys(QWidget* widget, const QString& text) {
+  for (QChar c : text)
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c),
+                        Qt::NoModifier);
+}
+
+struct TChooserCall {
+  TPersonFileDialog kind;
+  std::filesystem::path folder;
+  std::string proposed;
+};
+
+// A complete person as typed: the twelve texts in file order.
+TPersonFileData Petrova() {
+  TPersonFileData d;
+  d.JobGroup = 1;
+  d.Sex = 1;
+  const char* texts[] = {"Петрова", "Анна",        "Сергеевна",
+                         "Петрову", "Анну",        "Сергеевну",
+                         "07",      "1234",        "Петрова А.С. (вручную)",
+                         "инженер", "Отдел труда", "инженера"};
+  for (int i = 0; i < PersonTextCount; ++i) d.Texts[size_t(i)] = W(texts[i]);
+  return d;
+}
+
+class PersonFormTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    WorkersDir = dir / "WORKERS";
+    BossesDir = dir / "BOSSES";
+    std::filesystem::create_directories(WorkersDir);
+    std::filesystem::create_directories(BossesDir);
+    FormsIniFile = dir / "forms.ini";
+    PropTable = TQualitiesTable();
+    PropTable.ShowNotices = false;
+    PropTable.RenameGroup(0, W("Рабочие"));
+    PropTable.AddGroup(W("Инженеры"));
+    PropTable.AddGroup(W("Руководители"));
+    WorkerIdent = {};
+    BossIdent = {};
+    SetPersonFileChooser([this](QWidget*, TPersonFileDialog kind,
+                                const std::filesystem::path& folder, const std::string& name) {
+      calls.push_back({kind, folder, name});
+      return chosen;
+    });
+  }
+
+  void TearDown() override {
+    form.reset();
+    SetPersonFileChooser({});
+  }
+
+  void Open(bool bossMode = false) {
+    form = std::make_unique<TPersonForm>(&sheet);
+    form->BossMode = bossMode;
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+
+  // Enters a field with the mouse, as a user would, and types into it.
+  void Type(QLineEdit* edit, const QString& text) {
+    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    TypeKeys(edit, text);
+  }
+  static void Tab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
+  void SetAll(const TPersonFileData& d) {
+    form->GroupListBox->setCurrentRow(d.JobGroup);
+    form->SexButtons->button(d.Sex)->setChecked(true);
+    for (int i = 0; i < PersonTextCount; ++i)
+      form->Edits[size_t(i)]->setText(ToScreen(d.Texts[size_t(i)]));
+  }
+  QString Status() const { return form->HintStaticText->text(); }
+  QColor Colour(QLineEdit* edit) const { return edit->palette().color(QPalette::Text); }
+
+  test::TTempDir dir;
+  test::TFakeMessages messages;
+  THelpTopics help;
+  TSheetStandIn sheet;
+  std::unique_ptr<TPersonForm> form;
+  std::vector<TChooserCall> calls;
+  std::optional<std::filesystem::path> chosen;
+};
+
+TEST_F(PersonFormTest, DesignNamesCaptionsHintsAndTabOrder) {
+  Open();
+  EXPECT_EQ(form->objectName(), "InputNameForm");
+  // The design size, grown as a whole when the font needs it; every caption fits.
+  EXPECT_GE(form->width(), 456);
+  EXPECT_NEAR(form->height() * 456.0 / form->width(), 321.0, 2.0);
+  for (QWidget* w : form->findChildren<QWidget*>()) {
+    QString text;
+    int padding = 0;
+    if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
+    if (auto* b = qobject_cast<QPushButton*>(w)) text = b->text(), padding = 8;
+    text.remove('&');
+    EXPECT_LE(w->fontMetrics().horizontalAdvance(text) + padding, w->width())
+        << w->objectName().toStdString();
+  }
+  EXPECT_EQ(form->windowTitle(), "Ввод данных работника");
+  struct Control {
+    const char* name;
+    const char* caption;
+    const char* hint;
+  } controls[] = {
+      {"ClearBtn", "Очистить да&нные", ""},
+      {"OkBtn", "О&к", "Согласен"},
+      {"SaveBtn", "Со&хранить", "Запись данных на диск"},
+      {"ReadBtn", "&Читать", "Чтение данных из файла"},
+      {"CloseBtn", "&Закрыть", "Отказ от заполнения"},
+      {"HelpBtn", "&Справка", "Подробности"},
+      {"IEdit1", "", "Фамилия в именительном падеже"},
+      {"WEdit3", "", "Отчество в винительном падеже"},
+      {"WEdit0", "", "Фамилия и инициалы для отчёта"},
+      {"IEdit4", "", "Введите должность в именительном падеже"},
+      {"WEdit4", "", "Введите должность в винительном падеже"},
+      {"CodeEdit", "", "Введите код подразделения"},
+      {"TNEdit", "", "Введите табельный номер"},
+      {"PlaceEdit", "", "Введите полностью название подразделения"},
+      {"GroupListBox", "", "К какой группе должностей принадлежит сотрудник"},
+      {"HintStaticText", "Ожидание", "Состояние выбранного элемента"},
+      {"Label10", "Группа должностей", ""},
+      {"Label11", "Наименование подразделения - полное", ""},
+      {"Label12", "Должность, винительный.", ""},
+  };
+  for (const Control& c : controls) {
+    auto* w = form->findChild<QWidget*>(c.name);
+    ASSERT_NE(w, nullptr) << c.name;
+    EXPECT_EQ(w->toolTip(), c.hint) << c.name;
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+      EXPECT_EQ(b->text(), c.caption) << c.name;
+    }
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+      EXPECT_EQ(l->text(), c.caption) << c.name;
+    }
+  }
+  EXPECT_EQ(form->SexRadioGroup->title(), "Пол");
+  EXPECT_EQ(form->SexButtons->button(0)->text(), "Мужчина");
+  EXPECT_EQ(form->SexButtons->button(1)->text(), "Женщина");
+  ASSERT_EQ(form->GroupListBox->count(), 3);
+  EXPECT_EQ(form->GroupListBox->item(1)->text(), "Инженеры");
+
+  // The record never confirmed: first group, a man, empty fields, focus on ClearBtn.
+  EXPECT_EQ(form->SelectedGroup(), 0);
+  EXPECT_EQ(form->SexIndex(), 0);
+  EXPECT_EQ(QApplication::focusWidget(), form->ClearBtn);
+  EXPECT_EQ(Status(), "Ожидание");
+
+  std::vector<QString> order;
+  for (int i = 0; i < 21; ++i) {
+    order.push_back(QApplication::focusWidget()->objectName());
+    Tab();
+  }
+  const std::vector<QString> expected = {"ClearBtn", "GroupListBox", "SexRadioGroupItem0",
+                                         "IEdit1",   "IEdit2",       "IEdit3",
+                                         "WEdit1",   "WEdit2",       "WEdit3",
+                                         "WEdit0",   "IEdit4",       "WEdit4",
+                                         "CodeEdit", "TNEdit",       "PlaceEdit",
+                                         "OkBtn",    "SaveBtn",      "ReadBtn",
+                                         "CloseBtn", "HelpBtn",      "ClearBtn"};
+  EXPECT_EQ(order, expected);
+
+  form.reset();
+  Open(true);
+  EXPECT_EQ(form->windowTitle(), "Ввод данных начальника");
+}
+
+TEST_F(PersonFormTest, TypedNameProposesAccusativeAndSurnameWithInitials) {
+  struct Case {
+    int sex;
+    const char *first, *patronymic, *surname;
+    const char *accusative, *reportName;
+  } cases[] = {
+      {0, "", "", "Иванов", "Иванова", "Иванов "},
+      {0, "Иван", "Петрович", "Иванов", "Иванова", "Иванов И.П."},
+      {1, "Мария", "", "Иванова", "Иванову", "Иванова М."},
+  };
+  for (const Case& c : cases) {
+    form.reset();
+    WorkerIdent = {};
+    WorkerIdent.Nominative.FirstName = W(c.first);
+    WorkerIdent.Nominative.Patronymic = W(c.patronymic);
+    WorkerIdent.Sex = std::uint8_t(c.sex);
+    Open();
+    Type(form->IEdit1, c.surname);
+    EXPECT_EQ(Status(), "Редактирование -> Автозаполнение");
+    EXPECT_EQ(form->WEdit1->text(), c.accusative) << c.surname;
+    EXPECT_EQ(form->WEdit0->text(), c.reportName) << c.surname;
+  }
+}
+
+TEST_F(PersonFormTest, LowerCaseNameIsCapitalisedInTheProposalAtOnceAndInTheFieldWhenLeft) {
+  Open();
+  Type(form->IEdit1, "иванов");
+  EXPECT_EQ(form->WEdit1->text(), "Иванова");
+  EXPECT_EQ(form->WEdit0->text(), "Иванов ");
+  EXPECT_EQ(form->IEdit1->text(), "иванов");
+  Tab();
+  EXPECT_EQ(form->IEdit1->text(), "Иванов");
+  // Every name field is capitalised when left; the position is not.
+  Type(form->IEdit2, "пётр ");
+  Type(form->IEdit4, "главный инженер");
+  Tab();
+  EXPECT_EQ(form->IEdit2->text(), "Пётр");
+  EXPECT_EQ(form->WEdit2->text(), "Пётр");
+  EXPECT_EQ(form->IEdit4->text(), "главный инженер");
+}
+
+TEST_F(PersonFormTest, FilledAccusativeIsKeptButSurnameWithInitialsIsRebuilt) {
+  Open();
+  Type(form->WEdit1, "Петрова");
+  Type(form->WEdit0, "вручную");
+  Type(form->IEdit1, "Иванов");
+  EXPECT_EQ(Status(), "Редактирование");
+  EXPECT_EQ(form->WEdit1->text(), "Петрова");
+  EXPECT_EQ(form->WEdit0->text(), "Иванов ");
+
+  // A changed sex leaves proposals alone until the name changes again.
+  Type(form->IEdit2, "Иван");
+  EXPECT_EQ(form->WEdit2->text(), "Ивана");
+  QTest::mouseClick(form->SexButtons->button(1), Qt::LeftButton);
+  EXPECT_EQ(Status(), "Пол сотрудника: Женщина");
+  EXPECT_EQ(form->WEdit2->text(), "Ивана");
+  Type(form->IEdit3, "Петровна");
+  EXPECT_EQ(form->WEdit3->text(), "Петровну");
+}
+
+TEST_F(PersonFormTest, PositionProposalIsNotCapitalised) {
+  Open();
+  Type(form->IEdit4, "главный инженер");
+  EXPECT_EQ(Status(), "Редактирование -> Автозаполнение");
+  EXPECT_EQ(form->WEdit4->text(), "главного инженера");
+}
+
+TEST_F(PersonFormTest, FieldsAreGreyThenRedWhileEditedThenNormal) {
+  Open();
+  const QColor normal = QApplication::palette(form->TNEdit).color(QPalette::Text);
+  EXPECT_EQ(Colour(form->TNEdit), QColor(Qt::gray));
+  EXPECT_EQ(Colour(form->CodeEdit), QColor(Qt::gray));
+  Type(form->CodeEdit, "12");
+  EXPECT_EQ(Colour(form->CodeEdit), QColor(Qt::red));
+  EXPECT_EQ(Status(), "Редактирование");
+  Tab();
+  EXPECT_EQ(QApplication::focusWidget(), form->TNEdit);
+  EXPECT_EQ(Colour(form->CodeEdit), normal);
+  EXPECT_EQ(Colour(form->TNEdit), QColor(Qt::red));
+  EXPECT_NE(normal, QColor(Qt::red));
+}
+
+TEST_F(PersonFormTest, IncompleteDataIsRefusedWithTheFocusOnWhatIsMissing) {
+  Open();
+  const TPersonFileData full = Petrova();
+  // Each empty field in turn; fields before it are filled, so the first empty one wins.
+  for (int missing : {int(ptSurname), int(ptSurnameAcc), int(ptDepartmentCode), int(ptReportName),
+                      int(ptPositionAccusative)}) {
+    SetAll(full);
+    form->Edits[size_t(missing)]->clear();
+    if (missing + 1 < PersonTextCount) form->Edits[size_t(missing) + 1]->clear();
+    messages.boxes.clear();
+    QTest::mouseClick(form->OkBtn, Qt::LeftButton);
+    ASSERT_EQ(messages.boxes.size(), 1u) << missing;
+    EXPECT_EQ(U(messages.boxes[0].text), "Нельзя оставлять часть сведений незаполненными.");
+    EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Error);
+    EXPECT_EQ(messages.boxes[0].helpContext, 20);
+    EXPECT_EQ(QApplication::focusWidget(), form->Edits[size_t(missing)]) << missing;
+    EXPECT_TRUE(form->isVisible());
+  }
+  // Everything typed but no job group.
+  SetAll(full);
+  form->GroupListBox->clearSelection();
+  messages.boxes.clear();
+  QTest::mouseClick(form->OkBtn, Qt::LeftButton);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].helpContext, 20);
+  EXPECT_EQ(QApplication::focusWidget(), form->GroupListBox);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(WorkerIdent, TIdentFile{});
+  EXPECT_EQ(sheet.fills, 0);
+  EXPECT_FALSE(sheet.Enabled("BossBtn"));
+}
+
+TEST_F(PersonFormTest, FieldOfBlanksPassesAndIsStoredEmpty) {
+  Open();
+  SetAll(Petrova());
+  // A field that is not a name keeps its blanks when left...
+  form->TNEdit->clear();
+  Type(form->TNEdit, "   ");
+  Tab();
+  EXPECT_EQ(form->TNEdit->text(), "   ");
+  QTest::mouseClick(form->OkBtn, Qt::LeftButton);
+  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(WorkerIdent.PersonnelNumber, "");
+  EXPECT_EQ(U(WorkerIdent.DepartmentCode), "07");
+
+  // ...while a name field of blanks is capitalised to nothing when left, and then refused.
+  form.reset();
+  Open();
+  SetAll(Petrova());
+  form->IEdit2->clear();
+  Type(form->IEdit2, "  ");
+  Tab();
+  EXPECT_EQ(form->IEdit2->text(), "");
+  QTest::mouseClick(form->OkBtn, Qt::LeftButton);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(QApplication::focusWidget(), form->IEdit2);
+}
+
+TEST_F(PersonFormTest, ConfirmingTheEmployeeStoresTheRecordAndOpensTheSuperior) {
+  Open();
+  SetAll(Petrova());
+  form->IEdit1->setText(ToScreen(W("Петрова  ")));
+  PropTable.Feminine = false;
+  QTest::mouseClick(form->IEdit1, Qt::LeftButton);
+  QTest::keyClick(form->IEdit1, Qt::Key_Return);  // Enter is the default button
+  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(form->result(), QDialog::Accepted);
+  TIdentFile expected = IdentFromEntry(Petrova());
+  expected.ReportName = W("Петрова А.С.");  // rebuilt when the surname was set
+  EXPECT_EQ(WorkerIdent, expected);
+  EXPECT_EQ(U(WorkerIdent.Nominative.Surname), "Петрова");
+  EXPECT_EQ(U(WorkerIdent.ShortName), "Петрова А.С.");
+  EXPECT_EQ(WorkerIdent.JobGroup, 1);
+  EXPECT_EQ(WorkerIdent.Sex, 1);
+  EXPECT_EQ(BossIdent, TIdentFile{});
+  EXPECT_EQ(sheet.fills, 1);
+  EXPECT_TRUE(sheet.Enabled("BossBtn"));
+  EXPECT_FALSE(sheet.Enabled("DateBtn"));
+  EXPECT_TRUE(PropTable.Feminine);
+}
+
+TEST_F(PersonFormTest, ConfirmingTheSuperiorOpensThePeriodAndTheEmployeesSexDecides) {
+  WorkerIdent = IdentFromEntry(Petrova());
+  WorkerIdent.Sex = 0;  // a man
+  const TIdentFile worker = WorkerIdent;
+  PropTable.Feminine = true;
+  Open(true);
+  TPersonFileData boss = Petrova();  // a woman
+  boss.JobGroup = 2;
+  SetAll(boss);
+  QTest::mouseClick(form->OkBtn, Qt::LeftButton);
+  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_EQ(BossIdent, IdentFromEntry(boss));
+  EXPECT_EQ(WorkerIdent, worker);
+  EXPECT_EQ(sheet.fills, 1);  // the grades are cleared
+  EXPECT_TRUE(sheet.Enabled("DateBtn"));
+  EXPECT_TRUE(sheet.Enabled("BossBtn"));
+  EXPECT_FALSE(PropTable.Feminine);
+}
+
+TEST_F(PersonFormTest, CloseOrEscapeChangesNeitherRecord) {
+  WorkerIdent = IdentFromEntry(Petrova());
+  BossIdent = WorkerIdent;
+  BossIdent.Nominative.Surname = W("Сидоров");
+  const TIdentFile worker = WorkerIdent, boss = BossIdent;
+  for (bool boss_mode : {false, true}) {
+    for (bool escape : {false, true}) {
+      form.reset();
+      Open(boss_mode);
+      Type(form->IEdit1, "Кузнецов");
+      form->GroupListBox->setCurrentRow(0);
+      if (escape)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      else
+        QTest::mouseClick(form->CloseBtn, Qt::LeftButton);
+      EXPECT_FALSE(form->isVisible());
+      EXPECT_EQ(form->result(), QDialog::Rejected);
+      EXPECT_EQ(WorkerIdent, worker);
+      EXPECT_EQ(BossIdent, boss);
+    }
+  }
+  EXPECT_EQ(sheet.fills, 0);
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(PersonFormTest, ShownRecordAppearsExactlyAsStored) {
+  TPersonFileData stored = Petrova();
+  stored.JobGroup = 2;
+  BossIdent = IdentFromEntry(stored);
+  Open(true);
+  EXPECT_EQ(form->Entry(), stored);  // the hand-made WEdit0 survives the change handlers
+  EXPECT_EQ(Status(), "Ожидание");
+  for (QLineEdit* edit : form->Edits) EXPECT_EQ(Colour(edit), QColor(Qt::gray));
+
+  // A job group the table no longer has shows none selected.
+  form.reset();
+  BossIdent.JobGroup = 7;
+  Open(true);
+  EXPECT_EQ(form->SelectedGroup(), -1);
+}
+
+TEST_F(PersonFormTest, ClearEmptiesTheTwelveFieldsOnly) {
+  WorkerIdent = IdentFromEntry(Petrova());
+  Open();
+  QTest::mouseClick(form->ClearBtn, Qt::LeftButton);
+  for (QLineEdit* edit : form->Edits)
+    EXPECT_EQ(edit->text(), "") << edit->objectName().toStdString();
+  EXPECT_EQ(form->SelectedGroup(), 1);
+  EXPECT_EQ(form->SexIndex(), 1);
+}
+
+TEST_F(PersonFormTest, SaveWritesTheFieldsToTheChosenFileInTheFolderOfTheRole) {
+  for (bool bossMode : {false, true}) {
+    form.reset();
+    calls.clear();
+    Open(bossMode);
+    SetAll(Petrova());
+    form->IEdit1->setText(ToScreen(W("Петрова ")));
+    chosen.reset();  // cancelled: nothing written
+    QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].kind, TPersonFileDialog::Save);
+    EXPECT_EQ(calls[0].folder, bossMode ? BossesDir : WorkersDir);
+    EXPECT_EQ(U(calls[0].proposed), "Петрова");
+
+    const auto file = (bossMode ? BossesDir : WorkersDir) / "p.man";
+    chosen = file;
+    QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
+    EXPECT_EQ(test::ReadBytes(file), PersonFileText(form->Entry()));
+    EXPECT_TRUE(form->isVisible());  // the dialog stays open
+  }
+  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_EQ(WorkerIdent, TIdentFile{});
+  EXPECT_EQ(BossIdent, TIdentFile{});
+
+  // Incomplete data never reach the file dialog.
+  calls.clear();
+  form->WEdit4->clear();
+  QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
+  EXPECT_TRUE(calls.empty());
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].helpContext, 20);
+  EXPECT_EQ(QApplication::focusWidget(), form->WEdit4);
+}
+
+TEST_F(PersonFormTest, ReadShowsTheFileExactlyAndStoresNothingBeforeOk) {
+  Open();
+  const auto file = WorkersDir / "petrova.man";
+  test::WriteBytes(file, PersonFileText(Petrova()));
+  Type(form->IEdit1, "x");  // auto-fill is on while the file is read
+  chosen = file;
+  QTest::mouseClick(form->ReadBtn, Qt::LeftButton);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].kind, TPersonFileDialog::Open);
+  EXPECT_EQ(calls[0].folder, WorkersDir);
+  EXPECT_EQ(form->Entry(), Petrova());
+  EXPECT_EQ(WorkerIdent, TIdentFile{});
+  QTest::mouseClick(form->OkBtn, Qt::LeftButton);
+  EXPECT_EQ(WorkerIdent, IdentFromEntry(Petrova()));
+}
+
+TEST_F(PersonFormTest, GroupBeyondTheTableLoadsWithNoGroupAndOkAsksForOne) {
+  Open();
+  TPersonFileData data = Petrova();
+  data.JobGroup = 3;  // the table has groups 0 to 2
+  chosen = WorkersDir / "beyond.man";
+  test::WriteBytes(*chosen, PersonFileText(data));
+  QTest::mouseClick(form->ReadBtn, Qt::LeftButton);
+  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_EQ(form->SelectedGroup(), -1);
+  EXPECT_EQ(U(FromScreen(form->IEdit1->text())), "Петрова");
+  QTest::mouseClick(form->OkBtn, Qt::LeftButton);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].helpContext, 20);
+  EXPECT_EQ(QApplication::focusWidget(), form->GroupListBox);
+  EXPECT_EQ(WorkerIdent, TIdentFile{});
+}
+
+TEST_F(PersonFormTest, DamagedPersonFilesLeaveTheFieldsUnchanged) {
+  const std::string good = PersonFileText(Petrova());
+  auto lines = [&good](int count) {
+    size_t at = 0;
+    for (int i = 0; i < count; ++i) at = good.find("\r\n", at) + 2;
+    return good.substr(0, at);
+  };
+  auto replaceLine = [&good](int line, const std::string& text) {
+    size_t start = 0;
+    for (int i = 1; i < line; ++i) start = good.find("\r\n", start) + 2;
+    return good.substr(0, start) + text + good.substr(good.find("\r\n", start));
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int context;
+  } cases[] = {
+      {"15 lines", lines(15), 10},
+      {"abc on line 2", replaceLine(2, "abc"), 10},
+      {"sex index 2", replaceLine(3, "2"), 10},
+      {"header in other case",
+       replaceLine(1, W("кадромер: файл сведений о сотрудниках. Создан "
+                        "приложением \"KADROTCH.EXE\"")),
+       21},
+      {"header with a trailing blank", replaceLine(1, std::string(PersonFileHeader) + " "), 21},
+      {"empty file", "", 21},
+  };
+  Open();
+  TPersonFileData before = Petrova();
+  before.Texts[ptSurname] = W("Кузнецова");
+  before.JobGroup = 2;
+  SetAll(before);
+  for (const Case& c : cases) {
+    messages.boxes.clear();
+    chosen = WorkersDir / "damaged.man";
+    test::WriteBytes(*chosen, c.bytes);
+    QTest::mouseClick(form->ReadBtn, Qt::LeftButton);
+    ASSERT_EQ(messages.boxes.size(), 1u) << c.what;
+    EXPECT_EQ(messages.boxes[0].helpContext, c.context) << c.what;
+    EXPECT_EQ(form->Entry(), before) << c.what;
+  }
+  // A file that is not there.
+  messages.boxes.clear();
+  chosen = WorkersDir / "missing.man";
+  QTest::mouseClick(form->ReadBtn, Qt::LeftButton);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].helpContext, 8);
+  EXPECT_EQ(form->Entry(), before);
+}
+
+TEST_F(PersonFormTest, TextFieldsRefuseCharactersOutsideWindows1251) {
+  Open();
+  for (QLineEdit* edit : form->Edits) {
+    edit->clear();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    TypeKeys(edit, QString::fromUtf8("Ё€№ǅ中"));
+    edit->insert(QString::fromUtf8("a✓b"));
+    EXPECT_EQ(edit->text(), QString::fromUtf8("Ё€№")) << edit->objectName().toStdString();
+  }
+}
+
+TEST_F(PersonFormTest, StatusFollowsGroupAndSexAndF1OpensHelp) {
+  Open();
+  QTest::mouseClick(form->GroupListBox->viewport(), Qt::LeftButton, {},
+                    form->GroupListBox->visualItemRect(form->GroupListBox->item(2)).center());
+  EXPECT_EQ(form->SelectedGroup(), 2);
+  EXPECT_EQ(Status(), "Руководители");
+  QTest::mouseClick(form->SexButtons->button(1), Qt::LeftButton);
+  EXPECT_EQ(Status(), "Пол сотрудника: Женщина");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+  QTest::mouseClick(form->HelpBtn, Qt::LeftButton);
+  EXPECT_EQ(help.topics, (std::vector<int>{105, 105}));
+  EXPECT_TRUE(form->isVisible());
+}
+
+}  // namespace
+}  // namespace kadrotch
+
+#include "PersonDialog_uitest.moc"

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <memory>
+#include <tuple>
+
+#include "report/DocumentKindDialog.h"
+#include "report/Editor.h"
+#include "report/Report.h"
+#include "shell/AppState.h"
+#include "shell/FakeHelp.h"
+#include "shell/IniFile.h"
+#include "support/TestSupport.h"
+
+namespace kadrotch {
+namespace {
+
+namespace fs = std::filesystem;
+using test::W;
+
+struct TCompiled {
+  std::string name;
+  bool marks;
+  bool operator==(const TCompiled&) const = default;
+};
+
+class DocumentKindForm_ : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = std::make_tuple(Duties, RecVariant, UchVariant);
+    Duties = TDuties{};
+    RecVariant = true;
+    UchVariant = true;
+    SetReportCompiler([this](const std::string& name, bool marks, const TStringMatrix& s) {
+      compiled.push_back({name, marks});
+      EXPECT_EQ(&s, &sheet);
+      return true;
+    });
+  }
+  void TearDown() override {
+    SetReportCompiler(nullptr);
+    std::tie(Duties, RecVariant, UchVariant) = saved_;
+  }
+  // The filled mode as "&Отзыв" opens it, or the blank mode of "&Бланк".
+  void ShowDialog(bool review = true) {
+    form = std::make_unique<TDocumentKindForm>(sheet);
+    form->EvRadioGroup->setEnabled(review);
+    form->ReviewBtn->setEnabled(review);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  }
+
+  TStringMatrix sheet{6, 2};
+  std::vector<TCompiled> compiled;
+  test::TFakeMessages messages;
+  test::TFakeHelp help;
+  std::unique_ptr<TDocumentKindForm> form;
+
+ private:
+  std::tuple<TDuties, bool, bool> saved_;
+};
+
+TEST_F(DocumentKindForm_, TheTemplateNameFollowsTheDocumentAndItsParts) {
+  ShowDialog();
+  EXPECT_TRUE(form->EvItems[0]->isChecked());
+  EXPECT_TRUE(form->RecCheckBox->isChecked());
+  EXPECT_TRUE(form->UchCheckBox->isChecked());
+  form->RecCheckBox->setChecked(false);
+  form->UchCheckBox->setChecked(false);
+  QTest::mouseClick(form->ReviewBtn, Qt::LeftButton);
+  EXPECT_EQ(form->result(), QDialog::Accepted);
+  EXPECT_FALSE(RecVariant);
+  EXPECT_FALSE(UchVariant);
+  EXPECT_EQ(Duties, (TDuties{1, W("выполнены полностью")}));
+
+  ShowDialog();
+  EXPECT_FALSE(form->RecCheckBox->isChecked()) << "the parts are kept between openings";
+  form->RecCheckBox->setChecked(true);
+  form->UchCheckBox->setChecked(true);
+  QTest::mouseClick(form->EvListBtn, Qt::LeftButton);
+
+  ShowDialog();
+  form->UchCheckBox->setChecked(false);
+  QTest::mouseClick(form->ReviewBtn, Qt::LeftButton);
+  ShowDialog();
+  form->RecCheckBox->setChecked(false);
+  form->UchCheckBox->setChecked(true);
+  QTest::mouseClick(form->EvListBtn, Qt::LeftButton);
+
+  EXPECT_EQ(compiled, (std::vector<TCompiled>{
+                          {"o", true}, {"lst_full", true}, {"o_rec", true}, {"lst_uch", true}}));
+}
+
+TEST_F(DocumentKindForm_, TheBlankFormHasNoMarksAndItsOwnHelp) {
+  Duties = {2, W("выполнены не полностью")};
+  ShowDialog(false);
+  EXPECT_FALSE(form->EvRadioGroup->isEnabled());
+  EXPECT_FALSE(form->ReviewBtn->isEnabled());
+  EXPECT_TRUE(form->EvItems[1]->isChecked());
+  QTest::keyClick(form->EvListBtn, Qt::Key_F1);
+  form->UchCheckBox->setChecked(false);
+  QTest::mouseClick(form->EvListBtn, Qt::LeftButton);
+  EXPECT_EQ(compiled, (std::vector<TCompiled>{{"lst_rec", false}}));
+  EXPECT_EQ(Duties, (TDuties{2, W("выполнены не полностью")}));
+
+  ShowDialog(true);
+  QTest::mouseClick(form->HelpBtn, Qt::LeftButton);
+  EXPECT_EQ(help.commands, (std::vector<std::string>{"topic 110", "topic 106"}));
+}
+
+TEST_F(DocumentKindForm_, TheDutiesChoiceIsKeptForTheNextOpening) {
+  ShowDialog();
+  form->EvItems[2]->setChecked(true);
+  QTest::mouseClick(form->ReviewBtn, Qt::LeftButton);
+  EXPECT_EQ(Duties, (TDuties{3, W("не выполнены")}));
+  ShowDialog();
+  EXPECT_TRUE(form->EvItems[2]->isChecked());
+}
+
+TEST_F(DocumentKindForm_, CancelAndEscapeChangeNothing) {
+  ShowDialog();
+  form->EvItems[2]->setChecked(true);
+  form->RecCheckBox->setChecked(false);
+  QTest::mouseClick(form->CloseBtn, Qt::LeftButton);
+  EXPECT_EQ(form->result(), QDialog::Rejected);
+  ShowDialog();
+  form->UchCheckBox->setChecked(false);
+  QTest::keyClick(form->EvListBtn, Qt::Key_Escape);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_TRUE(compiled.empty());
+  EXPECT_EQ(Duties, TDuties{});
+  EXPECT_TRUE(RecVariant);
+  EXPECT_TRUE(UchVariant);
+}
+
+TEST_F(DocumentKindForm_, AReviewIsCompiledAndOpened) {
+  SetReportCompiler(nullptr);
+  test::TTempDir dir;
+  const auto saved = std::make_tuple(PatternsDir, ReportFile, EditorIniFile);
+  PatternsDir = dir.path();
+  ReportFile = dir / "report.rtf";
+  EditorIniFile = dir / "editor.ini";
+  std::vector<fs::path> opened;
+  SetProgramStarter([&](const fs::path&, const fs::path& file) {
+    opened.push_back(file);
+    return TStartResult::Started;
+  });
+  test::WriteBytes(dir / "o.rtf", "{\\rtf1 EVAL_TEXT_HERE}");
+
+  ShowDialog();
+  form->RecCheckBox->setChecked(false);
+  form->UchCheckBox->setChecked(false);
+  form->EvItems[1]->setChecked(true);
+  QTest::mouseClick(form->ReviewBtn, Qt::LeftButton);
+  const std::string report = test::ReadBytes(dir / "report.rtf");
+
+  SetProgramStarter(nullptr);
+  std::tie(PatternsDir, ReportFile, EditorIniFile) = saved;
+  ResetIniDefaults();
+  EXPECT_EQ(report, "{\\rtf1 " + EncodeRtfText(W("выполнены не полностью")) + "}");
+  EXPECT_EQ(opened, std::vector<fs::path>{dir / "report.rtf"});
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
+}  // namespace
+}  // namespace kadrotch

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "shell/AboutBox.h"
+
+namespace kadrotch {
+namespace {
+
+TEST(AboutForm, EveryShowSetsTheVersionAndEscapeOrOkCloseIt) {
+  TAboutForm about;
+  EXPECT_EQ(about.objectName(), "AboutForm");
+  EXPECT_EQ(about.windowTitle(), "О программе");
+  EXPECT_EQ(about.size(), QSize(201, 120));
+  EXPECT_EQ(about.Label1->text() + about.Label2->text(), "Кадромер");
+  EXPECT_FALSE(about.Label4->text().isEmpty());
+  EXPECT_FALSE(about.Image->pixmap().isNull());
+  struct Case {
+    const char* how;
+    std::function<void()> close;
+    int result;
+  };
+  const Case cases[] = {
+      {"Escape", [&] { QTest::keyClick(&about, Qt::Key_Escape); }, 2},
+      {"Enter", [&] { QTest::keyClick(&about, Qt::Key_Return); }, 1},
+      {"О&к", [&] { QTest::mouseClick(about.OkBtn, Qt::LeftButton); }, 1},
+  };
+  for (const Case& c : cases) {
+    about.VersionLabel->setText("changed");
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      shown = about.VersionLabel->text();
+      c.close();
+    });
+    EXPECT_EQ(about.exec(), c.result) << c.how;
+    EXPECT_EQ(shown, "Версия 1.1.0.2") << c.how;
+    EXPECT_FALSE(about.isVisible()) << c.how;
+  }
+}
+
+}  // namespace
+}  // namespace kadrotch

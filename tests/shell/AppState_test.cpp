@@ -1,0 +1,208 @@
+#include "shell/AppState.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "russian/Cp1251.h"
+#include "shell/Clock.h"
+#include "shell/IniFile.h"
+#include "support/TestSupport.h"
+
+namespace kadrotch {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh application folder, a fixed today and recorded message boxes.
+class AppStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetTodayForTests(TDate{2024, 3, 5}); }
+  void TearDown() override { SetTodayForTests(std::nullopt); }
+
+  // Starts on the folder with the main table in place, so no box is shown.
+  void InitWithMainTable() {
+    fs::create_directories(dir / "DATA");
+    TQualitiesTable table;
+    LoadMainTable(table, dir / "DATA" / "none");
+    ASSERT_TRUE(table.SaveToFile(dir / "DATA" / "DEFWQ.KDR"));
+    messages.boxes.clear();
+    InitApplicationState(dir.path());
+    ASSERT_TRUE(messages.boxes.empty());
+  }
+
+  std::vector<std::string> BoxTexts() const {
+    std::vector<std::string> texts;
+    for (const test::TRecordedBox& box : messages.boxes) {
+      EXPECT_EQ(box.kind, TBoxKind::Error);
+      EXPECT_EQ(box.helpContext, 0);
+      texts.push_back(test::U(box.text));
+    }
+    return texts;
+  }
+
+  static std::string FolderMessage(const fs::path& path) {
+    return "Невозможно создать каталог: " + test::U(PathText(path));
+  }
+
+  test::TTempDir dir;
+  test::TFakeMessages messages;
+};
+
+TEST_F(AppStateTest, EveryPathLiesUnderTheApplicationFolderWithItsExactName) {
+  InitWithMainTable();
+  const fs::path app = dir.path();
+  const std::vector<std::pair<fs::path, fs::path>> paths = {
+      {AppDir, app},
+      {InitDir, app / "INIT"},
+      {HelpDir, app / "HELP"},
+      {DataDir, app / "DATA"},
+      {TablesDir, app / "DATA" / "TABLES"},
+      {PatternsDir, app / "DATA" / "PATTERNS" / "KADROTCH"},
+      {UserDocsDir, app / "DATA" / "PATTERNS" / "USERDOCS"},
+      {BossesDir, app / "DATA" / "BOSSES"},
+      {WorkersDir, app / "DATA" / "WORKERS"},
+      {ReportsDir, app / "DATA" / "REPORTS"},
+      {FormsIniFile, app / "INIT" / "forms.ini"},
+      {EditorIniFile, app / "INIT" / "editor.ini"},
+      {ReportFile, app / "DATA" / "REPORTS" / "report.rtf"},
+      {HelpFile, app / "HELP" / "kadrotch.hlp"},
+      {MainTableFile, app / "DATA" / "DEFWQ.KDR"},
+  };
+  for (const auto& [actual, expected] : paths) EXPECT_EQ(actual, expected);
+  // Nothing is made on disk at this point.
+  EXPECT_FALSE(fs::exists(InitDir));
+  EXPECT_FALSE(fs::exists(TablesDir));
+}
+
+TEST_F(AppStateTest, TheRunStartsOnTodayWithItsStartValues) {
+  InitWithMainTable();
+  WorkerIdent.Nominative.Surname = "x";
+  BossIdent.JobGroup = 3;
+  Duties = {3, "y"};
+  RecVariant = UchVariant = false;
+  PeriodEnd = DateToParts({2000, 1, 1});
+  FolderCreateFailed = true;
+
+  SetTodayForTests(TDate{999, 12, 31});
+  InitApplicationState(dir.path());
+  for (const TDateParts* date : {&CurrentDate, &PeriodStart, &PeriodEnd}) {
+    EXPECT_EQ(date->Day, "31");
+    EXPECT_EQ(date->Month, "12");
+    EXPECT_EQ(date->Year, "0999");
+  }
+  EXPECT_EQ(Duties.Choice, 1);
+  EXPECT_EQ(Duties.Text, "");
+  EXPECT_TRUE(RecVariant);
+  EXPECT_TRUE(UchVariant);
+  EXPECT_EQ(WorkerIdent, TIdentFile{});
+  EXPECT_EQ(BossIdent, TIdentFile{});
+  EXPECT_FALSE(FolderCreateFailed);
+}
+
+TEST_F(AppStateTest, TheMainTableIsReadAtStart) {
+  InitWithMainTable();
+  EXPECT_EQ(PropTable.FileName(), MainTableFile);
+  EXPECT_FALSE(PropTable.Modified());
+  EXPECT_EQ(test::U(PropTable.TableTitle()), "Главная таблица");
+}
+
+TEST_F(AppStateTest, AMissingMainTableIsReportedOnceAndTheFallbackTableUsed) {
+  PropTable.ShowNotices = false;
+  PropTable.AddGroup("left over from before");
+  InitApplicationState(dir.path());
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Error);
+  EXPECT_EQ(test::U(messages.boxes[0].text),
+            "Нет доступа к файлу: " + test::U(PathText(MainTableFile)));
+  EXPECT_EQ(PropTable.GroupCount(), 1);
+  EXPECT_EQ(PropTable.QualityCount(), 1);
+  EXPECT_EQ(PropTable.GroupName(0), DefaultGroupName());
+  EXPECT_EQ(PropTable.QualityName(0), DefaultMenFeature().Name);
+  EXPECT_TRUE(PropTable.FileName().empty());
+}
+
+TEST_F(AppStateTest, AFirstStartWithOnlyTheTemplatesCreatesTheTreeSilently) {
+  fs::create_directories(dir / "DATA" / "PATTERNS" / "KADROTCH");
+  test::WriteBytes(dir / "DATA" / "PATTERNS" / "KADROTCH" / "o.rtf", "{\\rtf1}");
+  InitApplicationState(dir.path());
+  messages.boxes.clear();  // the main table is missing too
+
+  EXPECT_TRUE(CreateFolderTree());
+  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_FALSE(FolderCreateFailed);
+  for (const fs::path* folder : {&DataDir, &InitDir, &TablesDir, &PatternsDir, &UserDocsDir,
+                                 &BossesDir, &WorkersDir, &ReportsDir})
+    EXPECT_TRUE(fs::is_directory(*folder)) << *folder;
+  EXPECT_FALSE(fs::exists(HelpDir));
+  EXPECT_EQ(test::ReadBytes(dir / "DATA" / "PATTERNS" / "KADROTCH" / "o.rtf"), "{\\rtf1}");
+
+  // The next start finds everything in place.
+  EXPECT_TRUE(CreateFolderTree());
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(AppStateTest, EachFolderThatCannotBeMadeGetsItsMessageInOrder) {
+  struct TCase {
+    const char* what;
+    std::vector<std::string> files;  // ordinary files made in the way, under the app folder
+    bool patterns;                   // DATA/PATTERNS comes with the installation
+    std::vector<const fs::path*> failing;
+  };
+  const std::vector<TCase> cases = {
+      {"a file named TABLES", {"DATA/TABLES"}, true, {&TablesDir}},
+      {"files named TABLES and WORKERS",
+       {"DATA/TABLES", "DATA/WORKERS"},
+       true,
+       {&TablesDir, &WorkersDir}},
+      {"no PATTERNS folder", {}, false, {&PatternsDir, &UserDocsDir}},
+      {"a file named DATA",
+       {"DATA"},
+       false,
+       {&DataDir, &TablesDir, &PatternsDir, &UserDocsDir, &BossesDir, &WorkersDir, &ReportsDir}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TTempDir app;
+    if (c.patterns) fs::create_directories(app / "DATA" / "PATTERNS");
+    for (const std::string& file : c.files) {
+      fs::create_directories((app.path() / file).parent_path());
+      test::WriteBytes(app.path() / file, "");
+    }
+    InitApplicationState(app.path());
+    messages.boxes.clear();
+
+    EXPECT_FALSE(CreateFolderTree());
+    EXPECT_TRUE(FolderCreateFailed);
+    std::vector<std::string> expected;
+    for (const fs::path* folder : c.failing) expected.push_back(FolderMessage(*folder));
+    EXPECT_EQ(BoxTexts(), expected);
+    // The folders that could be made were made all the same.
+    EXPECT_TRUE(fs::is_directory(InitDir));
+    if (c.patterns) {
+      EXPECT_TRUE(fs::is_directory(ReportsDir));
+    }
+  }
+}
+
+TEST_F(AppStateTest, CreateFolderMakesOneLevelOnly) {
+  InitWithMainTable();
+  EXPECT_FALSE(CreateFolder(dir / "a" / "b"));
+  EXPECT_FALSE(fs::exists(dir / "a"));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{FolderMessage(dir / "a" / "b")});
+  EXPECT_TRUE(FolderCreateFailed);
+  EXPECT_TRUE(CreateFolder(dir / "a"));
+  EXPECT_EQ(messages.boxes.size(), 1u);
+}
+
+TEST(AppStateStart, TheApplicationFolderIsTheExecutablesFolder) {
+  test::TFakeMessages messages;
+  InitApplicationState();
+  EXPECT_EQ(AppDir, fs::read_symlink("/proc/self/exe").parent_path());
+  EXPECT_EQ(MainTableFile, AppDir / "DATA" / "DEFWQ.KDR");
+}
+
+}  // namespace
+}  // namespace kadrotch

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "russian/Cp1251.h"
+#include "shell/FakeHelp.h"
+#include "shell/MessageBox.h"
+
+namespace kadrotch {
+namespace {
+
+// What the box looked like while it was open.
+struct TSeen {
+  bool seen = false;
+  QString caption, text;
+  int okLeft = -1, cancelLeft = -1, helpLeft = -1;
+  bool cancelVisible = false, helpVisible = false, okFocused = false;
+  bool visibleAfterHelp = false;
+};
+
+class MessageBoxTest : public testing::Test {
+ protected:
+  // Runs one operation of the box; while it is open, records what it shows
+  // and then performs the action on the open box.
+  template <typename Operation>
+  auto Run(Operation operation, std::function<void(TMessageBoxForm&)> action) {
+    QTimer::singleShot(0, [this, action] {
+      auto* open = qobject_cast<TMessageBoxForm*>(QApplication::activeModalWidget());
+      if (!open) return;
+      seen.seen = true;
+      seen.caption = open->windowTitle();
+      seen.text = open->Label1->text();
+      seen.okLeft = open->OkBtn->x();
+      seen.cancelLeft = open->CancelBtn->x();
+      seen.helpLeft = open->HelpBtn->x();
+      seen.cancelVisible = open->CancelBtn->isVisible();
+      seen.helpVisible = open->HelpBtn->isVisible();
+      seen.okFocused = open->focusWidget() == open->OkBtn;
+      action(*open);
+    });
+    return operation();
+  }
+
+  // Key presses go where the keyboard focus is, as a user's would.
+  static void Key(TMessageBoxForm& box, Qt::Key key) {
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : &box, key);
+  }
+
+  TMessageBoxForm box;
+  TSeen seen;
+  test::TFakeHelp help;
+  TMessagePresenter* previous = SetMessagePresenter(&box);
+  ~MessageBoxTest() override { SetMessagePresenter(previous); }
+};
+
+TEST_F(MessageBoxTest, FormKeepsItsDesignSizesAndNames) {
+  EXPECT_EQ(box.objectName(), "BoxForm");
+  EXPECT_EQ(box.size(), QSize(377, 92));
+  EXPECT_EQ(box.Label1->geometry(), QRect(16, 14, 345, 33));
+  EXPECT_TRUE(box.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(box.OkBtn->isDefault());
+  EXPECT_EQ(box.OkBtn->text(), "&Да");
+  EXPECT_EQ(box.CancelBtn->text(), "&Нет");
+  EXPECT_EQ(box.HelpBtn->text(), "&Справка");
+  EXPECT_EQ(box.OkBtn->toolTip(), "Согласен");
+  EXPECT_EQ(box.CancelBtn->toolTip(), "Не согласен");
+  EXPECT_EQ(box.HelpBtn->toolTip(), "Подробности");
+}
+
+TEST_F(MessageBoxTest, WarningAndErrorShowTwoButtonsAroundTheMiddle) {
+  struct Case {
+    std::function<void()> show;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {[] { ShowWarning(std::string("Набор качеств пополнен."_cp), 15); }, "Внимание!"},
+      {[] { ShowError(std::string("Нет доступа к файлу: x"_cp), 8); }, "Ошибка!"},
+  };
+  for (const Case& c : cases) {
+    seen = {};
+    Run(
+        [&] {
+          c.show();
+          return 0;
+        },
+        [](TMessageBoxForm& open) { Key(open, Qt::Key_Return); });
+    ASSERT_TRUE(seen.seen) << c.caption;
+    EXPECT_EQ(seen.caption, QString::fromUtf8(c.caption));
+    EXPECT_EQ(seen.okLeft, 108);
+    EXPECT_EQ(seen.helpLeft, 193);
+    EXPECT_FALSE(seen.cancelVisible);
+    EXPECT_TRUE(seen.helpVisible);
+    EXPECT_TRUE(seen.okFocused);
+    EXPECT_FALSE(box.isVisible());
+  }
+  EXPECT_EQ(seen.text, "Нет доступа к файлу: x");
+}
+
+TEST_F(MessageBoxTest, QuestionShowsThreeButtonsAndAnswersByHowItWasClosed) {
+  struct Case {
+    const char* how;
+    std::function<void(TMessageBoxForm&)> close;
+    bool answer;
+  };
+  const Case cases[] = {
+      {"Enter", [](TMessageBoxForm& b) { Key(b, Qt::Key_Return); }, true},
+      {"click Да", [](TMessageBoxForm& b) { QTest::mouseClick(b.OkBtn, Qt::LeftButton); }, true},
+      {"Escape", [](TMessageBoxForm& b) { Key(b, Qt::Key_Escape); }, false},
+      {"click Нет", [](TMessageBoxForm& b) { QTest::mouseClick(b.CancelBtn, Qt::LeftButton); },
+       false},
+      {"close box", [](TMessageBoxForm& b) { b.close(); }, false},
+      {"Escape on Нет",
+       [](TMessageBoxForm& b) {
+         b.CancelBtn->setFocus();
+         Key(b, Qt::Key_Escape);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    seen = {};
+    bool answer =
+        Run([] { return AskQuestion(std::string("Таблица была изменена. Продолжать?"_cp), 14); },
+            c.close);
+    ASSERT_TRUE(seen.seen) << c.how;
+    EXPECT_EQ(answer, c.answer) << c.how;
+    EXPECT_EQ(seen.caption, "Внимание!");
+    EXPECT_EQ(seen.okLeft, 66);
+    EXPECT_EQ(seen.cancelLeft, 151);
+    EXPECT_EQ(seen.helpLeft, 235);
+    EXPECT_TRUE(seen.cancelVisible);
+    EXPECT_FALSE(box.isVisible()) << c.how;
+  }
+}
+
+TEST_F(MessageBoxTest, EscapeClosesAWarningThoughNoIsHidden) {
+  Run(
+      [] {
+        ShowWarning("w", 16);
+        return 0;
+      },
+      [](TMessageBoxForm& b) { Key(b, Qt::Key_Escape); });
+  ASSERT_TRUE(seen.seen);
+  EXPECT_FALSE(box.isVisible());
+  EXPECT_EQ(box.result(), TMessageBoxForm::ResultCancel);
+}
+
+TEST_F(MessageBoxTest, HelpOpensTheBoxTopicAndLeavesTheBoxOpen) {
+  struct Case {
+    const char* how;
+    std::function<void(TMessageBoxForm&)> ask;
+  };
+  const Case cases[] = {
+      {"F1", [](TMessageBoxForm& b) { Key(b, Qt::Key_F1); }},
+      {"Справка", [](TMessageBoxForm& b) { QTest::mouseClick(b.HelpBtn, Qt::LeftButton); }},
+  };
+  for (const Case& c : cases) {
+    help.commands.clear();
+    seen = {};
+    bool answer = Run([] { return AskQuestion("q", 12); },
+                      [&](TMessageBoxForm& b) {
+                        c.ask(b);
+                        seen.visibleAfterHelp = b.isVisible();
+                        Key(b, Qt::Key_Return);
+                      });
+    EXPECT_TRUE(seen.visibleAfterHelp) << c.how;
+    EXPECT_TRUE(answer) << c.how;
+    EXPECT_EQ(help.commands, std::vector<std::string>{"topic 12"}) << c.how;
+  }
+}
+
+TEST_F(MessageBoxTest, NothingCarriesOverFromOneBoxToTheNext) {
+  Run([] { return AskQuestion("first", 5); }, [](TMessageBoxForm& b) { Key(b, Qt::Key_Escape); });
+  seen = {};
+  Run(
+      [] {
+        ShowError("second", 9);
+        return 0;
+      },
+      [](TMessageBoxForm& b) { QTest::keyClick(b.OkBtn, Qt::Key_F1), Key(b, Qt::Key_Return); });
+  EXPECT_FALSE(seen.cancelVisible);
+  EXPECT_EQ(seen.text, "second");
+  EXPECT_EQ(help.commands, std::vector<std::string>{"topic 9"});
+}
+
+TEST_F(MessageBoxTest, SwitchedOffMessagesShowNothing) {
+  bool shown = false;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    if (QApplication::activeModalWidget()) {
+      shown = true;
+      box.done(TMessageBoxForm::ResultCancel);
+    }
+  });
+  probe.start(0);
+  EXPECT_TRUE(AskQuestionIf("q", 4, false));
+  ShowErrorIf("e", 10, false);
+  ShowWarningIf("w", 15, false);
+  QApplication::processEvents();
+  EXPECT_FALSE(shown);
+  EXPECT_FALSE(box.isVisible());
+}
+
+TEST_F(MessageBoxTest, LongTextIsCutAndTheBoxDoesNotGrow) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += std::string("очень длинный текст "_cp);
+  Run(
+      [&] {
+        ShowWarning(text, 1);
+        return 0;
+      },
+      [](TMessageBoxForm& b) { Key(b, Qt::Key_Return); });
+  EXPECT_EQ(box.size(), QSize(377, 92));
+  EXPECT_EQ(box.Label1->size(), QSize(345, 33));
+}
+
+}  // namespace
+}  // namespace kadrotch

@@ -1,0 +1,253 @@
+#include <QClipboard>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "russian/Inflection.h"
+#include "tablewin/QualityDialog.h"
+#include "tablewin/TableFixture.h"
+#include "tablewin/TextMemo.h"
+
+namespace kadrotch {
+namespace {
+
+using test::U;
+using test::W;
+
+// Types one character the way a keyboard does, text included.
+void TypeText(QWidget* widget, const QString& text) {
+  for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), {});
+}
+
+class QualityForm_ : public test::TableWindowTest {
+ protected:
+  void ShowDialog() {
+    dialog = std::make_unique<TQualityForm>();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+  }
+  void Focus(QWidget* w) {
+    w->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->hasFocus());
+  }
+  void FillAll(const std::string& prefix) {
+    dialog->EMemo0->SetText(W(prefix + " имя"));
+    for (int g = 1; g <= 4; ++g) {
+      dialog->MMemo[g]->SetText(W(prefix + " мужчина " + std::to_string(g)));
+      dialog->WMemo[g]->SetText(W(prefix + " женщина " + std::to_string(g)));
+    }
+  }
+  std::unique_ptr<TQualityForm> dialog;
+};
+
+TEST_F(QualityForm_, WomensFieldFollowsEveryKeystrokeOfAnEmptyPair) {
+  ShowDialog();
+  Focus(dialog->MMemo[1]);
+  EXPECT_TRUE(dialog->AutoFillFeminine);
+  EXPECT_EQ(dialog->EvalStaticText->text(), QString::fromUtf8("Редактирование -> Автозаполнение"));
+  const QString typed = QString::fromUtf8("Замечательно показал себя");
+  for (int n = 1; n <= typed.size(); ++n) {
+    TypeText(dialog->MMemo[1], typed.mid(n - 1, 1));
+    const std::string men = dialog->MMemo[1]->Text();
+    ASSERT_EQ(men, W(typed.left(n).toStdString()));
+    ASSERT_EQ(dialog->WMemo[1]->Text(), MakeFeminine(men)) << n;
+  }
+  EXPECT_EQ(U(dialog->WMemo[1]->Text()), "Замечательно показала себя");
+  EXPECT_EQ(dialog->WMemo[2]->Text(), "");
+}
+
+TEST_F(QualityForm_, FilledWomensFieldIsLeftAlone) {
+  ShowDialog();
+  dialog->WMemo[2]->SetText(W("Хорошо показала себя"));
+  Focus(dialog->MMemo[2]);
+  EXPECT_FALSE(dialog->AutoFillFeminine);
+  EXPECT_EQ(dialog->EvalStaticText->text(), QString::fromUtf8("Редактирование"));
+  TypeText(dialog->MMemo[2], QString::fromUtf8("Хорошо показал"));
+  EXPECT_EQ(U(dialog->WMemo[2]->Text()), "Хорошо показала себя");
+  // Once auto-filled, coming back to the men's field no longer overwrites.
+  Focus(dialog->MMemo[3]);
+  TypeText(dialog->MMemo[3], QString::fromUtf8("Средне показал"));
+  EXPECT_EQ(U(dialog->WMemo[3]->Text()), "Средне показала");
+  Focus(dialog->EMemo0);
+  EXPECT_EQ(dialog->EvalStaticText->text(), QString::fromUtf8("Редактирование"));
+  Focus(dialog->MMemo[3]);
+  TypeText(dialog->MMemo[3], QString::fromUtf8(" себя"));
+  EXPECT_EQ(U(dialog->WMemo[3]->Text()), "Средне показала");
+}
+
+TEST_F(QualityForm_, FilledMemosDoNotAutoFillBeforeTheyAreEntered) {
+  OpenWindow(3, 2);
+  ShowDialog();
+  dialog->FillMemos(1);
+  EXPECT_EQ(U(dialog->EMemo0->Text()), "Качество 2");
+  EXPECT_EQ(U(dialog->MMemo[4]->Text()), "Описание 2 степень 4 мужчины");
+  EXPECT_EQ(U(dialog->WMemo[4]->Text()), "Описание 2 степень 4 женщины");
+  EXPECT_FALSE(PropTable.Feminine);
+  PropTable.Feminine = true;
+  dialog->FillMemos(0);
+  EXPECT_TRUE(PropTable.Feminine);  // put back
+  EXPECT_EQ(U(dialog->MMemo[1]->Text()), "Описание 1 степень 1 мужчины");
+}
+
+TEST_F(QualityForm_, MemoColoursFollowTheFocus) {
+  ShowDialog();
+  EXPECT_EQ(dialog->MMemo[1]->palette().color(QPalette::Text), QColor(Qt::gray));
+  Focus(dialog->MMemo[1]);
+  EXPECT_EQ(dialog->MMemo[1]->palette().color(QPalette::Text), QColor(Qt::red));
+  Focus(dialog->WMemo[1]);
+  EXPECT_EQ(dialog->MMemo[1]->palette().color(QPalette::Active, QPalette::Text),
+            dialog->palette().color(QPalette::Active, QPalette::WindowText));
+  EXPECT_EQ(dialog->WMemo[3]->palette().color(QPalette::Text), QColor(Qt::gray));
+}
+
+TEST_F(QualityForm_, EmptyFieldsAreRefusedFromTheLastMemo) {
+  ShowDialog();
+  FillAll("Вежливость");
+  dialog->WMemo[4]->SetText("");
+  dialog->MMemo[1]->SetText("   ");
+  dialog->OkBtn->click();
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(U(messages.boxes[0].text), "Нельзя оставлять качество или оценки незаполненными");
+  EXPECT_EQ(messages.boxes[0].helpContext, 18);
+  EXPECT_TRUE(dialog->WMemo[4]->hasFocus());
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), 0);
+  EXPECT_FALSE(dialog->ProgressBar->isVisible());
+  // Blanks alone are no text either.
+  dialog->WMemo[4]->SetText(W("Вежливость женщина 4"));
+  dialog->OkBtn->click();
+  ASSERT_EQ(messages.boxes.size(), 2u);
+  EXPECT_EQ(messages.boxes[1].helpContext, 18);
+  EXPECT_TRUE(dialog->MMemo[1]->hasFocus());
+  // Changed while another memo had the focus: its women's text stays.
+  EXPECT_EQ(U(dialog->WMemo[1]->Text()), "Вежливость женщина 1");
+}
+
+TEST_F(QualityForm_, RepeatedTextsInsideTheDialog) {
+  ShowDialog();
+  FillAll("Вежливость");
+  // Equal to its own counterpart: accepted.
+  dialog->WMemo[2]->SetText(dialog->MMemo[2]->Text());
+  // Equal to another grade apart from case and punctuation: refused.
+  dialog->WMemo[3]->SetText(W("ВЕЖЛИВОСТЬ, мужчина 1!"));
+  dialog->OkBtn->click();
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(U(messages.boxes[0].text), "Текст характеристики повторяется: ВЕЖЛИВОСТЬ, мужчина 1!");
+  EXPECT_EQ(messages.boxes[0].helpContext, 31);
+  EXPECT_TRUE(dialog->WMemo[3]->hasFocus());
+  EXPECT_EQ(dialog->result(), 0);
+
+  dialog->WMemo[3]->SetText(W("Вежливость женщина 3"));
+  dialog->OkBtn->click();
+  EXPECT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(U(dialog->MFeature().Grades[2]), "Вежливость мужчина 2");
+  EXPECT_EQ(U(dialog->WFeature().Grades[2]), "Вежливость мужчина 2");
+  EXPECT_EQ(U(dialog->WFeature().Name), "Вежливость имя");
+}
+
+TEST_F(QualityForm_, TextsOfTheTableAreAcceptedOnlyAtTheirOwnPlace) {
+  OpenWindow(3, 2);
+  // Editing quality 2 (grid row 2) without changes passes.
+  const QPoint click = grid->CellRect(1, 2).center();
+  LastClickX = click.x();
+  LastClickY = click.y();
+  ShowDialog();
+  dialog->FillMemos(1);
+  dialog->OkBtn->click();
+  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+
+  // A grade text moved to another grade, or another quality's text, is refused.
+  ShowDialog();
+  dialog->FillMemos(1);
+  dialog->MMemo[1]->SetText(W("Описание 2 степень 2 мужчины x"));
+  dialog->MMemo[2]->SetText(W("Описание 2 степень 1 мужчины"));
+  dialog->OkBtn->click();
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(U(messages.boxes[0].text), "Запись уже присутствует: Описание 2 степень 1 мужчины");
+  EXPECT_EQ(messages.boxes[0].helpContext, 13);
+  EXPECT_TRUE(dialog->MMemo[2]->hasFocus());
+
+  ShowDialog();
+  dialog->FillMemos(1);
+  dialog->EMemo0->SetText(W("Качество 3"));
+  dialog->OkBtn->click();
+  ASSERT_EQ(messages.boxes.size(), 2u);
+  EXPECT_EQ(U(messages.boxes[1].text), "Запись уже присутствует: Качество 3");
+}
+
+TEST_F(QualityForm_, MemosHoldOneParagraphOfWindows1251Text) {
+  ShowDialog();
+  Focus(dialog->EMemo0);
+  TypeText(dialog->EMemo0, QString::fromUtf8("Такт€"));
+  TypeText(dialog->EMemo0, QString::fromUtf8("漢"));  // refused as typed
+  EXPECT_EQ(dialog->EMemo0->toPlainText(), QString::fromUtf8("Такт€"));
+  QTest::keyClick(dialog->EMemo0, Qt::Key_Return);  // not a new line: OK is pressed
+  EXPECT_EQ(dialog->EMemo0->toPlainText(), QString::fromUtf8("Такт€"));
+  EXPECT_EQ(messages.boxes.size(), 1u);  // the OK check ran: the other fields are empty
+
+  QApplication::clipboard()->setText(QString::fromUtf8("и\r\nвежливость\nвсегда"));
+  dialog->EMemo0->paste();
+  EXPECT_EQ(dialog->EMemo0->toPlainText(), QString::fromUtf8("Такт€и вежливость всегда"));
+  QApplication::clipboard()->setText(QString::fromUtf8("чужой 漢 знак"));
+  dialog->EMemo0->paste();
+  EXPECT_EQ(dialog->EMemo0->toPlainText(), QString::fromUtf8("Такт€и вежливость всегда"));
+}
+
+TEST_F(QualityForm_, LayoutKeepsItsRules) {
+  ShowDialog();
+  dialog->resize(100, 300);
+  QApplication::processEvents();
+  EXPECT_GE(dialog->width(), 200);
+  dialog->resize(600, 400);
+  QApplication::processEvents();
+  const int h = dialog->width() / 2;
+  EXPECT_EQ(dialog->MMemo[1]->width(), h - 6);
+  EXPECT_EQ(dialog->WMemo[4]->x(), h + 6);
+  EXPECT_EQ(dialog->Label[2]->x(), h - 3);
+  EXPECT_EQ(dialog->MMemo[2]->y(), dialog->MMemo[1]->y() + dialog->MMemo[1]->height());
+  EXPECT_EQ(dialog->ButtonsPanel->height(), 25);
+  EXPECT_EQ(dialog->ButtonsPanel->y() + 25, dialog->height());
+  EXPECT_LE(dialog->MMemo[4]->y() + dialog->MMemo[4]->height(), dialog->ButtonsPanel->y());
+  EXPECT_EQ(dialog->OkBtn->width(), dialog->ButtonsPanel->width() / 8);
+  EXPECT_EQ(dialog->CloseBtn->x(), dialog->OkBtn->x() + dialog->OkBtn->width() + 4);
+  // A very small window gives no negative size.
+  dialog->resize(200, 20);
+  QApplication::processEvents();
+  for (TTextMemo* m : {dialog->EMemo0, dialog->MMemo[1], dialog->WMemo[4]})
+    EXPECT_GE(m->height(), 0);
+}
+
+TEST_F(QualityForm_, SizeIsKeptAndEscapeCancels) {
+  ShowDialog();
+  dialog->resize(520, 360);
+  QApplication::processEvents();
+  Focus(dialog->MMemo[2]);
+  QTest::keyClick(dialog->MMemo[2], Qt::Key_F1);
+  EXPECT_EQ(help.commands, std::vector<std::string>{"topic 108"});
+  EXPECT_TRUE(dialog->isVisible());
+  QTest::keyClick(dialog->MMemo[2], Qt::Key_Escape);
+  EXPECT_EQ(dialog->result(), QDialog::Rejected);
+  EXPECT_FALSE(dialog->isVisible());
+  dialog.reset();
+  ShowDialog();
+  EXPECT_EQ(dialog->size(), QSize(520, 360));
+}
+
+TEST_F(QualityForm_, PlacedAtTheClickInsideTheTableWindow) {
+  OpenWindow(20, 2, QSize(600, 400));
+  const QPoint click = grid->CellRect(1, 3).center();
+  LastClickX = click.x();
+  LastClickY = click.y();
+  ShowDialog();
+  const QPoint global = grid->viewport()->mapToGlobal(click);
+  EXPECT_EQ(dialog->x(), global.x());
+  const QRect table = TableWindowRect();
+  EXPECT_LE(dialog->y() + dialog->height(), std::max(table.bottom() + 1, 40 + dialog->height()));
+  EXPECT_GE(dialog->y(), 40);
+}
+
+}  // namespace
+}  // namespace kadrotch
