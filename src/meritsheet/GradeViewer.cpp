@@ -9,9 +9,9 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTextCursor>
 
+#include "shell/FormKit.h"
 #include "shell/Help.h"
 #include "shell/Placement.h"
 #include "tablewin/StringGrid.h"
@@ -73,8 +73,7 @@ TGradeViewerForm::TGradeViewerForm(QWidget* parent) : QDialog(parent) {
   connect(HelpMenuItem, &QAction::triggered, this, &TGradeViewerForm::HelpMenuItemClick);
 
   // The window sees F1 before its memos.
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(help, &QShortcut::activated, this, &TGradeViewerForm::HelpMenuItemClick);
+  PreviewKey(this, Qt::Key_F1, [this] { HelpMenuItemClick(); });
 }
 
 TGradeViewerForm::~TGradeViewerForm() {

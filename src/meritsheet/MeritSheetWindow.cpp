@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <algorithm>
 
 #include "meritsheet/GradeViewer.h"
@@ -20,11 +19,13 @@
 #include "russian/Cp1251.h"
 #include "russian/CyrillicText.h"
 #include "shell/AppState.h"
+#include "shell/FormKit.h"
 #include "shell/Help.h"
 #include "shell/MainWindow.h"
 #include "shell/Messages.h"
 #include "shell/Placement.h"
 #include "shell/ScreenText.h"
+#include "shell/Seam.h"
 #include "tablewin/StringGrid.h"
 
 namespace kadrotch {
@@ -56,19 +57,12 @@ constexpr std::string_view kReviewRefused =
     "Нельзя составлять отзыв, не проставив оценки по любому из тестируемых качеств"_cp;
 constexpr std::string_view kMemoGroupText = "Таблица оценок выбранных качеств группы: "_cp;
 
-QString Screen(std::string_view cp1251) { return ToScreen(std::string(cp1251)); }
-
-TDocumentKindOpener& Opener() {
-  static TDocumentKindOpener opener;
-  return opener;
-}
+TSeam<TDocumentKindOpener> Opener;
 
 }  // namespace
 
 TDocumentKindOpener SetDocumentKindOpener(TDocumentKindOpener opener) {
-  TDocumentKindOpener previous = std::move(Opener());
-  Opener() = std::move(opener);
-  return previous;
+  return Opener.Replace(std::move(opener));
 }
 
 TMeritSheetForm::TMeritSheetForm(QWidget* parent) : QWidget(parent) {
@@ -87,11 +81,7 @@ TMeritSheetForm::TMeritSheetForm(QWidget* parent) : QWidget(parent) {
   SetGridHint(true);
 
   auto statusText = [this](const char* name, const QString& caption, const QString& hint) {
-    auto* label = new QLabel(caption, this);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setToolTip(hint);
-    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    return label;
+    return MakeStatusText(this, name, caption, hint);
   };
   HintStaticText = statusText("HintStaticText", QStringLiteral("\\"),
                               QStringLiteral("Оценка / описание качества"));
@@ -113,15 +103,10 @@ TMeritSheetForm::TMeritSheetForm(QWidget* parent) : QWidget(parent) {
   EvMemo->setGeometry(0, 206, 473, kMemoHeight);
   EvMemo->viewport()->installEventFilter(this);
 
-  ButtonsPanel = new QFrame(this);
-  ButtonsPanel->setObjectName(QStringLiteral("ButtonsPanel"));
-  ButtonsPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  ButtonsPanel = MakePanel(this, "ButtonsPanel", QFrame::Panel | QFrame::Sunken);
   auto button = [this](const char* name, const QString& caption, const QString& hint, int left,
                        int top, void (TMeritSheetForm::*handler)()) {
-    auto* b = new QPushButton(caption, ButtonsPanel);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
+    auto* b = MakeButton(ButtonsPanel, name, caption, hint);
     b->setGeometry(left, top, 105, kButtonHeight);
     connect(b, &QPushButton::clicked, this, handler);
     return b;
@@ -178,12 +163,7 @@ TMeritSheetForm::TMeritSheetForm(QWidget* parent) : QWidget(parent) {
   PropStringGrid->installEventFilter(this);
 
   // The window sees these keys before its controls.
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  help->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(help, &QShortcut::activated, HelpBtn, &QPushButton::click);
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  escape->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(escape, &QShortcut::activated, CloseBtn, &QPushButton::click);
+  PreviewHelpAndEscape(this, HelpBtn, CloseBtn);
 }
 
 TMeritSheetForm::~TMeritSheetForm() {
@@ -206,7 +186,7 @@ QWidget* TMeritSheetForm::Frame() {
 // ---- the grid's contents ---------------------------------------------------
 
 void TMeritSheetForm::FillSheet() {
-  setWindowTitle(Screen("Оценочный лист: "_cp) + ToScreen(PropTable.TableTitle()));
+  setWindowTitle(ToScreen("Оценочный лист: "_cp) + ToScreen(PropTable.TableTitle()));
   SetGridHint(true);
   TStringMatrix sheet;
   FillSheetMatrix(sheet, PropTable, WorkerIdent.JobGroup);
@@ -248,7 +228,7 @@ void TMeritSheetForm::SetGrade(int col, int row) {
 bool TMeritSheetForm::GradingEnabled() const { return BlankBtn->isEnabledTo(this); }
 
 void TMeritSheetForm::SetGridHint(bool on) {
-  PropStringGrid->setToolTip(on ? Screen(kGridHint) : QString());
+  PropStringGrid->setToolTip(on ? ToScreen(kGridHint) : QString());
 }
 
 // ---- grading ---------------------------------------------------------------
@@ -321,7 +301,8 @@ void TMeritSheetForm::SetStatus(int col, int row) {
   const int g = std::max(col - 1, 0);
   const int k = std::max(row, 0);
   const std::string group = PropTable.GroupName(WorkerIdent.JobGroup);
-  OnOffStaticText->setText(grid->Cell(col, row) == "Y" ? Screen("ВКЛ."_cp) : Screen("выкл."_cp));
+  OnOffStaticText->setText(grid->Cell(col, row) == "Y" ? ToScreen("ВКЛ."_cp)
+                                                       : ToScreen("выкл."_cp));
   std::string hint;
   if (g + k == 0)
     hint = group;
@@ -377,7 +358,7 @@ void TMeritSheetForm::DateBtnClick() {
 
 void TMeritSheetForm::BlankBtnClick() {
   // A blank or filled evaluation sheet, whatever is graded.
-  if (Opener()) Opener()(this, false, QStringLiteral("Создать оценочный лист"));
+  if (Opener) Opener(this, false, QStringLiteral("Создать оценочный лист"));
 }
 
 void TMeritSheetForm::ReviewBtnClick() {
@@ -394,7 +375,7 @@ void TMeritSheetForm::ReviewBtnClick() {
     ShowError(std::string(kReviewRefused), kReviewRefusedContext);
     return;
   }
-  if (Opener()) Opener()(this, true, QStringLiteral("Заполнить оценочный лист / отзыв"));
+  if (Opener) Opener(this, true, QStringLiteral("Заполнить оценочный лист / отзыв"));
 }
 
 void TMeritSheetForm::CloseBtnClick() { Frame()->close(); }

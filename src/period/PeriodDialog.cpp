@@ -22,6 +22,7 @@
 #include "russian/Cp1251.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
+#include "shell/FormKit.h"
 #include "shell/Help.h"
 #include "shell/Messages.h"
 #include "shell/ScreenText.h"
@@ -35,8 +36,6 @@ constexpr std::string_view kMonthNames[] = {"Январь"_cp,   "Февраль
                                             "Сентябрь"_cp, "Октябрь"_cp, "Ноябрь"_cp, "Декабрь"_cp};
 constexpr std::string_view kToEditor = "Редактор - [Ctrl]+[->]"_cp;
 constexpr std::string_view kToCalendar = "Календарь - [Ctrl]+[<-]"_cp;
-
-QString Screen(std::string_view cp1251) { return ToScreen(std::string(cp1251)); }
 
 // Date edits take digits and "/"; any other character is entered as "/", also
 // when pasted. Characters Windows-1251 cannot hold are refused like everywhere.
@@ -64,7 +63,7 @@ bool UserMovedFocus(const QEvent* event) {
 TPeriodForm::TPeriodForm(QWidget* parent) : QDialog(parent) {
   setObjectName("PeriodForm");
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowTitle(Screen("Установка дат"_cp));
+  setWindowTitle(ToScreen("Установка дат"_cp));
 
   CalendarGroup = new QGroupBox(this);
   CalendarGroup->setObjectName("CalendarGroup");
@@ -75,18 +74,18 @@ TPeriodForm::TPeriodForm(QWidget* parent) : QDialog(parent) {
   Calendar->setNavigationBarVisible(false);  // the month box and the year box stand in
   Calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   Calendar->setDateRange(QDate(1000, 1, 1), QDate(9999, 12, 31));
-  Calendar->setToolTip(Screen(kToEditor));
+  Calendar->setToolTip(ToScreen(kToEditor));
   MonthBox = new QComboBox(CalendarGroup);
   MonthBox->setObjectName("MonthBox");
   MonthBox->setEditable(true);
   MonthBox->setInsertPolicy(QComboBox::NoInsert);
   MonthBox->lineEdit()->setValidator(new TCp1251Validator(MonthBox));
-  for (std::string_view name : kMonthNames) MonthBox->addItem(Screen(name));
-  MonthBox->setToolTip(Screen(kToEditor));
+  for (std::string_view name : kMonthNames) MonthBox->addItem(ToScreen(name));
+  MonthBox->setToolTip(ToScreen(kToEditor));
   YearSpinEdit = new QSpinBox(CalendarGroup);
   YearSpinEdit->setObjectName("YearSpinEdit");
   YearSpinEdit->setRange(1980, 2099);
-  YearSpinEdit->setToolTip(Screen(kToEditor));
+  YearSpinEdit->setToolTip(ToScreen(kToEditor));
   auto* calendarLayout = new QVBoxLayout(CalendarGroup);
   calendarLayout->setContentsMargins(4, 4, 4, 4);
   calendarLayout->addWidget(Calendar);
@@ -98,13 +97,12 @@ TPeriodForm::TPeriodForm(QWidget* parent) : QDialog(parent) {
   auto* editsLayout = new QVBoxLayout;
   auto dateEdit = [this, editsLayout](const char* labelName, std::string_view caption,
                                       const char* name, QLabel*& label) {
-    label = new QLabel(Screen(caption), this);
-    label->setObjectName(labelName);
+    label = MakeLabel(this, labelName, ToScreen(caption));
     auto* edit = new QLineEdit(this);
     edit->setObjectName(name);
     edit->setMaxLength(10);
     edit->setValidator(new TDateCharValidator(edit));
-    edit->setToolTip(Screen(kToCalendar));
+    edit->setToolTip(ToScreen(kToCalendar));
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance("00/00/00000") + 16);
     edit->installEventFilter(this);
     label->setBuddy(edit);
@@ -120,9 +118,7 @@ TPeriodForm::TPeriodForm(QWidget* parent) : QDialog(parent) {
   auto* buttonsLayout = new QVBoxLayout;
   auto button = [this, buttonsLayout](const char* name, std::string_view caption,
                                       std::string_view hint) {
-    auto* b = new QPushButton(Screen(caption), this);
-    b->setObjectName(name);
-    b->setToolTip(Screen(hint));
+    auto* b = MakeButton(this, name, caption, hint, true);
     buttonsLayout->addWidget(b);
     return b;
   };
@@ -158,7 +154,7 @@ TPeriodForm::TPeriodForm(QWidget* parent) : QDialog(parent) {
   connect(OkBtn, &QPushButton::clicked, this, &TPeriodForm::OkBtnClick);
   connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBtn, &QPushButton::clicked, this, [] { ShowHelpTopic(103); });
-  InstallDialogKeys(this, HelpBtn, CloseBtn);
+  PreviewHelpAndEscape(this, HelpBtn, CloseBtn);
 
   // Created: the dates in use, grey; the calendar on today.
   for (QLineEdit* edit : {SEdit, EEdit, CurrentEdit}) SetFieldColour(edit, TFieldColour::Untouched);

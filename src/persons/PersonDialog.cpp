@@ -12,16 +12,17 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <algorithm>
 
 #include "russian/Cp1251.h"
 #include "russian/CyrillicText.h"
 #include "russian/Inflection.h"
 #include "shell/AppState.h"
+#include "shell/FormKit.h"
 #include "shell/Help.h"
 #include "shell/Messages.h"
 #include "shell/ScreenText.h"
+#include "shell/Seam.h"
 
 namespace kadrotch {
 
@@ -34,13 +35,11 @@ constexpr std::string_view kSexStatus = "Пол сотрудника: "_cp;
 constexpr std::string_view kFileFilter = "Файлы имён (*.man)"_cp;
 constexpr std::string_view kSexItems[] = {"Мужчина"_cp, "Женщина"_cp};
 
-QString Screen(std::string_view cp1251) { return ToScreen(std::string(cp1251)); }
-
 std::optional<std::filesystem::path> RealPersonFileChooser(QWidget* parent, TPersonFileDialog kind,
                                                            const std::filesystem::path& folder,
                                                            const std::string& proposedName) {
   QFileDialog dialog(parent);
-  dialog.setNameFilter(Screen(kFileFilter));
+  dialog.setNameFilter(ToScreen(kFileFilter));
   dialog.setDefaultSuffix("man");
   dialog.setDirectory(QFile::decodeName(folder.c_str()));
   if (kind == TPersonFileDialog::Open) {
@@ -55,10 +54,7 @@ std::optional<std::filesystem::path> RealPersonFileChooser(QWidget* parent, TPer
   return std::filesystem::path(QFile::encodeName(dialog.selectedFiles().front()).toStdString());
 }
 
-TPersonFileChooser& Chooser() {
-  static TPersonFileChooser chooser;
-  return chooser;
-}
+TSeam<TPersonFileChooser> Chooser;
 
 // The design's pixel positions suit a small interface font. With a wider font
 // every position and size grows by one factor, so that the longest caption
@@ -83,8 +79,8 @@ double DesignScale(const QFontMetrics& metrics) {
   };
   double scale = 1.0;
   for (const TFit& f : fits)
-    scale =
-        std::max(scale, double(metrics.horizontalAdvance(Screen(f.caption)) + f.padding) / f.width);
+    scale = std::max(scale,
+                     double(metrics.horizontalAdvance(ToScreen(f.caption)) + f.padding) / f.width);
   return scale;
 }
 
@@ -98,9 +94,7 @@ bool UserMovedFocus(const QEvent* event) {
 }  // namespace
 
 TPersonFileChooser SetPersonFileChooser(TPersonFileChooser chooser) {
-  TPersonFileChooser previous = std::move(Chooser());
-  Chooser() = std::move(chooser);
-  return previous;
+  return Chooser.Replace(std::move(chooser));
 }
 
 QWidget* FindMeritSheet(const QWidget* from) {
@@ -116,15 +110,6 @@ QWidget* FindMeritSheet(const QWidget* from) {
 void EnableSheetButton(QWidget* sheet, const char* buttonName) {
   if (!sheet) return;
   if (auto* button = sheet->findChild<QPushButton*>(buttonName)) button->setEnabled(true);
-}
-
-void InstallDialogKeys(QWidget* form, QPushButton* helpBtn, QPushButton* closeBtn) {
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), form);
-  help->setContext(Qt::WidgetWithChildrenShortcut);
-  QObject::connect(help, &QShortcut::activated, helpBtn, &QPushButton::click);
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), form);
-  escape->setContext(Qt::WidgetWithChildrenShortcut);
-  QObject::connect(escape, &QShortcut::activated, closeBtn, &QPushButton::click);
 }
 
 void SetFieldColour(QWidget* edit, TFieldColour colour) {
@@ -147,9 +132,7 @@ TPersonForm::TPersonForm(QWidget* parent) : QDialog(parent) {
   setFixedSize(at({0, 0, 456, 321}).size());
 
   auto frame = [this, at](const char* name, QRect design) {
-    auto* f = new QFrame(this);
-    f->setObjectName(name);
-    f->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    QFrame* f = MakePanel(this, name, QFrame::Box | QFrame::Sunken);
     f->setGeometry(at(design));
     return f;
   };
@@ -158,16 +141,13 @@ TPersonForm::TPersonForm(QWidget* parent) : QDialog(parent) {
   frame("Bevel3", {388, 268, 64, 31});
 
   auto label = [this, at](const char* name, std::string_view caption, QRect design) {
-    auto* l = new QLabel(Screen(caption), this);
-    l->setObjectName(name);
+    QLabel* l = MakeLabel(this, name, ToScreen(caption));
     l->setGeometry(at(design));
     return l;
   };
   auto button = [this, at](const char* name, std::string_view caption, std::string_view hint,
                            QRect design) {
-    auto* b = new QPushButton(Screen(caption), this);
-    b->setObjectName(name);
-    b->setToolTip(Screen(hint));
+    auto* b = MakeButton(this, name, caption, hint, true);
     b->setGeometry(at(design));
     return b;
   };
@@ -176,17 +156,17 @@ TPersonForm::TPersonForm(QWidget* parent) : QDialog(parent) {
   Label10 = label("Label10", "Группа должностей"_cp, {8, 38, 121, 17});
   GroupListBox = new QListWidget(this);
   GroupListBox->setObjectName("GroupListBox");
-  GroupListBox->setToolTip(Screen("К какой группе должностей принадлежит сотрудник"_cp));
+  GroupListBox->setToolTip(ToScreen("К какой группе должностей принадлежит сотрудник"_cp));
   GroupListBox->setSelectionMode(QAbstractItemView::SingleSelection);
   GroupListBox->setGeometry(at({8, 56, 121, 169}));
 
-  SexRadioGroup = new QGroupBox(Screen("Пол"_cp), this);
+  SexRadioGroup = new QGroupBox(ToScreen("Пол"_cp), this);
   SexRadioGroup->setObjectName("SexRadioGroup");
-  SexRadioGroup->setToolTip(Screen("Пол сотрудника"_cp));
+  SexRadioGroup->setToolTip(ToScreen("Пол сотрудника"_cp));
   SexRadioGroup->setGeometry(at({8, 228, 121, 65}));
   SexButtons = new QButtonGroup(this);
   for (int i = 0; i < 2; ++i) {
-    auto* radio = new QRadioButton(Screen(kSexItems[i]), SexRadioGroup);
+    auto* radio = new QRadioButton(ToScreen(kSexItems[i]), SexRadioGroup);
     radio->setObjectName(QString("SexRadioGroupItem%1").arg(i));
     radio->setGeometry(at({8, 20 + 20 * i, 105, 19}));
     SexButtons->addButton(radio, i);
@@ -225,7 +205,7 @@ TPersonForm::TPersonForm(QWidget* parent) : QDialog(parent) {
   for (int i = 0; i < PersonTextCount; ++i) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(designs[i].name);
-    edit->setToolTip(Screen(designs[i].hint));
+    edit->setToolTip(ToScreen(designs[i].hint));
     edit->setGeometry(at(designs[i].at));
     edit->setValidator(new TCp1251Validator(edit));
     edit->setProperty("Tag", IsNameField(TPersonText(i)) ? 99 : 0);
@@ -248,7 +228,7 @@ TPersonForm::TPersonForm(QWidget* parent) : QDialog(parent) {
   OkBtn->setDefault(true);
 
   HintStaticText = label("HintStaticText", kWaiting, {4, 300, 449, 17});
-  HintStaticText->setToolTip(Screen("Состояние выбранного элемента"_cp));
+  HintStaticText->setToolTip(ToScreen("Состояние выбранного элемента"_cp));
   HintStaticText->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
   // Tab order: the list, the sex choice, then the fields as they stand on the form.
@@ -290,7 +270,7 @@ TPersonForm::TPersonForm(QWidget* parent) : QDialog(parent) {
   connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBtn, &QPushButton::clicked, this, [] { ShowHelpTopic(105); });
 
-  InstallDialogKeys(this, HelpBtn, CloseBtn);
+  PreviewHelpAndEscape(this, HelpBtn, CloseBtn);
 }
 
 void TPersonForm::showEvent(QShowEvent* event) {
@@ -299,7 +279,7 @@ void TPersonForm::showEvent(QShowEvent* event) {
 }
 
 void TPersonForm::FormShow() {
-  setWindowTitle(Screen(BossMode ? "Ввод данных начальника"_cp : "Ввод данных работника"_cp));
+  setWindowTitle(ToScreen(BossMode ? "Ввод данных начальника"_cp : "Ввод данных работника"_cp));
   GroupListBox->clear();
   for (int g = 0; g < PropTable.GroupCount(); ++g)
     GroupListBox->addItem(ToScreen(PropTable.GroupName(g)));
@@ -432,8 +412,8 @@ std::filesystem::path TPersonForm::PersonsDir() const { return BossMode ? Bosses
 
 std::optional<std::filesystem::path> TPersonForm::ChooseFile(TPersonFileDialog kind,
                                                              const std::string& proposedName) {
-  return Chooser() ? Chooser()(this, kind, PersonsDir(), proposedName)
-                   : RealPersonFileChooser(this, kind, PersonsDir(), proposedName);
+  return Chooser ? Chooser(this, kind, PersonsDir(), proposedName)
+                 : RealPersonFileChooser(this, kind, PersonsDir(), proposedName);
 }
 
 void TPersonForm::SaveBtnClick() {

@@ -42,9 +42,6 @@ QWidget* FindMeritSheet(const QWidget* from);
 // Enables the sheet's button of that name, if the sheet and the button exist.
 void EnableSheetButton(QWidget* sheet, const char* buttonName);
 
-// The keys a dialog sees before its controls: F1 clicks help, Escape clicks close.
-void InstallDialogKeys(QWidget* form, QPushButton* helpBtn, QPushButton* closeBtn);
-
 // Text colours of the dialogs' edits: grey until entered, red while being
 // edited, the normal text colour once left.
 enum class TFieldColour { Untouched, Editing, Left };

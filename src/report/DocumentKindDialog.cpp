@@ -7,15 +7,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "meritsheet/MeritSheetWindow.h"
 #include "report/Report.h"
 #include "russian/Cp1251.h"
 #include "shell/AppState.h"
+#include "shell/FormKit.h"
 #include "shell/Help.h"
 #include "shell/ScreenText.h"
+#include "shell/Seam.h"
 
 namespace kadrotch {
 
@@ -24,19 +25,12 @@ namespace {
 constexpr std::string_view kDutyItems[3] = {"выполнены полностью"_cp, "выполнены не полностью"_cp,
                                             "не выполнены"_cp};
 
-QString Screen(std::string_view cp1251) { return ToScreen(std::string(cp1251)); }
-
-TReportCompiler& Compiler() {
-  static TReportCompiler compiler;
-  return compiler;
-}
+TSeam<TReportCompiler> Compiler;
 
 }  // namespace
 
 TReportCompiler SetReportCompiler(TReportCompiler compiler) {
-  TReportCompiler previous = std::move(Compiler());
-  Compiler() = std::move(compiler);
-  return previous;
+  return Compiler.Replace(std::move(compiler));
 }
 
 std::string VariantSuffix(bool recommendations, bool participation) {
@@ -51,34 +45,27 @@ TDocumentKindForm::TDocumentKindForm(const TStringMatrix& sheet, QWidget* parent
   setObjectName("AnotherForm");
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-  EvRadioGroup = new QGroupBox(Screen("Должностные обязанности в текущем периоде:"_cp), this);
+  EvRadioGroup = new QGroupBox(ToScreen("Должностные обязанности в текущем периоде:"_cp), this);
   EvRadioGroup->setObjectName("EvRadioGroup");
-  EvRadioGroup->setToolTip(Screen("Обязательно выбрать один из пунктов"_cp));
+  EvRadioGroup->setToolTip(ToScreen("Обязательно выбрать один из пунктов"_cp));
   auto* items = new QVBoxLayout(EvRadioGroup);
   for (int i = 0; i < 3; ++i) {
-    EvItems[i] = new QRadioButton(Screen(kDutyItems[i]), EvRadioGroup);
+    EvItems[i] = new QRadioButton(ToScreen(kDutyItems[i]), EvRadioGroup);
     EvItems[i]->setObjectName(QStringLiteral("EvItem%1").arg(i + 1));
     items->addWidget(EvItems[i]);
   }
 
-  RecCheckBox = new QCheckBox(Screen("рекомендации"_cp), this);
+  RecCheckBox = new QCheckBox(ToScreen("рекомендации"_cp), this);
   RecCheckBox->setObjectName("RecCheckBox");
-  RecCheckBox->setToolTip(Screen("Включить в бланк графу рекомендаций"_cp));
-  UchCheckBox = new QCheckBox(Screen("личное участие"_cp), this);
+  RecCheckBox->setToolTip(ToScreen("Включить в бланк графу рекомендаций"_cp));
+  UchCheckBox = new QCheckBox(ToScreen("личное участие"_cp), this);
   UchCheckBox->setObjectName("UchCheckBox");
-  UchCheckBox->setToolTip(Screen("включить в бланк графу \"Участие\""_cp));
+  UchCheckBox->setToolTip(ToScreen("включить в бланк графу \"Участие\""_cp));
 
-  auto button = [this](const char* name, std::string_view caption, std::string_view hint) {
-    auto* b = new QPushButton(Screen(caption), this);
-    b->setObjectName(name);
-    b->setToolTip(Screen(hint));
-    b->setAutoDefault(false);
-    return b;
-  };
-  EvListBtn = button("EvListBtn", "О&ценочный лист"_cp, "Создать оценочный лист"_cp);
-  ReviewBtn = button("ReviewBtn", "Отз&ыв"_cp, "Создать отзыв"_cp);
-  CloseBtn = button("CloseBtn", "&Отменить"_cp, "Отказаться от создания"_cp);
-  HelpBtn = button("HelpBtn", "&Справка"_cp, "подробности"_cp);
+  EvListBtn = MakeButton(this, "EvListBtn", "О&ценочный лист"_cp, "Создать оценочный лист"_cp);
+  ReviewBtn = MakeButton(this, "ReviewBtn", "Отз&ыв"_cp, "Создать отзыв"_cp);
+  CloseBtn = MakeButton(this, "CloseBtn", "&Отменить"_cp, "Отказаться от создания"_cp);
+  HelpBtn = MakeButton(this, "HelpBtn", "&Справка"_cp, "подробности"_cp);
   EvListBtn->setDefault(true);
   connect(EvListBtn, &QPushButton::clicked, this, &TDocumentKindForm::EvListBtnClick);
   connect(ReviewBtn, &QPushButton::clicked, this, &TDocumentKindForm::ReviewBtnClick);
@@ -98,12 +85,7 @@ TDocumentKindForm::TDocumentKindForm(const TStringMatrix& sheet, QWidget* parent
   layout->addLayout(buttons);
 
   // The dialog sees these keys before its controls.
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  help->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(help, &QShortcut::activated, HelpBtn, &QPushButton::click);
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  escape->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(escape, &QShortcut::activated, CloseBtn, &QPushButton::click);
+  PreviewHelpAndEscape(this, HelpBtn, CloseBtn);
 }
 
 void TDocumentKindForm::showEvent(QShowEvent* event) {
@@ -132,8 +114,8 @@ void TDocumentKindForm::StoreChoices() {
 
 void TDocumentKindForm::Compile(const std::string& prefix, bool marks) {
   const std::string name = prefix + VariantSuffix(RecVariant, UchVariant);
-  if (Compiler())
-    Compiler()(name, marks, sheet_);
+  if (Compiler)
+    Compiler(name, marks, sheet_);
   else
     CompileReport(name, marks, sheet_);
   accept();

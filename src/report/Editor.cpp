@@ -12,6 +12,7 @@
 #include "shell/AppState.h"
 #include "shell/IniFile.h"
 #include "shell/Messages.h"
+#include "shell/Seam.h"
 
 extern char** environ;
 
@@ -19,10 +20,7 @@ namespace kadrotch {
 
 namespace {
 
-TProgramStarter& Starter() {
-  static TProgramStarter starter;
-  return starter;
-}
+TSeam<TProgramStarter> Starter;
 
 void UseEditorSection(const std::filesystem::path& editorIni) {
   IniFileName = editorIni;
@@ -120,9 +118,7 @@ TStartResult StartDetached(const std::filesystem::path& program,
 }
 
 TProgramStarter SetProgramStarter(TProgramStarter starter) {
-  TProgramStarter previous = std::move(Starter());
-  Starter() = std::move(starter);
-  return previous;
+  return Starter.Replace(std::move(starter));
 }
 
 std::string ReadEditorPath(const std::filesystem::path& editorIni) {
@@ -146,7 +142,7 @@ void WriteEditorSettings(const std::filesystem::path& editorIni, const std::stri
 bool OpenInEditor(const std::filesystem::path& file, const std::filesystem::path& editorIni) {
   const std::string editor = ReadEditorPath(editorIni);
   const std::filesystem::path program = PathFromText(editor);
-  TStartResult result = Starter() ? Starter()(program, file) : StartDetached(program, file);
+  TStartResult result = Starter ? Starter(program, file) : StartDetached(program, file);
   switch (result) {
     case TStartResult::Started:
       return true;

@@ -8,17 +8,18 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "report/Editor.h"
 #include "russian/Cp1251.h"
 #include "shell/AppState.h"
+#include "shell/FormKit.h"
 #include "shell/Help.h"
 #include "shell/MainWindow.h"
 #include "shell/Messages.h"
 #include "shell/ScreenText.h"
+#include "shell/Seam.h"
 
 namespace kadrotch {
 
@@ -26,25 +27,20 @@ namespace {
 
 constexpr int kHelpContext = 101;
 
-QString Screen(std::string_view cp1251) { return ToScreen(std::string(cp1251)); }
-
-TEditorChooser& Chooser() {
-  static TEditorChooser chooser;
-  return chooser;
-}
+TSeam<TEditorChooser> Chooser;
 
 std::optional<std::filesystem::path> FileDialogChooser(QWidget* parent,
                                                        const std::filesystem::path& current) {
-  QFileDialog dialog(parent, Screen("Поиск подходящего внешнего редактора"_cp));
+  QFileDialog dialog(parent, ToScreen("Поиск подходящего внешнего редактора"_cp));
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setOption(QFileDialog::ReadOnly, true);
 #ifdef _WIN32
-  dialog.setNameFilter(Screen("Исполняемые файлы (*.exe)"_cp));
+  dialog.setNameFilter(ToScreen("Исполняемые файлы (*.exe)"_cp));
   dialog.setDefaultSuffix("exe");
 #else
   // Programs here carry no extension.
-  dialog.setNameFilter(Screen("Исполняемые файлы (*)"_cp));
+  dialog.setNameFilter(ToScreen("Исполняемые файлы (*)"_cp));
 #endif
   if (current.has_parent_path()) {
     dialog.setDirectory(QString::fromStdString(current.parent_path().string()));
@@ -57,29 +53,27 @@ std::optional<std::filesystem::path> FileDialogChooser(QWidget* parent,
 }  // namespace
 
 TEditorChooser SetEditorChooser(TEditorChooser chooser) {
-  TEditorChooser previous = std::move(Chooser());
-  Chooser() = std::move(chooser);
-  return previous;
+  return Chooser.Replace(std::move(chooser));
 }
 
 TEditorSettingsForm::TEditorSettingsForm(QWidget* parent) : QDialog(parent) {
   setObjectName("NewEditForm");
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowTitle(Screen("Настройка связей / параметров компиляции"_cp));
+  setWindowTitle(ToScreen("Настройка связей / параметров компиляции"_cp));
 
-  Label1 = new QLabel(Screen("Программа связана с редактором:"_cp), this);
+  Label1 = new QLabel(ToScreen("Программа связана с редактором:"_cp), this);
   Label1->setObjectName("Label1");
   HintStaticText = new QLabel(this);
   HintStaticText->setObjectName("HintStaticText");
-  HintStaticText->setToolTip(Screen("Путь к редактору, используемому программой"_cp));
+  HintStaticText->setToolTip(ToScreen("Путь к редактору, используемому программой"_cp));
   HintStaticText->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   HintStaticText->setFixedSize(245, 57);
   HintStaticText->setWordWrap(true);
   HintStaticText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   HintStaticText->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-  const QString rowHint = Screen("По умолчанию 4. НЕ МЕНЯТЬ БЕЗ НЕОБХОДИМОСТИ! "_cp);
-  Label2 = new QLabel(Screen("Размножить строку таблицы от конца:"_cp), this);
+  const QString rowHint = ToScreen("По умолчанию 4. НЕ МЕНЯТЬ БЕЗ НЕОБХОДИМОСТИ! "_cp);
+  Label2 = new QLabel(ToScreen("Размножить строку таблицы от конца:"_cp), this);
   Label2->setObjectName("Label2");
   Label2->setToolTip(rowHint);
   SSpinEdit = new QSpinBox(this);
@@ -88,16 +82,9 @@ TEditorSettingsForm::TEditorSettingsForm(QWidget* parent) : QDialog(parent) {
   SSpinEdit->setRange(MinSIncludingLow, MinSIncludingHigh);
   Label2->setBuddy(SSpinEdit);
 
-  auto button = [this](const char* name, std::string_view caption, std::string_view hint) {
-    auto* b = new QPushButton(Screen(caption), this);
-    b->setObjectName(name);
-    b->setToolTip(Screen(hint));
-    b->setAutoDefault(false);
-    return b;
-  };
-  OkBtn = button("OkBtn", "О&к"_cp, "Согласен"_cp);
-  SetBtn = button("SetBtn", "&Настроить"_cp, "Выбрать другой редактор"_cp);
-  HelpBtn = button("HelpBtn", "&Справка"_cp, "Подробности"_cp);
+  OkBtn = MakeButton(this, "OkBtn", "О&к"_cp, "Согласен"_cp);
+  SetBtn = MakeButton(this, "SetBtn", "&Настроить"_cp, "Выбрать другой редактор"_cp);
+  HelpBtn = MakeButton(this, "HelpBtn", "&Справка"_cp, "Подробности"_cp);
   OkBtn->setDefault(true);
   connect(OkBtn, &QPushButton::clicked, this, &TEditorSettingsForm::OkBtnClick);
   connect(SetBtn, &QPushButton::clicked, this, &TEditorSettingsForm::SetBtnClick);
@@ -120,12 +107,8 @@ TEditorSettingsForm::TEditorSettingsForm(QWidget* parent) : QDialog(parent) {
 
   // The dialog sees these keys before its controls. There is no cancel
   // button: Escape leaves without saving.
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  help->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(help, &QShortcut::activated, HelpBtn, &QPushButton::click);
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  escape->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(escape, &QShortcut::activated, this, &QDialog::reject);
+  PreviewKey(this, Qt::Key_F1, [this] { HelpBtn->click(); });
+  PreviewKey(this, Qt::Key_Escape, [this] { reject(); });
 }
 
 void TEditorSettingsForm::showEvent(QShowEvent* event) {
@@ -148,7 +131,7 @@ void TEditorSettingsForm::ShowPath(std::string path) {
 void TEditorSettingsForm::SetBtnClick() {
   const std::filesystem::path current = PathFromText(editorPath_);
   const std::optional<std::filesystem::path> chosen =
-      Chooser() ? Chooser()(this, current) : FileDialogChooser(this, current);
+      Chooser ? Chooser(this, current) : FileDialogChooser(this, current);
   if (!chosen) return;
   const std::string text = PathText(*chosen);
   // The settings file holds Windows-1251: a path it cannot hold would name

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "shell/FormKit.h"
+
 namespace kadrotch {
 
 TAboutForm* AboutForm = nullptr;
@@ -65,9 +67,8 @@ QPixmap AppEmblem(int size) {
 
 namespace {
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& bounds, const QString& text) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
+QLabel* PlacedLabel(QWidget* parent, const char* name, const QRect& bounds, const QString& text) {
+  QLabel* label = MakeLabel(parent, name, text);
   label->setGeometry(bounds);
   label->setAttribute(Qt::WA_TranslucentBackground);
   return label;
@@ -90,23 +91,23 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
   setFixedSize(201, 120);
   setModal(true);
 
-  Image = MakeLabel(this, "Image", QRect(4, 4, 33, 33), {});
+  Image = PlacedLabel(this, "Image", QRect(4, 4, 33, 33), {});
   Image->setPixmap(AppEmblem(33));
 
   // The product name «Кадромер» on two lines: "Кадро" beside the emblem,
   // "мер" larger below it.
-  Label1 = MakeLabel(this, "Label1", QRect(35, 5, 162, 34), QStringLiteral("Кадро"));
+  Label1 = PlacedLabel(this, "Label1", QRect(35, 5, 162, 34), QStringLiteral("Кадро"));
   Label1->setFont(PixelFont(QStringLiteral("Liberation Sans"), 29, true));
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  Label2 = MakeLabel(this, "Label2", QRect(4, 29, 169, 46), QStringLiteral("мер"));
+  Label2 = PlacedLabel(this, "Label2", QRect(4, 29, 169, 46), QStringLiteral("мер"));
   Label2->setFont(PixelFont(QStringLiteral("Liberation Serif"), 40, true));
   Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   QFont small = font();
   small.setPixelSize(11);
-  Label3 = MakeLabel(this, "Label3", QRect(3, 73, 107, 13), QStringLiteral("Отзывы и оценки"));
+  Label3 = PlacedLabel(this, "Label3", QRect(3, 73, 107, 13), QStringLiteral("Отзывы и оценки"));
   Label3->setFont(small);
-  VersionLabel = MakeLabel(this, "VersionLabel", QRect(3, 85, 106, 13), QStringLiteral("Версия"));
+  VersionLabel = PlacedLabel(this, "VersionLabel", QRect(3, 85, 106, 13), QStringLiteral("Версия"));
   VersionLabel->setFont(small);
 
   Bevel1 = new QFrame(this);
@@ -116,7 +117,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
   Bevel1->setGeometry(5, 104, 192, 5);
 
   Label4 =
-      MakeLabel(this, "Label4", QRect(4, 108, 165, 9), QString::fromUtf8(KADROTCH_AUTHOR_LINE));
+      PlacedLabel(this, "Label4", QRect(4, 108, 165, 9), QString::fromUtf8(KADROTCH_AUTHOR_LINE));
   Label4->setFont(PixelFont(font().family(), 8, false));
 
   OkBtn = new QPushButton(QStringLiteral("О&к"), this);

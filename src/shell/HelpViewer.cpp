@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "shell/FormKit.h"
 #include "shell/ScreenText.h"
 
 namespace kadrotch {
@@ -96,9 +97,7 @@ THelpViewer::THelpViewer(std::function<std::filesystem::path()> fileSource, QWid
 
   auto* buttons = new QHBoxLayout;
   auto makeButton = [&](const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
+    auto* button = MakeButton(this, name, caption, QString());
     buttons->addWidget(button);
     return button;
   };

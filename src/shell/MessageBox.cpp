@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "shell/FormKit.h"
 #include "shell/Help.h"
 #include "shell/IniFile.h"
 #include "shell/ScreenText.h"
@@ -18,11 +19,10 @@ namespace {
 constexpr int kClientWidth = 377;
 constexpr int kClientHeight = 92;
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
-                        const QString& hint, int left) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setToolTip(hint);
+QPushButton* BoxButton(QWidget* parent, const char* name, const QString& caption,
+                       const QString& hint, int left) {
+  // Inside a dialog a focused button takes Enter, as the platform's box does.
+  auto* button = MakeButton(parent, name, caption, hint, true);
   button->setGeometry(left, 56, 75, 25);
   return button;
 }
@@ -45,11 +45,11 @@ TMessageBoxForm::TMessageBoxForm(QWidget* parent) : QDialog(parent) {
   Label1->setWordWrap(true);
   Label1->setTextFormat(Qt::PlainText);
 
-  OkBtn = MakeButton(this, "OkBtn", QStringLiteral("&Да"), QStringLiteral("Согласен"), 40);
+  OkBtn = BoxButton(this, "OkBtn", QStringLiteral("&Да"), QStringLiteral("Согласен"), 40);
   CancelBtn =
-      MakeButton(this, "CancelBtn", QStringLiteral("&Нет"), QStringLiteral("Не согласен"), 136);
+      BoxButton(this, "CancelBtn", QStringLiteral("&Нет"), QStringLiteral("Не согласен"), 136);
   HelpBtn =
-      MakeButton(this, "HelpBtn", QStringLiteral("&Справка"), QStringLiteral("Подробности"), 232);
+      BoxButton(this, "HelpBtn", QStringLiteral("&Справка"), QStringLiteral("Подробности"), 232);
   HelpBtn->hide();
   OkBtn->setDefault(true);
   OkBtn->setAutoDefault(true);

@@ -7,7 +7,7 @@
 
 namespace kadrotch {
 
-QString ToScreen(const std::string& cp1251) {
+QString ToScreen(std::string_view cp1251) {
   QStringDecoder decoder("windows-1251");
   return decoder(QByteArrayView(cp1251.data(), qsizetype(cp1251.size())));
 }

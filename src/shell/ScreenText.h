@@ -5,10 +5,11 @@
 #include <QString>
 #include <QValidator>
 #include <string>
+#include <string_view>
 
 namespace kadrotch {
 
-QString ToScreen(const std::string& cp1251);
+QString ToScreen(std::string_view cp1251);
 // Characters that Windows-1251 cannot hold never reach here: inputs refuse them.
 std::string FromScreen(const QString& text);
 bool FitsCp1251(const QString& text);

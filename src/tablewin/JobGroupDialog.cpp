@@ -5,17 +5,16 @@
 #include <QPushButton>
 
 #include "russian/Cp1251.h"
+#include "shell/FormKit.h"
 #include "shell/Help.h"
 #include "shell/Placement.h"
 #include "shell/ScreenText.h"
-#include "tablewin/FormKeys.h"
 #include "tablewin/TableWindow.h"
 
 namespace kadrotch {
 
 namespace {
 constexpr int kPanelHeight = 32;
-QString Screen(std::string_view cp1251) { return ToScreen(std::string(cp1251)); }
 }  // namespace
 
 TJobGroupForm::TJobGroupForm(QWidget* parent) : QDialog(parent) {
@@ -24,32 +23,21 @@ TJobGroupForm::TJobGroupForm(QWidget* parent) : QDialog(parent) {
 
   NewHeaderEdit = new QLineEdit(this);
   NewHeaderEdit->setObjectName("NewHeaderEdit");
-  NewHeaderEdit->setToolTip(Screen("Введите название группы должностей"_cp));
+  NewHeaderEdit->setToolTip(ToScreen("Введите название группы должностей"_cp));
   NewHeaderEdit->setValidator(new TCp1251Validator(NewHeaderEdit));
 
-  ButtonsPanel = new QFrame(this);
-  ButtonsPanel->setObjectName("ButtonsPanel");
-  ButtonsPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  ButtonsPanel = MakePanel(this, "ButtonsPanel", QFrame::Panel | QFrame::Sunken);
 
-  auto button = [this](const char* name, std::string_view caption, std::string_view hint) {
-    auto* b = new QPushButton(Screen(caption), ButtonsPanel);
-    b->setObjectName(name);
-    b->setToolTip(Screen(hint));
-    return b;
-  };
-  OkBtn = button("OkBtn", "О&К"_cp, "Согласен"_cp);
-  CloseBtn = button("CloseBtn", "Отме&на"_cp, "Выход без сохранения"_cp);
-  HelpBtn = button("HelpBtn", "&Справка"_cp, "Подробности"_cp);
+  OkBtn = MakeButton(ButtonsPanel, "OkBtn", "О&К"_cp, "Согласен"_cp);
+  CloseBtn = MakeButton(ButtonsPanel, "CloseBtn", "Отме&на"_cp, "Выход без сохранения"_cp);
+  HelpBtn = MakeButton(ButtonsPanel, "HelpBtn", "&Справка"_cp, "Подробности"_cp);
   OkBtn->setDefault(true);
-  CloseBtn->setAutoDefault(false);
-  HelpBtn->setAutoDefault(false);
   connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBtn, &QPushButton::clicked, this, [] { ShowHelpTopic(109); });
 
   // The dialog sees these keys before its controls.
-  PreviewKey(this, Qt::Key_F1, [this] { HelpBtn->click(); });
-  PreviewKey(this, Qt::Key_Escape, [this] { CloseBtn->click(); });
+  PreviewHelpAndEscape(this, HelpBtn, CloseBtn);
 
   const QPoint at = TableClickPoint();
   if (!at.isNull()) move(at);

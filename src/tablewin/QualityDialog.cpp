@@ -11,11 +11,11 @@
 #include "russian/CyrillicText.h"
 #include "russian/Inflection.h"
 #include "shell/AppState.h"
+#include "shell/FormKit.h"
 #include "shell/Help.h"
 #include "shell/Messages.h"
 #include "shell/Placement.h"
 #include "shell/ScreenText.h"
-#include "tablewin/FormKeys.h"
 #include "tablewin/TableWindow.h"
 #include "tablewin/TextMemo.h"
 
@@ -26,8 +26,6 @@ namespace {
 constexpr int kPanelHeight = 25;
 constexpr int kMinWidth = 200;
 
-QString Screen(std::string_view cp1251) { return ToScreen(std::string(cp1251)); }
-
 // Blanks alone make no text: the table keeps no trailing blanks.
 bool IsBlank(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
@@ -37,19 +35,17 @@ bool IsBlank(const std::string& text) {
 
 TQualityForm::TQualityForm(QWidget* parent) : QDialog(parent) {
   setObjectName("NewPropertyForm");
-  setWindowTitle(Screen("Введите личностное качество"_cp));
+  setWindowTitle(ToScreen("Введите личностное качество"_cp));
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setMinimumWidth(kMinWidth);
 
   auto label = [](const char* name, std::string_view caption, QWidget* owner) {
-    auto* l = new QLabel(Screen(caption), owner);
-    l->setObjectName(name);
-    return l;
+    return MakeLabel(owner, name, ToScreen(caption));
   };
   auto memo = [this](const QString& name, std::string_view hint) {
     auto* m = new TTextMemo(this);
     m->setObjectName(name);
-    m->setToolTip(Screen(hint));
+    m->setToolTip(ToScreen(hint));
     m->installEventFilter(this);
     return m;
   };
@@ -68,7 +64,7 @@ TQualityForm::TQualityForm(QWidget* parent) : QDialog(parent) {
   for (int g = 1; g <= 4; ++g) {
     MMemo[g] = memo(QString("MMemo%1").arg(g), kMenHints[g]);
     WMemo[g] = memo(QString("WMemo%1").arg(g), kWomenHints[g]);
-    Label[g] = new QLabel(Screen(kDigits[g]), this);
+    Label[g] = new QLabel(ToScreen(kDigits[g]), this);
     Label[g]->setObjectName(QString("Label%1").arg(g));
   }
   // Tab order: name, then the men's column, then the women's.
@@ -77,25 +73,16 @@ TQualityForm::TQualityForm(QWidget* parent) : QDialog(parent) {
   setTabOrder(MMemo[4], WMemo[1]);
   for (int g = 1; g < 4; ++g) setTabOrder(WMemo[g], WMemo[g + 1]);
 
-  ButtonsPanel = new QFrame(this);
-  ButtonsPanel->setObjectName("ButtonsPanel");
-  ButtonsPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  auto button = [this](const char* name, std::string_view caption, std::string_view hint) {
-    auto* b = new QPushButton(Screen(caption), ButtonsPanel);
-    b->setObjectName(name);
-    b->setToolTip(Screen(hint));
-    b->setAutoDefault(false);
-    return b;
-  };
-  OkBtn = button("OkBtn", "О&к"_cp, "Согласен"_cp);
-  CloseBtn = button("CloseBtn", "&Закрыть"_cp, "Выход без сохранения"_cp);
-  HelpBtn = button("HelpBtn", "&Справка"_cp, "Подробности"_cp);
+  ButtonsPanel = MakePanel(this, "ButtonsPanel", QFrame::Panel | QFrame::Raised);
+  OkBtn = MakeButton(ButtonsPanel, "OkBtn", "О&к"_cp, "Согласен"_cp);
+  CloseBtn = MakeButton(ButtonsPanel, "CloseBtn", "&Закрыть"_cp, "Выход без сохранения"_cp);
+  HelpBtn = MakeButton(ButtonsPanel, "HelpBtn", "&Справка"_cp, "Подробности"_cp);
   OkBtn->setDefault(true);
   setTabOrder(WMemo[4], OkBtn);
   setTabOrder(OkBtn, CloseBtn);
   setTabOrder(CloseBtn, HelpBtn);
   EvalStaticText = label("EvalStaticText", "Ожидание"_cp, ButtonsPanel);
-  EvalStaticText->setToolTip(Screen("Статус редактора"_cp));
+  EvalStaticText->setToolTip(ToScreen("Статус редактора"_cp));
   EvalStaticText->setFrameStyle(QFrame::Box | QFrame::Plain);
   ProgressBar = new QProgressBar(ButtonsPanel);
   ProgressBar->setObjectName("ProgressBar");
@@ -115,8 +102,7 @@ TQualityForm::TQualityForm(QWidget* parent) : QDialog(parent) {
     });
   }
   // The dialog sees these keys before its controls.
-  PreviewKey(this, Qt::Key_F1, [this] { HelpBtn->click(); });
-  PreviewKey(this, Qt::Key_Escape, [this] { CloseBtn->click(); });
+  PreviewHelpAndEscape(this, HelpBtn, CloseBtn);
 
   for (TTextMemo* m : Memos()) SetMemoColor(m, Qt::gray);
 
@@ -187,8 +173,8 @@ void TQualityForm::MemoEnter(TTextMemo* memo) {
   const int digit = GradeDigit(memo);
   const bool men = digit > 0 && memo == MMemo[digit];
   AutoFillFeminine = !(men && !WMemo[digit]->toPlainText().isEmpty());
-  EvalStaticText->setText(men && AutoFillFeminine ? Screen("Редактирование -> Автозаполнение"_cp)
-                                                  : Screen("Редактирование"_cp));
+  EvalStaticText->setText(men && AutoFillFeminine ? ToScreen("Редактирование -> Автозаполнение"_cp)
+                                                  : ToScreen("Редактирование"_cp));
   SetMemoColor(memo, Qt::red);
 }
 

@@ -17,11 +17,12 @@
 
 #include "russian/Cp1251.h"
 #include "shell/AppState.h"
+#include "shell/FormKit.h"
 #include "shell/Help.h"
 #include "shell/Messages.h"
 #include "shell/Placement.h"
 #include "shell/ScreenText.h"
-#include "tablewin/FormKeys.h"
+#include "shell/Seam.h"
 #include "tablewin/JobGroupDialog.h"
 #include "tablewin/QualityDialog.h"
 #include "tablewin/StringGrid.h"
@@ -38,11 +39,9 @@ const std::string& ModifiedQuestion() {
   return text;
 }
 
-QString Screen(std::string_view cp1251) { return ToScreen(std::string(cp1251)); }
-
 std::optional<std::filesystem::path> RealTableFileChooser(QWidget* parent, TTableFileDialog kind) {
   QFileDialog dialog(parent);
-  dialog.setNameFilter(Screen("Файлы таблиц (*.tbl)"_cp));
+  dialog.setNameFilter(ToScreen("Файлы таблиц (*.tbl)"_cp));
   dialog.setDefaultSuffix("tbl");
   dialog.setDirectory(QFile::decodeName(TablesDir.c_str()));
   if (kind == TTableFileDialog::Open) {
@@ -56,10 +55,7 @@ std::optional<std::filesystem::path> RealTableFileChooser(QWidget* parent, TTabl
   return std::filesystem::path(QFile::encodeName(dialog.selectedFiles().front()).toStdString());
 }
 
-TTableFileChooser& Chooser() {
-  static TTableFileChooser chooser;
-  return chooser;
-}
+TSeam<TTableFileChooser> Chooser;
 
 // The fallback table made at start when the main table could not be read.
 bool IsUntouchedFallback(const TQualitiesTable& table) {
@@ -74,21 +70,19 @@ bool IsUntouchedFallback(const TQualitiesTable& table) {
 }  // namespace
 
 TTableFileChooser SetTableFileChooser(TTableFileChooser chooser) {
-  TTableFileChooser previous = std::move(Chooser());
-  Chooser() = std::move(chooser);
-  return previous;
+  return Chooser.Replace(std::move(chooser));
 }
 
 TQualitiesTableForm::TQualitiesTableForm(QWidget* parent) : QWidget(parent) {
   setObjectName(kFormName);
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(Screen("Качества, подлежащие оценке"_cp));
+  setWindowTitle(ToScreen("Качества, подлежащие оценке"_cp));
   resize(381, 280);
   PersonalsTableForm = this;
 
   PersonalsStringGrid = new TStringGrid(this);
   PersonalsStringGrid->setObjectName("PersonalsStringGrid");
-  PersonalsStringGrid->setToolTip(Screen("Пользуйтесь правой кнопкой мыши."_cp));
+  PersonalsStringGrid->setToolTip(ToScreen("Пользуйтесь правой кнопкой мыши."_cp));
   PersonalsStringGrid->SetDefaultColWidth(85);
   PersonalsStringGrid->SetDefaultRowHeight(24);
   PersonalsStringGrid->SetGridLineWidth(1);
@@ -96,23 +90,17 @@ TQualitiesTableForm::TQualitiesTableForm(QWidget* parent) : QWidget(parent) {
   PersonalsStringGrid->SetFixedCols(1);
   PersonalsStringGrid->SetFixedRows(0);
 
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName("Panel1");
-  Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  Panel1 = MakePanel(this, "Panel1", QFrame::Panel | QFrame::Sunken);
   Panel1->setFixedHeight(18);
   auto statusText = [this](const char* name, std::string_view hint, std::string_view caption) {
-    auto* label = new QLabel(Screen(caption), Panel1);
-    label->setObjectName(name);
-    label->setToolTip(Screen(hint));
-    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    return label;
+    return MakeStatusText(Panel1, name, ToScreen(caption), ToScreen(hint));
   };
   HintStaticText = statusText("HintStaticText", "Группа должностей / характеристика"_cp, "/");
   OnOffStaticText = statusText("OnOffStaticText", "Состояние ячейки"_cp, "выкл."_cp);
   ColRowNumberStaticText = statusText("ColRowNumberStaticText", "Номер ячейки"_cp, "0:0");
   // At least the designed widths, wider when the screen font needs it.
   const QFontMetrics metrics = OnOffStaticText->fontMetrics();
-  OnOffStaticText->setFixedWidth(std::max(34, metrics.horizontalAdvance(Screen("выкл."_cp)) + 8));
+  OnOffStaticText->setFixedWidth(std::max(34, metrics.horizontalAdvance(ToScreen("выкл."_cp)) + 8));
   OnOffStaticText->setAlignment(Qt::AlignCenter);
   ColRowNumberStaticText->setFixedWidth(std::max(40, metrics.horizontalAdvance("00:000") + 8));
   ColRowNumberStaticText->setAlignment(Qt::AlignCenter);
@@ -169,7 +157,7 @@ TQualitiesTableForm::~TQualitiesTableForm() {
 
 QAction* TQualitiesTableForm::Item(QMenu* menu, const char* name, std::string_view caption,
                                    void (TQualitiesTableForm::*command)()) {
-  QAction* action = menu->addAction(Screen(caption));
+  QAction* action = menu->addAction(ToScreen(caption));
   action->setObjectName(name);
   connect(action, &QAction::triggered, this, command);
   return action;
@@ -183,7 +171,7 @@ QAction* TQualitiesTableForm::Separator(QMenu* menu, const char* name) {
 
 void TQualitiesTableForm::AddReadTableSubmenu(QMenu* menu, const char* submenu,
                                               const char* fromFile, const char* mainTable) {
-  QMenu* read = menu->addMenu(Screen("Читать таблицу"_cp));
+  QMenu* read = menu->addMenu(ToScreen("Читать таблицу"_cp));
   read->setObjectName(submenu);
   read->menuAction()->setObjectName(submenu);
   Item(read, fromFile, "из файла"_cp, &TQualitiesTableForm::ReadTablePMenuClick);
@@ -234,7 +222,7 @@ void TQualitiesTableForm::BuildMenus() {
   Item(ChangeCellPMenu, "DeleteFlag", "Снять флажок"_cp, &T::DeleteFlagClick);
   Separator(ChangeCellPMenu, "N3");
   AddReadTableSubmenu(ChangeCellPMenu, "N14", "ReadTablePMenu4", "ReadTableDefPMenu4");
-  QMenu* save = ChangeCellPMenu->addMenu(Screen("Сохранить таблицу"_cp));
+  QMenu* save = ChangeCellPMenu->addMenu(ToScreen("Сохранить таблицу"_cp));
   save->setObjectName("N13");
   save->menuAction()->setObjectName("N13");
   Item(save, "SaveTableAsPMenu", "в файле"_cp, &T::SaveTableAsPMenuClick);
@@ -296,7 +284,7 @@ void TQualitiesTableForm::SavePlacement() {
 }
 
 void TQualitiesTableForm::UpdateCaption() {
-  setWindowTitle(Screen("Качества, подлежащие оценке: "_cp) + ToScreen(PropTable.TableTitle()));
+  setWindowTitle(ToScreen("Качества, подлежащие оценке: "_cp) + ToScreen(PropTable.TableTitle()));
 }
 
 void TQualitiesTableForm::Refresh() {
@@ -342,7 +330,7 @@ void TQualitiesTableForm::DrawCell(QPainter& painter, int col, int row, const QR
 
 void TQualitiesTableForm::SetStatHints(int col, int row) {
   const bool on = PropTable.IsAssessed(col - 2, row - 1);
-  OnOffStaticText->setText(on ? Screen("ВКЛ."_cp) : Screen("выкл."_cp));
+  OnOffStaticText->setText(on ? ToScreen("ВКЛ."_cp) : ToScreen("выкл."_cp));
   findChild<QAction*>("DeleteFlag")->setEnabled(on);
   findChild<QAction*>("SetFlag")->setEnabled(!on);
   const int a = std::max(col - 1, 0);
@@ -447,7 +435,7 @@ bool TQualitiesTableForm::RunQualityDialog(int fillIndex, TManFeature& men, TMan
 
 bool TQualitiesTableForm::RunGroupDialog(const std::string& start, std::string& name) {
   TJobGroupForm dialog(this);
-  dialog.setWindowTitle(Screen("Введите группу должностей."_cp));
+  dialog.setWindowTitle(ToScreen("Введите группу должностей."_cp));
   dialog.NewHeaderEdit->setText(ToScreen(start));
   if (dialog.exec() != QDialog::Accepted) return false;
   name = FromScreen(dialog.NewHeaderEdit->text());
@@ -494,8 +482,8 @@ void TQualitiesTableForm::EditColClick() {
 void TQualitiesTableForm::DeleteColClick() { PropTable.DeleteGroup(ClickedCell().Col - 2); }
 
 std::optional<std::filesystem::path> TQualitiesTableForm::ChooseTableToOpen() {
-  return Chooser() ? Chooser()(this, TTableFileDialog::Open)
-                   : RealTableFileChooser(this, TTableFileDialog::Open);
+  return Chooser ? Chooser(this, TTableFileDialog::Open)
+                 : RealTableFileChooser(this, TTableFileDialog::Open);
 }
 
 void TQualitiesTableForm::ReadTablePMenuClick() {
@@ -512,8 +500,8 @@ void TQualitiesTableForm::ReadTableDefPMenuClick() {
 }
 
 void TQualitiesTableForm::SaveTableAsPMenuClick() {
-  const auto file = Chooser() ? Chooser()(this, TTableFileDialog::Save)
-                              : RealTableFileChooser(this, TTableFileDialog::Save);
+  const auto file = Chooser ? Chooser(this, TTableFileDialog::Save)
+                            : RealTableFileChooser(this, TTableFileDialog::Save);
   if (!file) return;
   PropTable.SaveToFile(*file);
   UpdateCaption();

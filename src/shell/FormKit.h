@@ -1,0 +1,46 @@
+// Pieces every form is built from: a named push button with its hint, and the
+// keys a window sees before its controls (F1 for help, Escape to leave).
+#pragma once
+
+#include <QKeySequence>
+#include <QObject>
+#include <QShortcut>
+#include <QString>
+#include <QWidget>
+#include <string_view>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace kadrotch {
+
+// A push button with its object name (tests and key handling find it by
+// that) and its hint. Unless autoDefault is asked for, a focused button
+// leaves Enter to the dialog's default button.
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
+                        const QString& hint, bool autoDefault = false);
+// The same from Windows-1251 caption and hint.
+QPushButton* MakeButton(QWidget* parent, const char* name, std::string_view caption,
+                        std::string_view hint, bool autoDefault = false);
+
+// A label, a framed panel, and a sunken field of a window's status line.
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption);
+QFrame* MakePanel(QWidget* parent, const char* name, int frameStyle);
+QLabel* MakeStatusText(QWidget* parent, const char* name, const QString& caption,
+                       const QString& hint);
+
+// A key the window sees before its controls: a shortcut active while the
+// focus is anywhere inside the window, also inside an MDI child.
+template <typename Action>
+void PreviewKey(QWidget* window, const QKeySequence& key, Action action) {
+  auto* shortcut = new QShortcut(key, window);
+  shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+  QObject::connect(shortcut, &QShortcut::activated, window, action);
+}
+
+// F1 presses the help button and Escape the close button, as if clicked, so
+// both go through whatever the buttons do (a question, a refusal).
+void PreviewHelpAndEscape(QWidget* window, QPushButton* helpBtn, QPushButton* closeBtn);
+
+}  // namespace kadrotch
