@@ -260,6 +260,9 @@ TPersonForm::TPersonForm(QWidget* parent) : QDialog(parent) {
             [this, i] { NameChange(TPersonText(i)); });
   connect(IEdit4, &QLineEdit::textChanged, this, [this] { IEdit4Change(); });
   connect(SexButtons, &QButtonGroup::idClicked, this, [this] { SexRadioGroupClick(); });
+  connect(SexButtons, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+    if (checked) FollowProposals();
+  });
   connect(GroupListBox, &QListWidget::itemSelectionChanged, this, [this] { GroupListBoxClick(); });
   GroupListBox->installEventFilter(this);
 
@@ -298,6 +301,18 @@ void TPersonForm::SetEntry(const TPersonFileData& entry) {
   SetSexIndex(entry.Sex);
   for (int i = 0; i < PersonTextCount; ++i)
     Edits[size_t(i)]->setText(ToScreen(entry.Texts[size_t(i)]));
+  Proposals.Reset(Texts(), SexIndex());
+}
+
+TPersonTexts TPersonForm::Texts() const {
+  TPersonTexts texts;
+  for (int i = 0; i < PersonTextCount; ++i) texts[size_t(i)] = FromScreen(Edits[size_t(i)]->text());
+  return texts;
+}
+
+void TPersonForm::FollowProposals() {
+  for (const auto& change : Proposals.Update(Texts(), SexIndex()))
+    Edits[change.Field]->setText(ToScreen(change.Text));
 }
 
 TPersonFileData TPersonForm::Entry() const {
@@ -353,7 +368,9 @@ bool TPersonForm::eventFilter(QObject* watched, QEvent* event) {
 void TPersonForm::PlaceEditEnter(TPersonText field) {
   SetFieldColour(Edits[field], TFieldColour::Editing);
   const auto partner = AccusativePartner(field);
-  AutoFill = AutoFillOnEnter(field, partner ? FromScreen(Edits[*partner]->text()) : "");
+  std::string partnerText = partner ? FromScreen(Edits[*partner]->text()) : std::string();
+  if (partner && Proposals.Follows(*partner, partnerText)) partnerText.clear();
+  AutoFill = AutoFillOnEnter(field, partnerText);
   SetStatus(EnterStatusText(field, AutoFill));
 }
 
@@ -366,19 +383,14 @@ void TPersonForm::PlaceEditExit(TPersonText field) {
   }
 }
 
-void TPersonForm::NameChange(TPersonText field) {
-  if (AutoFill) {
-    if (auto accusative = ProposedAccusativeName(FromScreen(Edits[field]->text()), SexIndex()))
-      Edits[*AccusativePartner(field)]->setText(ToScreen(*accusative));
-  }
+void TPersonForm::NameChange(TPersonText) {
+  FollowProposals();
   // Rebuilt on every change, also over a surname with initials typed by hand.
   WEdit0->setText(ToScreen(ReportNameFor(FromScreen(IEdit1->text()), FromScreen(IEdit2->text()),
                                          FromScreen(IEdit3->text()))));
 }
 
-void TPersonForm::IEdit4Change() {
-  if (AutoFill) WEdit4->setText(ToScreen(ProposedPositionAccusative(FromScreen(IEdit4->text()))));
-}
+void TPersonForm::IEdit4Change() { FollowProposals(); }
 
 void TPersonForm::SexRadioGroupClick() {
   const int sex = SexIndex();
@@ -395,10 +407,8 @@ void TPersonForm::ClearBtnClick() {
 }
 
 bool TPersonForm::FieldsIncomplete() {
-  TPersonTexts texts;
-  for (int i = 0; i < PersonTextCount; ++i) texts[size_t(i)] = FromScreen(Edits[size_t(i)]->text());
   QWidget* missing = nullptr;
-  if (const auto empty = FirstEmptyText(texts))
+  if (const auto empty = FirstEmptyText(Texts()))
     missing = Edits[*empty];
   else if (SelectedGroup() < 0)
     missing = GroupListBox;

@@ -56,8 +56,8 @@ class TPersonForm : public QDialog {
 
   // True: the dialog edits BossIdent; false: WorkerIdent.
   bool BossMode = false;
-  // Set on entering a field; while true, typing a nominative field rewrites
-  // its accusative partner.
+  // Set on entering a field: true unless it is a nominative field whose
+  // accusative partner holds text the user typed (shown in the status line).
   bool AutoFill = false;
 
   // Shows the message and moves the focus to the first missing datum.
@@ -100,12 +100,17 @@ class TPersonForm : public QDialog {
   void SexRadioGroupClick();
   void GroupListBoxClick();
   void SetEntry(const TPersonFileData& entry);
+  // Rewrites the accusative fields that still hold a proposal.
+  void FollowProposals();
+  TPersonTexts Texts() const;
   void SelectGroup(int index);
   void SetSexIndex(int index);
   std::filesystem::path PersonsDir() const;
   std::optional<std::filesystem::path> ChooseFile(TPersonFileDialog kind,
                                                   const std::string& proposedName);
   void SetStatus(const std::string& cp1251);
+
+  TAccusativeProposals Proposals;
 };
 
 }  // namespace kadrotch

@@ -48,10 +48,62 @@ std::string EnterStatusText(TPersonText field, bool autoFill) {
   return std::string(AccusativePartner(field) && autoFill ? kEditingAutoFill : kEditing);
 }
 
-std::optional<std::string> ProposedAccusativeName(std::string_view nominative, int sex) {
-  if (sex == 0) return CapitalizeWords(AccusativeMale(nominative));
-  if (sex == 1) return CapitalizeWords(AccusativeFemale(nominative));
-  return std::nullopt;
+std::optional<std::string> ProposedAccusativeName(TPersonText field, std::string_view nominative,
+                                                  int sex) {
+  if (sex != 0 && sex != 1) return std::nullopt;
+  TNamePart part;
+  switch (field) {
+    case ptSurname:
+      part = TNamePart::Surname;
+      break;
+    case ptFirstName:
+      part = TNamePart::FirstName;
+      break;
+    case ptPatronymic:
+      part = TNamePart::Patronymic;
+      break;
+    default:
+      return std::nullopt;
+  }
+  return CapitalizeWords(AccusativeName(nominative, part, sex == 1));
+}
+
+namespace {
+
+constexpr TPersonText kProposingFields[] = {ptSurname, ptFirstName, ptPatronymic, ptPosition};
+
+// What the dialog proposes for the accusative partner of a nominative field.
+std::optional<std::string> Proposal(TPersonText nominative, const TPersonTexts& texts, int sex) {
+  if (nominative == ptPosition) return ProposedPositionAccusative(texts[ptPosition]);
+  return ProposedAccusativeName(nominative, texts[nominative], sex);
+}
+
+}  // namespace
+
+void TAccusativeProposals::Reset(const TPersonTexts& texts, int sex) {
+  for (TPersonText field : kProposingFields) {
+    const TPersonText partner = *AccusativePartner(field);
+    const auto proposal = Proposal(field, texts, sex);
+    proposed_[partner] = proposal && *proposal == texts[partner] ? *proposal : std::string();
+  }
+}
+
+std::vector<TAccusativeProposals::TChange> TAccusativeProposals::Update(const TPersonTexts& texts,
+                                                                        int sex) {
+  std::vector<TChange> changes;
+  for (TPersonText field : kProposingFields) {
+    const TPersonText partner = *AccusativePartner(field);
+    if (!Follows(partner, texts[partner])) continue;
+    const auto proposal = Proposal(field, texts, sex);
+    if (!proposal) continue;
+    proposed_[partner] = *proposal;
+    if (*proposal != texts[partner]) changes.push_back({partner, *proposal});
+  }
+  return changes;
+}
+
+bool TAccusativeProposals::Follows(TPersonText accusative, std::string_view text) const {
+  return text.empty() || text == proposed_[accusative];
 }
 
 std::string ProposedPositionAccusative(std::string_view position) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "persons/PersonFile.h"
 #include "shell/Records.h"
@@ -31,12 +32,36 @@ bool AutoFillOnEnter(TPersonText field, std::string_view partnerText);
 // Status line after entering a field.
 std::string EnterStatusText(TPersonText field, bool autoFill);
 
-// The accusative proposed for a name, capitalised, for sex item 0 (a man) or
-// 1 (a woman); nothing when no sex is chosen.
-std::optional<std::string> ProposedAccusativeName(std::string_view nominative, int sex);
+// The accusative proposed for a name field (surname, first name or
+// patronymic), capitalised, for sex item 0 (a man) or 1 (a woman); nothing
+// when no sex is chosen or the field is no nominative name field.
+std::optional<std::string> ProposedAccusativeName(TPersonText field, std::string_view nominative,
+                                                  int sex);
 
 // The accusative proposed for a position, as typed apart from the endings.
 std::string ProposedPositionAccusative(std::string_view position);
+
+// Which accusative fields still hold the dialog's own proposal. Such a field
+// follows every change of its nominative field and of the sex; a field the
+// user typed into keeps its text, until the user empties it.
+class TAccusativeProposals {
+ public:
+  struct TChange {
+    TPersonText Field;
+    std::string Text;
+  };
+  // The texts as shown: an accusative field counts as a proposal when it is
+  // empty or equal to what would be proposed for its nominative.
+  void Reset(const TPersonTexts& texts, int sex);
+  // After a nominative field or the sex changed: the accusative fields to
+  // rewrite and their new texts.
+  std::vector<TChange> Update(const TPersonTexts& texts, int sex);
+  // Whether the field, holding that text, may still be rewritten.
+  bool Follows(TPersonText accusative, std::string_view text) const;
+
+ private:
+  std::array<std::string, PersonTextCount> proposed_;
+};
 
 // «Иванов И.П.»: the surname capitalised, a blank, the two initials.
 std::string ReportNameFor(std::string_view surname, std::string_view firstName,

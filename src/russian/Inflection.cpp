@@ -1,45 +1,328 @@
 #include "russian/Inflection.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "russian/CyrillicText.h"
 
 namespace kadrotch {
 
 namespace {
 
-// The search loop of ApplyEndingRules ends only because no ending is empty and
-// no replacement ends with its own ending; hold every table to that.
+// Word tables are searched in order and the first ending that fits wins, so
+// a longer ending must come before every shorter one it ends with, or it
+// could never apply.
 template <std::size_t N>
-constexpr bool WellFormed(const std::array<TEndingRule, N>& table) {
-  for (const auto& rule : table) {
-    if (rule.Ending.empty() || rule.Ending.size() > 4 || rule.Replacement.size() > 5) return false;
-    if (rule.Replacement.ends_with(rule.Ending)) return false;
+constexpr bool NoShadowedRule(const TEndingRule (&table)[N]) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (table[i].Ending.empty()) return false;
+    for (std::size_t j = 0; j < i; ++j)
+      if (table[i].Ending.ends_with(table[j].Ending)) return false;
   }
   return true;
 }
-static_assert(WellFormed(FeminineRules));
-static_assert(WellFormed(MaleAccusativeRules));
-static_assert(WellFormed(FemaleAccusativeRules));
-static_assert(WellFormed(PositionAccusativeRules));
+static_assert(NoShadowedRule(MaleSurnameRules));
+static_assert(NoShadowedRule(MaleFirstNameRules));
+static_assert(NoShadowedRule(MalePatronymicRules));
+static_assert(NoShadowedRule(FemaleSurnameRules));
+static_assert(NoShadowedRule(FemaleFirstNameRules));
+static_assert(NoShadowedRule(FemalePatronymicRules));
+static_assert(NoShadowedRule(AdjectiveAccusativeRules));
+static_assert(NoShadowedRule(PositionNounRules));
+static_assert(NoShadowedRule(FeminineEndingRules));
+static_assert(NoShadowedRule(FeminineAdjectiveRules));
 static_assert(WordDelimiters.size() == 15);
 
 bool IsWordDelimiter(char c) { return WordDelimiters.find(c) != std::string_view::npos; }
 
-// Replaces the ending before every occurrence of ending + delimiter. The
-// outcome is that of searching again from the start after each replacement:
-// the text before the replaced ending did not hold the pattern, so a new
-// first occurrence can only begin where it overlaps the replacement.
-void ReplaceBeforeDelimiter(std::string& s, const TEndingRule& rule, char delimiter) {
-  std::string pattern(rule.Ending);
-  pattern.push_back(delimiter);
-  // Well-formed rules never recreate their pattern, so there are at most as
-  // many replacements as places in the text; the limit only stops a
-  // malformed rule from running away.
-  std::size_t budget = s.size() + 1;
-  std::size_t from = 0;
-  for (std::size_t p; budget > 0 && (p = s.find(pattern, from)) != std::string::npos; --budget) {
-    s.replace(p, rule.Ending.size(), rule.Replacement);
-    from = p + 1 > pattern.size() ? p + 1 - pattern.size() : 0;
+bool IsUpper(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDF) || u == 0xA8;
+}
+
+bool IsLetter(char c) { return IsUpper(RusUpCase(c)); }
+
+char LowerOf(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDF)) return static_cast<char>(u + 0x20);
+  if (u == 0xA8) return static_cast<char>(0xB8);
+  return c;
+}
+
+std::string Lower(std::string_view word) {
+  std::string lower(word);
+  for (char& c : lower) c = LowerOf(c);
+  return lower;
+}
+
+bool Contains(std::span<const std::string_view> words, std::string_view word) {
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// A word of two or more letters, all of them capitals.
+bool AllCapitals(std::string_view word) {
+  return word.size() > 1 && std::all_of(word.begin(), word.end(), IsUpper);
+}
+
+// The word with its last `cut` letters replaced by `form`: what the form
+// shares with the cut letters stays as typed, new letters take the word's case.
+std::string Reform(std::string_view word, std::size_t cut, std::string_view cutLower,
+                   std::string_view form) {
+  std::size_t keep = 0;
+  while (keep < cutLower.size() && keep < form.size() && cutLower[keep] == form[keep]) ++keep;
+  std::string result(word.substr(0, word.size() - cut + keep));
+  const bool capitals = AllCapitals(word);
+  for (std::size_t i = keep; i < form.size(); ++i) {
+    const bool first = result.empty() && !word.empty() && IsUpper(word.front());
+    result.push_back(capitals || first ? RusUpCase(form[i]) : form[i]);
   }
+  return result;
+}
+
+// The form a whole-word list gives a word, if the word is in it.
+std::optional<std::string> WordForm(std::string_view word, std::string_view lower,
+                                    std::span<const TEndingRule> forms) {
+  for (const auto& f : forms)
+    if (f.Ending == lower) return Reform(word, word.size(), lower, f.Replacement);
+  return std::nullopt;
+}
+
+// One run of letters in a text.
+struct TWord {
+  std::size_t Begin, End;
+  std::string Lower;
+  // Directly followed by a word delimiter or the end of the text.
+  bool Delimited;
+};
+
+std::vector<TWord> SplitWords(std::string_view text) {
+  std::vector<TWord> words;
+  for (std::size_t i = 0; i < text.size();) {
+    if (!IsLetter(text[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && IsLetter(text[end])) ++end;
+    const bool delimited = end == text.size() || IsWordDelimiter(text[end]);
+    words.push_back({i, end, Lower(text.substr(i, end - i)), delimited});
+    i = end;
+  }
+  return words;
+}
+
+// The text with some of its words replaced; words without a new form stay.
+std::string Rebuild(std::string_view text, const std::vector<TWord>& words,
+                    const std::vector<std::optional<std::string>>& forms) {
+  std::string out;
+  out.reserve(text.size() + 4 * words.size());
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (!forms[i]) continue;
+    out.append(text.substr(at, words[i].Begin - at));
+    out.append(*forms[i]);
+    at = words[i].End;
+  }
+  out.append(text.substr(at));
+  return out;
+}
+
+std::string_view Between(std::string_view text, const TWord& a, const TWord& b) {
+  return text.substr(a.End, b.Begin - a.End);
+}
+
+bool OnlyBlanks(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+// ---- names ----
+
+std::span<const TEndingRule> NameRules(TNamePart part, bool female) {
+  switch (part) {
+    case TNamePart::Surname:
+      return female ? std::span<const TEndingRule>(FemaleSurnameRules) : MaleSurnameRules;
+    case TNamePart::FirstName:
+      return female ? std::span<const TEndingRule>(FemaleFirstNameRules) : MaleFirstNameRules;
+    case TNamePart::Patronymic:
+      break;
+  }
+  return female ? std::span<const TEndingRule>(FemalePatronymicRules) : MalePatronymicRules;
+}
+
+std::optional<std::string> NameWord(std::string_view word, std::string_view lower, TNamePart part,
+                                    bool female) {
+  if (word.size() < 2) return std::nullopt;  // an initial
+  if (Contains(IndeclinableSurnames, lower)) return std::nullopt;
+  if (!female && part == TNamePart::FirstName)
+    if (auto form = WordForm(word, lower, MaleFirstNameForms)) return form;
+  return ApplyWordRules(word, NameRules(part, female));
+}
+
+template <class PartOf>
+std::string AccusativeNames(std::string_view text, bool female, PartOf partOf) {
+  const auto words = SplitWords(text);
+  std::vector<std::optional<std::string>> forms(words.size());
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (!words[i].Delimited) continue;
+    const auto word = text.substr(words[i].Begin, words[i].End - words[i].Begin);
+    forms[i] = NameWord(word, words[i].Lower, partOf(words[i].Lower), female);
+  }
+  return Rebuild(text, words, forms);
+}
+
+// ---- positions ----
+
+bool EndsWithAny(std::string_view word, std::initializer_list<std::string_view> endings) {
+  for (auto e : endings)
+    if (word.size() > e.size() && word.ends_with(e)) return true;
+  return false;
+}
+
+// A full adjective or participle in the nominative singular.
+bool IsNominativeAdjective(std::string_view w) {
+  return EndsWithAny(
+      w, {"ый"_cp, "ой"_cp, "ая"_cp, "яя"_cp, "ийся"_cp, "ыйся"_cp, "аяся"_cp, "кий"_cp, "гий"_cp,
+          "хий"_cp, "жий"_cp, "ший"_cp, "щий"_cp, "чий"_cp, "ний"_cp});
+}
+
+// A noun or adjective in an oblique case: the complement of a head word
+// made from an adjective («заведующий складом», «управляющий делами»).
+bool IsObliqueForm(std::string_view w) {
+  return EndsWithAny(w, {"ом"_cp,  "ем"_cp,  "ём"_cp, "ами"_cp, "ями"_cp, "ах"_cp,  "ях"_cp,
+                         "ией"_cp, "ьей"_cp, "ью"_cp, "ою"_cp,  "ею"_cp,  "ого"_cp, "его"_cp,
+                         "ому"_cp, "ему"_cp, "ым"_cp, "им"_cp,  "ых"_cp,  "их"_cp,  "ой"_cp});
+}
+
+// Words joined by a hyphen without blanks: one title word («инженер-программист»).
+struct TCompound {
+  std::size_t First, Last;  // indices into the words
+};
+
+// The separator between two words keeps them in one title: blanks, or a
+// full stop of an abbreviation («зам. директора»).
+bool SamePhrase(std::string_view separator) {
+  std::size_t stops = 0;
+  for (char c : separator) {
+    if (c == '.')
+      ++stops;
+    else if (c != ' ')
+      return false;
+  }
+  return stops <= 1;
+}
+
+void DeclineCompound(std::string_view text, const std::vector<TWord>& words, const TCompound& c,
+                     bool adjective, std::vector<std::optional<std::string>>& forms) {
+  for (std::size_t i = c.First; i <= c.Last; ++i) {
+    if (!words[i].Delimited) continue;
+    const auto word = text.substr(words[i].Begin, words[i].End - words[i].Begin);
+    if (adjective) {
+      forms[i] = ApplyWordRules(word, AdjectiveAccusativeRules);
+    } else if (auto form = WordForm(word, words[i].Lower, PositionNounForms)) {
+      forms[i] = std::move(form);
+    } else if (!IsNominativeAdjective(words[i].Lower) || c.First == c.Last) {
+      forms[i] = ApplyWordRules(word, PositionNounRules);
+    } else {
+      forms[i] = ApplyWordRules(word, AdjectiveAccusativeRules);
+    }
+  }
+}
+
+// One title: adjectives, then the head noun; the rest stays.
+void DeclinePhrase(std::string_view text, const std::vector<TWord>& words,
+                   const std::vector<TCompound>& phrase,
+                   std::vector<std::optional<std::string>>& forms) {
+  std::size_t adjectives = 0;
+  for (; adjectives < phrase.size(); ++adjectives) {
+    const TCompound& c = phrase[adjectives];
+    const std::string& last = words[c.Last].Lower;
+    if (c.First == c.Last && Contains(PositionStopWords, last)) break;
+    if (!IsNominativeAdjective(last)) break;
+    // «-ой» after another adjective is a feminine oblique case («заведующий учебной частью»).
+    if (adjectives > 0 && last.ends_with("ой"_cp)) break;
+  }
+  bool headNoun = false;
+  if (adjectives < phrase.size()) {
+    const TCompound& head = phrase[adjectives];
+    const std::string& last = words[head.Last].Lower;
+    const bool stop = head.First == head.Last && Contains(PositionStopWords, last);
+    headNoun = !stop && !(adjectives > 0 && IsObliqueForm(last)) && !IsNominativeAdjective(last);
+  }
+  for (std::size_t i = 0; i < adjectives; ++i) DeclineCompound(text, words, phrase[i], true, forms);
+  if (headNoun) DeclineCompound(text, words, phrase[adjectives], false, forms);
+}
+
+// ---- women's wording ----
+
+// A masculine full adjective or participle in the nominative.
+bool IsMasculineAdjective(std::string_view w) {
+  if (Contains(FeminineKeptNouns, w)) return false;
+  return EndsWithAny(w, {"ый"_cp, "ой"_cp, "ийся"_cp, "ыйся"_cp, "кий"_cp, "гий"_cp, "хий"_cp,
+                         "жий"_cp, "ший"_cp, "щий"_cp, "чий"_cp, "ний"_cp});
+}
+
+// An adjective before this word makes it a noun, not a verb: «высокий потенциал».
+bool IsAttributeBefore(std::string_view w) {
+  if (w.size() < 6 && !w.ends_with("ый"_cp)) return false;  // «его», «всего», «того»
+  return IsMasculineAdjective(w) ||
+         EndsWithAny(w, {"ого"_cp, "его"_cp, "ому"_cp, "ему"_cp, "ым"_cp, "ых"_cp});
+}
+
+constexpr std::string_view kFunctionWords[] = {
+    "как"_cp, "так"_cp, "уже"_cp, "лишь"_cp, "хотя"_cp, "чем"_cp, "тем"_cp, "он"_cp,
+    "его"_cp, "ему"_cp, "им"_cp,  "всех"_cp, "нас"_cp,  "вас"_cp, "их"_cp,  "бы"_cp,
+    "же"_cp,  "ли"_cp,  "не"_cp,  "ни"_cp,   "весь"_cp, "сам"_cp,
+};
+
+// The start of a masculine noun that an adjective before it agrees with.
+bool LooksLikeMasculineNoun(std::string_view w) {
+  if (w == "коллега"_cp || w == "мужчина"_cp) return true;
+  if (w.size() < 2 || Contains(Prepositions, w) || Contains(kFunctionWords, w)) return false;
+  const char last = w.back();
+  return std::string_view("бвгджзклмнпрстфхцчшщьй"_cp).find(last) != std::string_view::npos;
+}
+
+// Whether the adjective at word i is said of the employee rather than
+// agreeing with a noun that follows («Исполнительный, аккуратный.» against
+// «исполнительный, аккуратный работник»).
+bool IsPredicative(std::string_view text, const std::vector<TWord>& words, std::size_t i) {
+  const bool ambiguous = words[i].Lower.ends_with("ой"_cp);  // also feminine oblique
+  std::size_t j = i;
+  while (j + 1 < words.size()) {
+    const auto sep = Between(text, words[j], words[j + 1]);
+    const std::string& next = words[j + 1].Lower;
+    const bool blanks = OnlyBlanks(sep);
+    const bool comma = !blanks && sep.find_first_not_of(", ") == std::string_view::npos &&
+                       std::count(sep.begin(), sep.end(), ',') == 1;
+    if (!blanks && !comma) return true;
+    if (next == "и"_cp || next == "или"_cp || IsMasculineAdjective(next)) {
+      j = j + 1;
+      continue;
+    }
+    if (blanks && LooksLikeMasculineNoun(next)) return false;
+    return !ambiguous || comma;
+  }
+  return true;
+}
+
+std::optional<std::string> FeminineWord(std::string_view text, const std::vector<TWord>& words,
+                                        std::size_t i) {
+  const TWord& w = words[i];
+  const auto word = text.substr(w.Begin, w.End - w.Begin);
+  const TWord* prev = i > 0 && OnlyBlanks(Between(text, words[i - 1], w)) ? &words[i - 1] : nullptr;
+  if (w.Lower == "ним"_cp) {
+    // «к ним», «по ним» are plural; «с ним», «над ним» are the employee.
+    if (prev && (prev->Lower == "к"_cp || prev->Lower == "ко"_cp || prev->Lower == "по"_cp))
+      return std::nullopt;
+    return Reform(word, word.size(), w.Lower, "ней"_cp);
+  }
+  if (auto form = WordForm(word, w.Lower, FeminineWordForms)) return form;
+  if (prev && Contains(Prepositions, prev->Lower)) return std::nullopt;
+  if (Contains(FeminineKeptNouns, w.Lower)) return std::nullopt;
+  if (IsMasculineAdjective(w.Lower)) {
+    if (!IsPredicative(text, words, i)) return std::nullopt;
+    return ApplyWordRules(word, FeminineAdjectiveRules);
+  }
+  if (prev && IsAttributeBefore(prev->Lower)) return std::nullopt;
+  return ApplyWordRules(word, FeminineEndingRules);
 }
 
 }  // namespace
@@ -48,30 +331,80 @@ std::string ApplyEndingRules(std::string_view text, std::span<const TEndingRule>
   std::string s(text);
   for (const auto& rule : table) {
     if (rule.Ending.empty()) continue;  // would match before every delimiter, endlessly
-    // Most rules find nothing: one pass settles that instead of fifteen.
     if (s.find(rule.Ending) == std::string::npos) continue;
-    // Indexed on purpose: clang 14 with ASan+UBSan+coverage miscompiles the
-    // range-for here into a read past the delimiter string.
-    for (std::size_t i = 0; i < WordDelimiters.size(); ++i)
-      ReplaceBeforeDelimiter(s, rule, WordDelimiters[i]);
+    for (std::size_t i = 0; i < WordDelimiters.size(); ++i) {
+      std::string pattern(rule.Ending);
+      pattern.push_back(WordDelimiters[i]);
+      // A replacement that ends with its own ending recreates the pattern;
+      // the limit stops such a rule from running away.
+      std::size_t budget = s.size() + 1;
+      std::size_t from = 0;
+      for (std::size_t p; budget > 0 && (p = s.find(pattern, from)) != std::string::npos;
+           --budget) {
+        s.replace(p, rule.Ending.size(), rule.Replacement);
+        // The text before the replaced ending did not hold the pattern, so a
+        // new first occurrence can only begin where it overlaps the replacement.
+        from = p + 1 > pattern.size() ? p + 1 - pattern.size() : 0;
+      }
+    }
     if (s.ends_with(rule.Ending))
       s.replace(s.size() - rule.Ending.size(), rule.Ending.size(), rule.Replacement);
   }
   return s;
 }
 
-std::string MakeFeminine(std::string_view text) { return ApplyEndingRules(text, FeminineRules); }
+std::optional<std::string> ApplyWordRules(std::string_view word,
+                                          std::span<const TEndingRule> table) {
+  const std::string lower = Lower(word);
+  for (const auto& rule : table) {
+    if (rule.Ending.empty() || !lower.ends_with(rule.Ending)) continue;
+    if (rule.Ending == rule.Replacement) return std::nullopt;
+    const auto cut = rule.Ending.size();
+    return Reform(word, cut, std::string_view(lower).substr(lower.size() - cut), rule.Replacement);
+  }
+  return std::nullopt;
+}
+
+std::string AccusativeName(std::string_view text, TNamePart part, bool female) {
+  return AccusativeNames(text, female, [part](std::string_view) { return part; });
+}
 
 std::string AccusativeMale(std::string_view text) {
-  return ApplyEndingRules(text, MaleAccusativeRules);
+  return AccusativeNames(text, false, [](std::string_view lower) {
+    if (lower.ends_with("ич"_cp) || lower.ends_with("ыч"_cp)) return TNamePart::Patronymic;
+    for (const auto& f : MaleFirstNameForms)
+      if (f.Ending == lower) return TNamePart::FirstName;
+    return TNamePart::Surname;
+  });
 }
 
 std::string AccusativeFemale(std::string_view text) {
-  return ApplyEndingRules(text, FemaleAccusativeRules);
+  return AccusativeNames(text, true, [](std::string_view) { return TNamePart::Surname; });
 }
 
 std::string AccusativePosition(std::string_view text) {
-  return ApplyEndingRules(text, PositionAccusativeRules);
+  const auto words = SplitWords(text);
+  std::vector<std::optional<std::string>> forms(words.size());
+  std::vector<TCompound> phrase;
+  for (std::size_t i = 0; i < words.size();) {
+    TCompound c{i, i};
+    while (c.Last + 1 < words.size() && Between(text, words[c.Last], words[c.Last + 1]) == "-")
+      ++c.Last;
+    phrase.push_back(c);
+    i = c.Last + 1;
+    if (i == words.size() || !SamePhrase(Between(text, words[c.Last], words[i]))) {
+      DeclinePhrase(text, words, phrase, forms);
+      phrase.clear();
+    }
+  }
+  return Rebuild(text, words, forms);
+}
+
+std::string MakeFeminine(std::string_view text) {
+  auto words = SplitWords(text);
+  std::vector<std::optional<std::string>> forms(words.size());
+  for (std::size_t i = 0; i < words.size(); ++i) forms[i] = FeminineWord(text, words, i);
+  return Rebuild(text, words, forms);
 }
 
 std::string NameInitial(std::string_view text) {

@@ -10,19 +10,85 @@ namespace {
 using test::U;
 using test::W;
 
-TEST(PersonEntry, AccusativeNameFollowsTheChosenSexCapitalised) {
+TEST(PersonEntry, AccusativeNameFollowsTheFieldAndTheChosenSexCapitalised) {
   struct Case {
+    TPersonText field;
     const char* typed;
     int sex;
     const char* proposed;
   } cases[] = {
-      {"Иванов", 0, "Иванова"},   {"иванов", 0, "Иванова"}, {"Иванова", 1, "Иванову"},
-      {"Мария", 1, "Марию"},      {"Пётр", 0, "Пётр"},      {"иван петрович", 0, "Ивана Петровича"},
-      {"Иванов  ", 0, "Иванова"},  // trailing blanks go, the ending still matches
+      {ptSurname, "Иванов", 0, "Иванова"},
+      {ptSurname, "иванов", 0, "Иванова"},
+      {ptSurname, "Иванова", 1, "Иванову"},
+      {ptFirstName, "Мария", 1, "Марию"},
+      {ptFirstName, "Пётр", 0, "Петра"},
+      {ptFirstName, "иван петрович", 0, "Ивана Петровича"},
+      {ptSurname, "Иванов  ", 0, "Иванова"},  // trailing blanks go, the ending still matches
+      // the same ending declines by the field: a first name or an adjectival surname
+      {ptFirstName, "Георгий", 0, "Георгия"},
+      {ptSurname, "Долгий", 0, "Долгого"},
+      {ptSurname, "Ковальчук", 0, "Ковальчука"},
+      {ptSurname, "Ковальчук", 1, "Ковальчук"},
+      {ptPatronymic, "Ильич", 0, "Ильича"},
+      {ptPatronymic, "Ильинична", 1, "Ильиничну"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(U(ProposedAccusativeName(W(c.typed), c.sex).value_or("?")), c.proposed) << c.typed;
-  EXPECT_EQ(ProposedAccusativeName(W("Иванов"), -1), std::nullopt);
+    EXPECT_EQ(U(ProposedAccusativeName(c.field, W(c.typed), c.sex).value_or("?")), c.proposed)
+        << c.typed;
+  EXPECT_EQ(ProposedAccusativeName(ptSurname, W("Иванов"), -1), std::nullopt);
+  EXPECT_EQ(ProposedAccusativeName(ptPosition, W("Иванов"), 0), std::nullopt);
+}
+
+TEST(PersonEntry, ProposalsFollowNameAndSexButNeverOverwriteTypedText) {
+  TPersonTexts texts;
+  TAccusativeProposals proposals;
+  proposals.Reset(texts, 0);
+  auto apply = [&](int sex) {
+    for (const auto& change : proposals.Update(texts, sex)) texts[change.Field] = change.Text;
+  };
+  texts[ptSurname] = W("Смирнова");
+  texts[ptFirstName] = W("Ольга");
+  texts[ptPatronymic] = W("Викторовна");
+  texts[ptPosition] = W("ведущий бухгалтер");
+  apply(0);  // typed while "Мужчина" is chosen
+  EXPECT_EQ(U(texts[ptSurnameAcc]), "Смирнову");
+  EXPECT_EQ(U(texts[ptPositionAccusative]), "ведущего бухгалтера");
+
+  texts[ptSurname] = W("Белая");
+  apply(0);
+  EXPECT_EQ(U(texts[ptFirstNameAcc]), "Ольгу");
+  apply(1);  // then "Женщина"
+  EXPECT_EQ(U(texts[ptSurnameAcc]), "Белую");
+  EXPECT_EQ(U(texts[ptFirstNameAcc]), "Ольгу");
+  EXPECT_EQ(U(texts[ptPatronymicAcc]), "Викторовну");
+
+  texts[ptFirstNameAcc] = W("Олю");  // typed by hand
+  texts[ptFirstName] = W("Оля");
+  apply(0);
+  apply(1);
+  EXPECT_EQ(U(texts[ptFirstNameAcc]), "Олю");
+  EXPECT_FALSE(proposals.Follows(ptFirstNameAcc, texts[ptFirstNameAcc]));
+  EXPECT_TRUE(proposals.Follows(ptSurnameAcc, texts[ptSurnameAcc]));
+
+  texts[ptFirstNameAcc].clear();  // emptied: proposals come back
+  texts[ptFirstName] = W("Анна");
+  apply(1);
+  EXPECT_EQ(U(texts[ptFirstNameAcc]), "Анну");
+}
+
+TEST(PersonEntry, ShownRecordKeepsItsAccusativesAndFollowsOnlyWhereTheyAreProposals) {
+  TPersonTexts texts;
+  texts[ptSurname] = W("Петров");
+  texts[ptSurnameAcc] = W("Петрова");  // what the rules propose
+  texts[ptFirstName] = W("Лев");
+  texts[ptFirstNameAcc] = W("Лева");  // stored by hand: kept
+  TAccusativeProposals proposals;
+  proposals.Reset(texts, 0);
+  texts[ptSurname] = W("Петровский");
+  texts[ptFirstName] = W("Леон");
+  for (const auto& change : proposals.Update(texts, 0)) texts[change.Field] = change.Text;
+  EXPECT_EQ(U(texts[ptSurnameAcc]), "Петровского");
+  EXPECT_EQ(U(texts[ptFirstNameAcc]), "Лева");
 }
 
 TEST(PersonEntry, PositionAccusativeKeepsLetterCase) {

@@ -28,18 +28,17 @@ TEST(Inflection, AccusativeMaleOfNames) {
       {"Игорь"_cp, "Игоря"_cp},
       {"Николай"_cp, "Николая"_cp},
       {"Достоевский"_cp, "Достоевского"_cp},
-      {"Юрий"_cp, "Юрого"_cp},
+      {"Юрий"_cp, "Юрия"_cp},
       {"Кузьма"_cp, "Кузьму"_cp},
-      {"Илья"_cp, "Ильи"_cp},
-      {"Никита"_cp, "Никита"_cp},
-      {"Петр"_cp, "Петр"_cp},
-      {"Павел"_cp, "Павел"_cp},
-      {"Лев"_cp, "Лева"_cp},
-      // an earlier rule's result taken up by a later rule
-      {"Максим"_cp, "Максиму"_cp},
+      {"Илья"_cp, "Илью"_cp},
+      {"Никита"_cp, "Никиту"_cp},
+      {"Петр"_cp, "Петра"_cp},
+      {"Павел"_cp, "Павла"_cp},
+      {"Лев"_cp, "Льва"_cp},
+      {"Максим"_cp, "Максима"_cp},
       {"Иванов-Петров"_cp, "Иванова-Петрова"_cp},
       {"Иванов Иван Иванович"_cp, "Иванова Ивана Ивановича"_cp},
-      {"ИВАНОВ"_cp, "ИВАНОВ"_cp},
+      {"ИВАНОВ"_cp, "ИВАНОВА"_cp},
       {"", ""},
   };
   ExpectAll(AccusativeMale, cases);
@@ -64,20 +63,19 @@ TEST(Inflection, AccusativePositionOfTitles) {
       {"слесарь"_cp, "слесаря"_cp},
       {"уборщица"_cp, "уборщицу"_cp},
       {"обучающийся"_cp, "обучающегося"_cp},
-      {"водитель"_cp, "водитля"_cp},
-      {"мастер участка"_cp, "мастера участку"_cp},
-      {"бригадир"_cp, "бригадир"_cp},
-      // rule pairs that fire in turn
-      {"казак"_cp, "казаку"_cp},
-      {"сарай"_cp, "сарую"_cp},
-      {"конь"_cp, "коню"_cp},
+      {"водитель"_cp, "водителя"_cp},
+      {"мастер участка"_cp, "мастера участка"_cp},
+      {"бригадир"_cp, "бригадира"_cp},
+      {"казак"_cp, "казака"_cp},
+      {"сарай"_cp, "сарая"_cp},
+      {"конь"_cp, "коня"_cp},
       // a colon, semicolon, digit, tab or line break is no delimiter
       {"инженер:"_cp, "инженер:"_cp},
       {"инженер;"_cp, "инженер;"_cp},
       {"инженер1"_cp, "инженер1"_cp},
       {"инженер\tглавный"_cp, "инженер\tглавного"_cp},
       {"инженер\nглавный"_cp, "инженер\nглавного"_cp},
-      {"ИНЖЕНЕР"_cp, "ИНЖЕНЕР"_cp},
+      {"ИНЖЕНЕР"_cp, "ИНЖЕНЕРА"_cp},
       {"", ""},
   };
   ExpectAll(AccusativePosition, cases);
@@ -85,9 +83,12 @@ TEST(Inflection, AccusativePositionOfTitles) {
 
 TEST(Inflection, EveryDelimiterEndsAWord) {
   for (char d : WordDelimiters) {
-    std::string in = std::string("инженер"_cp) + d + std::string("инженер"_cp);
-    std::string out = std::string("инженера"_cp) + d + std::string("инженера"_cp);
-    EXPECT_EQ(test::U(AccusativePosition(in)), test::U(out)) << "delimiter " << d;
+    std::string in = std::string("Иванов"_cp) + d + std::string("Петров"_cp);
+    std::string out = std::string("Иванова"_cp) + d + std::string("Петрова"_cp);
+    EXPECT_EQ(test::U(AccusativeMale(in)), test::U(out)) << "delimiter " << d;
+    EXPECT_EQ(test::U(AccusativePosition(std::string("инженер"_cp) + d)),
+              test::U(std::string("инженера"_cp) + d))
+        << "delimiter " << d;
   }
 }
 
@@ -96,9 +97,9 @@ TEST(Inflection, MakeFeminineOfDescriptions) {
       {"Замечательно показал себя"_cp, "Замечательно показала себя"_cp},
       {"Исполнителен, честен и вежлив, он всегда аккуратен"_cp,
        "Исполнительна, честна и вежлива, она всегда аккуратна"_cp},
-      {"Способный и активный работник"_cp, "Способная и активная работник"_cp},
-      {"Развивающийся специалист"_cp, "Развивающаяся специалист"_cp},
-      {"Он умел"_cp, "Он умела"_cp},
+      {"Способный и активный работник"_cp, "Способный и активный работник"_cp},
+      {"Развивающийся специалист"_cp, "Развивающийся специалист"_cp},
+      {"Он умел"_cp, "Она умела"_cp},
       // overlapping matches: the blank after one «он» is the blank before the next
       {" он он "_cp, " она она "_cp},
       {" он он он."_cp, " она она она."_cp},
@@ -156,9 +157,9 @@ TEST(Inflection, EveryByteAndLongTexts) {
     (void)op(all);
   EXPECT_EQ(NameInitial(all), "A.");
   std::string many;
-  for (int i = 0; i < 2000; ++i) many += std::string("инженер "_cp);
+  for (int i = 0; i < 2000; ++i) many += std::string("инженер, "_cp);
   std::string expected;
-  for (int i = 0; i < 2000; ++i) expected += std::string("инженера "_cp);
+  for (int i = 0; i < 2000; ++i) expected += std::string("инженера, "_cp);
   EXPECT_EQ(AccusativePosition(many), expected);
 }
 
