@@ -42,6 +42,8 @@ bool IsUpper(char c) {
 
 bool IsLetter(char c) { return IsUpper(RusUpCase(c)); }
 
+bool IsVowel(char c) { return std::string_view("аеёиоуыэюя"_cp).find(c) != std::string_view::npos; }
+
 char LowerOf(char c) {
   const auto u = static_cast<unsigned char>(c);
   if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDF)) return static_cast<char>(u + 0x20);
@@ -133,6 +135,8 @@ std::string_view Between(std::string_view text, const TWord& a, const TWord& b) 
 
 bool OnlyBlanks(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
+bool HasVowel(std::string_view lower) { return std::any_of(lower.begin(), lower.end(), IsVowel); }
+
 // ---- names ----
 
 std::span<const TEndingRule> NameRules(TNamePart part, bool female) {
@@ -153,6 +157,10 @@ std::optional<std::string> NameWord(std::string_view word, std::string_view lowe
   if (Contains(IndeclinableSurnames, lower)) return std::nullopt;
   if (!female && part == TNamePart::FirstName)
     if (auto form = WordForm(word, lower, MaleFirstNameForms)) return form;
+  // A surname of one syllable in «-ой» is a noun, not an adjective: Цой → Цоя.
+  if (!female && part == TNamePart::Surname && lower.ends_with("ой"_cp) &&
+      !HasVowel(lower.substr(0, lower.size() - 2)))
+    return Reform(word, 1, "й"_cp, "я"_cp);
   return ApplyWordRules(word, NameRules(part, female));
 }
 
@@ -176,8 +184,15 @@ bool EndsWithAny(std::string_view word, std::initializer_list<std::string_view> 
   return false;
 }
 
+// «-ний» after a vowel is a genitive plural noun («решений», «знаний»); an
+// adjective has a consonant there («последний», «внешний», «крайний»).
+bool SoftAdjectiveStem(std::string_view w) {
+  return !w.ends_with("ний"_cp) || w.size() < 5 || !IsVowel(w[w.size() - 4]) || w == "синий"_cp;
+}
+
 // A full adjective or participle in the nominative singular.
 bool IsNominativeAdjective(std::string_view w) {
+  if (!SoftAdjectiveStem(w)) return false;
   return EndsWithAny(
       w, {"ый"_cp, "ой"_cp, "ая"_cp, "яя"_cp, "ийся"_cp, "ыйся"_cp, "аяся"_cp, "кий"_cp, "гий"_cp,
           "хий"_cp, "жий"_cp, "ший"_cp, "щий"_cp, "чий"_cp, "ний"_cp});
@@ -213,6 +228,7 @@ void DeclineCompound(std::string_view text, const std::vector<TWord>& words, con
                      bool adjective, std::vector<std::optional<std::string>>& forms) {
   for (std::size_t i = c.First; i <= c.Last; ++i) {
     if (!words[i].Delimited) continue;
+    if (i < c.Last && Contains(PositionFixedPrefixes, words[i].Lower)) continue;
     const auto word = text.substr(words[i].Begin, words[i].End - words[i].Begin);
     if (adjective) {
       forms[i] = ApplyWordRules(word, AdjectiveAccusativeRules);
@@ -244,17 +260,33 @@ void DeclinePhrase(std::string_view text, const std::vector<TWord>& words,
     const TCompound& head = phrase[adjectives];
     const std::string& last = words[head.Last].Lower;
     const bool stop = head.First == head.Last && Contains(PositionStopWords, last);
-    headNoun = !stop && !(adjectives > 0 && IsObliqueForm(last)) && !IsNominativeAdjective(last);
+    // A participle used as a noun governs the instrumental: «заведующий складом»,
+    // while «главный агроном» is an adjective and its noun.
+    const bool participle =
+        adjectives > 0 && EndsWithAny(words[phrase[adjectives - 1].Last].Lower,
+                                      {"ющий"_cp, "ющая"_cp, "ящий"_cp, "ящая"_cp});
+    headNoun = !stop && !(participle && IsObliqueForm(last)) && !IsNominativeAdjective(last);
   }
   for (std::size_t i = 0; i < adjectives; ++i) DeclineCompound(text, words, phrase[i], true, forms);
-  if (headNoun) DeclineCompound(text, words, phrase[adjectives], false, forms);
+  if (!headNoun) return;
+  DeclineCompound(text, words, phrase[adjectives], false, forms);
+  // Adjectives that end the title after its noun agree with it too
+  // («врач-педиатр участковый»); «-ой» there is a feminine oblique case.
+  bool postposed = adjectives + 1 < phrase.size();
+  for (std::size_t i = adjectives + 1; i < phrase.size(); ++i) {
+    const std::string& w = words[phrase[i].Last].Lower;
+    postposed = postposed && IsNominativeAdjective(w) && !w.ends_with("ой"_cp);
+  }
+  if (postposed)
+    for (std::size_t i = adjectives + 1; i < phrase.size(); ++i)
+      DeclineCompound(text, words, phrase[i], true, forms);
 }
 
 // ---- women's wording ----
 
 // A masculine full adjective or participle in the nominative.
 bool IsMasculineAdjective(std::string_view w) {
-  if (Contains(FeminineKeptNouns, w)) return false;
+  if (Contains(FeminineKeptNouns, w) || !SoftAdjectiveStem(w)) return false;
   return EndsWithAny(w, {"ый"_cp, "ой"_cp, "ийся"_cp, "ыйся"_cp, "кий"_cp, "гий"_cp, "хий"_cp,
                          "жий"_cp, "ший"_cp, "щий"_cp, "чий"_cp, "ний"_cp});
 }
@@ -267,9 +299,9 @@ bool IsAttributeBefore(std::string_view w) {
 }
 
 constexpr std::string_view kFunctionWords[] = {
-    "как"_cp, "так"_cp, "уже"_cp, "лишь"_cp, "хотя"_cp, "чем"_cp, "тем"_cp, "он"_cp,
-    "его"_cp, "ему"_cp, "им"_cp,  "всех"_cp, "нас"_cp,  "вас"_cp, "их"_cp,  "бы"_cp,
-    "же"_cp,  "ли"_cp,  "не"_cp,  "ни"_cp,   "весь"_cp, "сам"_cp,
+    "как"_cp, "так"_cp, "уже"_cp,  "лишь"_cp, "хотя"_cp,  "чем"_cp, "тем"_cp,  "он"_cp, "его"_cp,
+    "ему"_cp, "им"_cp,  "всех"_cp, "нас"_cp,  "вас"_cp,   "их"_cp,  "бы"_cp,   "же"_cp, "ли"_cp,
+    "не"_cp,  "ни"_cp,  "весь"_cp, "сам"_cp,  "очень"_cp, "был"_cp, "стал"_cp,
 };
 
 // The start of a masculine noun that an adjective before it agrees with.
@@ -284,7 +316,32 @@ bool LooksLikeMasculineNoun(std::string_view w) {
 // agreeing with a noun that follows («Исполнительный, аккуратный.» against
 // «исполнительный, аккуратный работник»).
 bool IsPredicative(std::string_view text, const std::vector<TWord>& words, std::size_t i) {
-  const bool ambiguous = words[i].Lower.ends_with("ой"_cp);  // also feminine oblique
+  // After a noun, a row of adjectives agrees with that noun: «Работник
+  // добросовестный и ответственный».
+  std::size_t first = i;
+  while (first > 0) {
+    const auto sep = Between(text, words[first - 1], words[first]);
+    const std::string& before = words[first - 1].Lower;
+    const bool link = OnlyBlanks(sep) && (before == "и"_cp || before == "или"_cp);
+    const bool adjective = IsMasculineAdjective(before) && !before.ends_with("ой"_cp) &&
+                           sep.find_first_not_of(", ") == std::string_view::npos &&
+                           std::count(sep.begin(), sep.end(), ',') <= 1;
+    if (!link && !adjective) break;
+    --first;
+  }
+  if (first > 0 && OnlyBlanks(Between(text, words[first - 1], words[first])) &&
+      LooksLikeMasculineNoun(words[first - 1].Lower))
+    return false;
+  if (words[i].Lower.ends_with("ой"_cp)) {
+    // Far more often a feminine oblique case («с почётной грамотой»): only a
+    // sentence that begins with it, or «он», and ends it there is about the employee.
+    const std::string_view before =
+        i == 0 ? std::string_view() : Between(text, words[i - 1], words[i]);
+    const bool starts = i == 0 || before.find_first_of(".!?;") != std::string_view::npos ||
+                        (OnlyBlanks(before) && words[i - 1].Lower == "он"_cp);
+    const bool ends = i + 1 == words.size() || !OnlyBlanks(Between(text, words[i], words[i + 1]));
+    return starts && ends;
+  }
   std::size_t j = i;
   while (j + 1 < words.size()) {
     const auto sep = Between(text, words[j], words[j + 1]);
@@ -293,12 +350,12 @@ bool IsPredicative(std::string_view text, const std::vector<TWord>& words, std::
     const bool comma = !blanks && sep.find_first_not_of(", ") == std::string_view::npos &&
                        std::count(sep.begin(), sep.end(), ',') == 1;
     if (!blanks && !comma) return true;
-    if (next == "и"_cp || next == "или"_cp || IsMasculineAdjective(next)) {
+    if (next == "и"_cp || next == "или"_cp ||
+        (IsMasculineAdjective(next) && !next.ends_with("ой"_cp))) {
       j = j + 1;
       continue;
     }
-    if (blanks && LooksLikeMasculineNoun(next)) return false;
-    return !ambiguous || comma;
+    return !(blanks && LooksLikeMasculineNoun(next));
   }
   return true;
 }

@@ -115,6 +115,12 @@ inline constexpr TEndingRule PositionNounForms[] = {
 #undef KADROTCH_CONSONANT_RULES
 #undef KADROTCH_FIRST_DECLENSION_RULES
 
+// First parts of a hyphenated title that never decline: шеф-повар → шеф-повара.
+inline constexpr std::string_view PositionFixedPrefixes[] = {
+    "шеф"_cp, "генерал"_cp, "штаб"_cp,  "обер"_cp,    "унтер"_cp,
+    "экс"_cp, "лейб"_cp,    "контр"_cp, "премьер"_cp, "вице"_cp,
+};
+
 // Words that end a position's head phrase: what follows them is a complement.
 inline constexpr std::string_view PositionStopWords[] = {
     "по"_cp,  "в"_cp,  "во"_cp,  "на"_cp,  "с"_cp,  "со"_cp, "и"_cp,   "или"_cp,
@@ -201,6 +207,8 @@ inline constexpr TEndingRule FeminineWordForms[] = {
     {"одет"_cp, "одета"_cp},
     {"взят"_cp, "взята"_cp},
     {"уволен"_cp, "уволена"_cp},
+    {"достоин"_cp, "достойна"_cp},
+    {"недостоин"_cp, "недостойна"_cp},
 };
 
 // Nouns that end like a past verb or a short adjective; they keep their form.
@@ -306,6 +314,7 @@ inline constexpr TEndingRule FeminineEndingRules[] = {
     {"ряжен"_cp, "ряжена"_cp},
     {"ужен"_cp, "ужна"_cp},
     {"ажен"_cp, "ажна"_cp},
+    {"ёжен"_cp, "ёжна"_cp},
     {"ежен"_cp, "ежна"_cp},
     {"ожен"_cp, "ожна"_cp},
     {"жен"_cp, "жена"_cp},
@@ -332,9 +341,14 @@ inline constexpr TEndingRule FeminineEndingRules[] = {
     {"питан"_cp, "питана"_cp},
     {"ытан"_cp, "ытана"_cp},
     {"знан"_cp, "знана"_cp},
-    {"нят"_cp, "нята"_cp},
+    {"инят"_cp, "инята"_cp},
+    {"анят"_cp, "анята"_cp},
+    {"снят"_cp, "снята"_cp},
+    {"днят"_cp, "днята"_cp},
+    {"тнят"_cp, "тнята"_cp},
     // short adjectives in «-ив», «-ел»
     {"лив"_cp, "лива"_cp},
+    {"юбив"_cp, "юбива"_cp},
     {"чив"_cp, "чива"_cp},
     {"нив"_cp, "нива"_cp},
     {"сив"_cp, "сива"_cp},
