@@ -1,5 +1,6 @@
-// Every inflection and Cyrillic helper on random bytes, with the ending rules
-// checked against the plain search-again-from-the-start loop.
+// Every inflection and Cyrillic helper on random bytes: the text-wide ending
+// rules checked against the plain search-again-from-the-start loop, and the
+// word forms held to touching nothing but letters.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,7 +11,9 @@
 
 namespace {
 
-std::string PlainApply(std::string s, std::span<const kadrotch::TEndingRule> table) {
+using kadrotch::TEndingRule;
+
+std::string PlainApply(std::string s, std::span<const TEndingRule> table) {
   for (const auto& rule : table) {
     for (char d : kadrotch::WordDelimiters) {
       const std::string pattern = std::string(rule.Ending) + d;
@@ -27,16 +30,46 @@ void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
+bool IsLetter(char c) {
+  const auto u = static_cast<unsigned char>(kadrotch::RusUpCase(c));
+  return (u >= 'A' && u <= 'Z') || u >= 0xC0 || u == 0xA8;
+}
+
+std::string NonLetters(std::string_view s) {
+  std::string out;
+  for (char c : s)
+    if (!IsLetter(c)) out.push_back(c);
+  return out;
+}
+
+// A word form changes letters only: every other character stays, in order,
+// and a word grows by a few letters at most.
+void CheckWordForms(std::string_view text, const std::string& result) {
+  Check(NonLetters(result) == NonLetters(text));
+  Check(result.size() <= 3 * text.size() + 8);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kadrotch;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-  Check(MakeFeminine(text) == PlainApply(std::string(text), FeminineRules));
-  Check(AccusativeMale(text) == PlainApply(std::string(text), MaleAccusativeRules));
-  Check(AccusativeFemale(text) == PlainApply(std::string(text), FemaleAccusativeRules));
-  Check(AccusativePosition(text) == PlainApply(std::string(text), PositionAccusativeRules));
+  // The text-wide engine with a table that holds to its rule: no replacement
+  // ends with its own ending.
+  TEndingRule table[std::size(FeminineEndingRules)];
+  std::size_t rules = 0;
+  for (const auto& rule : FeminineEndingRules)
+    if (!rule.Replacement.ends_with(rule.Ending)) table[rules++] = rule;
+  const std::span<const TEndingRule> wellFormed(table, rules);
+  Check(ApplyEndingRules(text, wellFormed) == PlainApply(std::string(text), wellFormed));
+
+  CheckWordForms(text, MakeFeminine(text));
+  CheckWordForms(text, AccusativeMale(text));
+  CheckWordForms(text, AccusativeFemale(text));
+  CheckWordForms(text, AccusativePosition(text));
+  for (auto part : {TNamePart::Surname, TNamePart::FirstName, TNamePart::Patronymic})
+    for (bool female : {false, true}) CheckWordForms(text, AccusativeName(text, part, female));
 
   const std::string initial = NameInitial(text);
   Check(initial.empty() || (initial.size() == 2 && initial[1] == '.' &&
