@@ -33,6 +33,12 @@ void BM_AccusativePosition200(benchmark::State& state) {
 }
 BENCHMARK(BM_AccusativePosition200);
 
+void BM_AccusativeMale200(benchmark::State& state) {
+  const std::string text = Description();
+  for (auto _ : state) benchmark::DoNotOptimize(AccusativeMale(text));
+}
+BENCHMARK(BM_AccusativeMale200);
+
 void BM_RusCompareKey200(benchmark::State& state) {
   const std::string text = Description();
   for (auto _ : state) benchmark::DoNotOptimize(RusCompareKey(text));
