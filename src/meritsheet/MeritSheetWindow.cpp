@@ -49,8 +49,6 @@ constexpr int kButtonHeight = 25;
 constexpr int kButtonGap = 8;
 constexpr int kHelpContext = 104;
 constexpr int kReviewRefusedContext = 19;
-// Sizes beyond any screen come from a damaged forms.ini, not from a user.
-constexpr int kMaxSide = 16384;
 
 constexpr std::string_view kGridHint = "Проставляйте оценки здесь"_cp;
 constexpr std::string_view kReviewRefused =
@@ -392,8 +390,6 @@ void TMeritSheetForm::showEvent(QShowEvent* event) {
   frame->setMinimumHeight(std::max(frame->minimumHeight(), kMinWindowHeight));
   TFormPlacement p = RestoreFormPlacement(kFormName, kDefaultWidth, kDefaultHeight);
   // A damaged file must not hide the window.
-  if (p.Width <= 0 || p.Width > kMaxSide) p.Width = kDefaultWidth;
-  if (p.Height <= 0 || p.Height > kMaxSide) p.Height = kDefaultHeight;
   QRect bounds(p.Left, p.Top, p.Width, p.Height);
   if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea()) {
     const QRect area = sub->mdiArea()->viewport()->rect();

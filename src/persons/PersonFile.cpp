@@ -60,8 +60,12 @@ void SavePersonFile(const std::filesystem::path& file, const TPersonFileData& da
 
 std::optional<TPersonFileData> LoadPersonFile(const std::filesystem::path& file) {
   std::string bytes;
-  if (!ReadFileBytes(file, bytes)) {
-    ShowError(std::string("Нет доступа к файлу: "_cp) + PathText(file), 8);
+  bool tooLarge = false;
+  if (!ReadFileBytes(file, bytes, kMaxPersonFileSize, &tooLarge)) {
+    if (tooLarge)
+      ShowError(FileTooLargeText(file, kMaxPersonFileSize), kFileTooLargeContext);
+    else
+      ShowError(std::string("Нет доступа к файлу: "_cp) + PathText(file), 8);
     return std::nullopt;
   }
   std::vector<std::string> lines = SplitLines(bytes);

@@ -14,6 +14,7 @@
 #include "report/Editor.h"
 #include "russian/Cp1251.h"
 #include "shell/AppState.h"
+#include "shell/FileUtil.h"
 #include "shell/FormKit.h"
 #include "shell/Help.h"
 #include "shell/MainWindow.h"
@@ -135,8 +136,9 @@ void TEditorSettingsForm::SetBtnClick() {
   if (!chosen) return;
   const std::string text = PathText(*chosen);
   // The settings file holds Windows-1251: a path it cannot hold would name
-  // another file when read back.
-  if (PathFromText(text) != *chosen) {
+  // another file when read back, and one longer than the system takes could
+  // never be started.
+  if (PathFromText(text) != *chosen || !PathFitsSystem(*chosen)) {
     ShowError(std::string("Путь к редактору не может быть записан: "_cp) + text, kHelpContext);
     return;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <new>
 #include <queue>
 #include <vector>
 
@@ -348,17 +349,24 @@ bool CompileReport(const std::string& templateName, bool marks, const TReportFil
   const std::filesystem::path templatePath = files.PatternsDir / (templateName + ".rtf");
   const int minSIncluding = ReadMinSIncluding(files.EditorIniFile);
   std::string templateText;
-  if (!ReadFileBytes(templatePath, templateText)) {
+  if (!ReadFileBytes(templatePath, templateText, kMaxTemplateFileSize)) {
     ShowError(std::string("Невозможно прочесть шаблон: "_cp) + PathText(templatePath), 29);
     return false;
   }
 
   data.Marks = marks;
   data.Today = Today();
-  data.GradeText = GradeDescriptions(sheet, table, data.Worker.Sex);
-  const int qualityCount = evaluationSheet ? table.AssessedCount(data.Worker.JobGroup) : 0;
-  const std::string report =
-      AssembleReport(templateText, evaluationSheet, minSIncluding, data, sheet, qualityCount);
+  std::string report;
+  try {
+    data.GradeText = GradeDescriptions(sheet, table, data.Worker.Sex);
+    const int qualityCount = evaluationSheet ? table.AssessedCount(data.Worker.JobGroup) : 0;
+    report =
+        AssembleReport(templateText, evaluationSheet, minSIncluding, data, sheet, qualityCount);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out: nothing was written, the old report stays.
+    ShowError(std::string("Невозможно создать файл отчёта: "_cp) + PathText(files.ReportFile), 30);
+    return false;
+  }
 
   if (IsReadOnly(files.ReportFile)) ClearAttributes(files.ReportFile);
   if (WriteFileAtomic(files.ReportFile, report) != TWriteResult::Ok) {

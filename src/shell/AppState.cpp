@@ -4,6 +4,7 @@
 
 #include "russian/Cp1251.h"
 #include "shell/Clock.h"
+#include "shell/FileUtil.h"
 #include "shell/IniFile.h"
 #include "shell/Messages.h"
 
@@ -95,6 +96,17 @@ bool CreateFolderTree() {
                                  &BossesDir, &WorkersDir, &ReportsDir})
     CreateFolder(*folder);
   return !FolderCreateFailed;
+}
+
+void RemoveLeftoverSaves() {
+  std::string cutOff;
+  for (const fs::path* folder :
+       {&DataDir, &InitDir, &TablesDir, &UserDocsDir, &BossesDir, &WorkersDir, &ReportsDir})
+    for (const fs::path& file : RemoveLeftoverTempFiles(*folder))
+      cutOff += (cutOff.empty() ? "" : ", ") + PathText(file);
+  if (!cutOff.empty())
+    ShowWarning(
+        std::string("Сохранение было прервано, файлы остались в прежнем виде: "_cp) + cutOff, 35);
 }
 
 }  // namespace kadrotch

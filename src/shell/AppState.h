@@ -63,4 +63,9 @@ bool CreateFolder(const std::filesystem::path& path);
 // then ends the application.
 bool CreateFolderTree();
 
+// Removes the temporary files that killed saves left in the folders the
+// program writes, and says once which files such a save was cut off for
+// ("Сохранение было прервано, файлы остались в прежнем виде: ", 35).
+void RemoveLeftoverSaves();
+
 }  // namespace kadrotch

@@ -6,7 +6,9 @@
 // keeps the other bits.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,12 +33,45 @@ TWriteResult WriteFileAtomic(const std::filesystem::path& target, std::string_vi
 // permission bits only: a root process could write anyway.
 bool IsReadOnly(const std::filesystem::path& file);
 
-// Gives the owner write permission, other bits kept. False on failure.
+// Gives the owner write permission, other bits kept. False on failure and
+// for anything but a regular file.
 bool ClearAttributes(const std::filesystem::path& file);
 
+// One version of a file on disk: a save by another program (which replaces
+// the file) or a write in place changes it.
+struct TFileStamp {
+  std::uintmax_t Device = 0;
+  std::uintmax_t Inode = 0;
+  std::intmax_t Size = 0;
+  std::intmax_t ModifiedNs = 0;
+  bool operator==(const TFileStamp&) const = default;
+};
+// The stamp of the file as it is now; nothing when there is no such file.
+std::optional<TFileStamp> FileStampOf(const std::filesystem::path& file);
+
+// True when the system takes the path: shorter than PATH_MAX and no part
+// longer than the longest file name.
+bool PathFitsSystem(const std::filesystem::path& path);
+
+// Removes from folder the temporary files that killed saves left behind:
+// names of WriteFileAtomic's making whose lock no running save holds.
+// Returns the targets for which the leftover was newer than the target: a
+// save of them was cut off and they hold what was there before.
+std::vector<std::filesystem::path> RemoveLeftoverTempFiles(const std::filesystem::path& folder);
+
+// Sizes far beyond any real file of each kind. A larger file is refused
+// before it is read: reading it whole could exhaust memory.
+constexpr std::uintmax_t kMaxTableFileSize = 8u << 20;
+constexpr std::uintmax_t kMaxPersonFileSize = 1u << 20;
+constexpr std::uintmax_t kMaxIniFileSize = 1u << 20;
+constexpr std::uintmax_t kMaxTemplateFileSize = 32u << 20;
+constexpr std::uintmax_t kNoSizeLimit = UINTMAX_MAX;
+
 // The whole file as bytes. False when it is not a regular file (a folder,
-// a pipe, a device), cannot be opened for reading or a read fails.
-bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes);
+// a pipe, a device), cannot be opened for reading, a read fails, memory runs
+// out, or it is larger than maxBytes (then tooLarge is set when given).
+bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes,
+                   std::uintmax_t maxBytes = kNoSizeLimit, bool* tooLarge = nullptr);
 
 // Reads bytes line by line, accepting CR LF and LF. A last line without a
 // line end still counts; a trailing line end adds no empty line. Only the CR

@@ -28,8 +28,6 @@ namespace {
 
 fs::path DefaultIniFileName() { return fs::path(ExecutablePath()).replace_extension(".INI"); }
 
-constexpr std::size_t MaxIniStrLength = 1023;
-
 void ReportToStderr(const std::string& text, const std::string& caption) {
   std::fprintf(stderr, "kadrotch: %s: %s\n", caption.c_str(), text.c_str());
 }
@@ -66,7 +64,14 @@ class TIniFile {
   CSimpleIniA ini_;
 };
 
-enum class TLoad { Missing, Loaded, Unusable };
+// Unusable: no file can be read or written there (a folder, no access).
+// NotText: a file, but not one of text lines (a NUL byte, UTF-16, far too
+// large): the parser would stop at the first NUL and lose the rest.
+enum class TLoad { Missing, Loaded, Unusable, NotText };
+
+// UTF-16 and UTF-32 files hold NUL bytes in every line's brackets, "=" and
+// line ends, so a NUL anywhere tells them too.
+bool LooksLikeText(std::string_view bytes) { return bytes.find('\0') == std::string_view::npos; }
 
 // Only a regular file is read: a device or a pipe in its place could block
 // or never end.
@@ -76,9 +81,31 @@ TLoad LoadIniFile(const fs::path& file, TIniFile& ini) {
   if (!fs::exists(status))
     return !ec || ec == std::errc::no_such_file_or_directory ? TLoad::Missing : TLoad::Unusable;
   std::string bytes;
-  if (!fs::is_regular_file(status) || !ReadFileBytes(file, bytes) || !ini.Load(bytes))
-    return TLoad::Unusable;
+  bool tooLarge = false;
+  if (!fs::is_regular_file(status)) return TLoad::Unusable;
+  if (!ReadFileBytes(file, bytes, kMaxIniFileSize, &tooLarge))
+    return tooLarge ? TLoad::NotText : TLoad::Unusable;
+  if (!LooksLikeText(bytes)) return TLoad::NotText;
+  if (!ini.Load(bytes)) return TLoad::Unusable;
   return TLoad::Loaded;
+}
+
+// The first free name "<file>.unreadable", "<file>.unreadable2", ...
+fs::path BackupName(const fs::path& file) {
+  std::error_code ec;
+  fs::path backup = file;
+  backup += ".unreadable";
+  for (int n = 2; fs::exists(fs::symlink_status(backup, ec)) && n < 1000; ++n) {
+    backup = file;
+    backup += ".unreadable" + std::to_string(n);
+  }
+  return backup;
+}
+
+// A copy of the unreadable file beside it, made before the file is replaced.
+bool BackUp(const fs::path& file) {
+  std::string bytes;
+  return ReadFileBytes(file, bytes) && WriteFileAtomic(BackupName(file), bytes) == TWriteResult::Ok;
 }
 
 // The value as stored, or nothing when the file, section or key is missing.
@@ -124,29 +151,47 @@ std::string OneLine(std::string value) {
   return value;
 }
 
-bool WriteValueTo(const fs::path& file, const std::string& section, const std::string& ident,
-                  const std::string& value) {
+enum class TWritten { Yes, No, Skipped };
+
+TWritten WriteValueTo(const fs::path& file, const std::string& section, const std::string& ident,
+                      const std::string& value, TUnreadableIni unreadable) {
   TIniFile ini;
   // A read-only file refuses the write like any other failure, found from
   // the permission bits since a root process could write anyway.
-  if (IsReadOnly(file) || LoadIniFile(file, ini) == TLoad::Unusable) return false;
-  if (ini->SetValue(section.c_str(), ident.c_str(), OneLine(value).c_str()) < 0) return false;
+  if (IsReadOnly(file)) return TWritten::No;
+  switch (LoadIniFile(file, ini)) {
+    case TLoad::Unusable:
+      return TWritten::No;
+    case TLoad::NotText:
+      if (unreadable == TUnreadableIni::Keep) return TWritten::Skipped;
+      if (!BackUp(file)) return TWritten::No;
+      break;
+    case TLoad::Missing:
+    case TLoad::Loaded:
+      break;
+  }
+  if (ini->SetValue(section.c_str(), ident.c_str(), OneLine(value).c_str()) < 0)
+    return TWritten::No;
   std::string text;
   // A byte order mark the file began with is written back; none is added.
-  if (ini->Save(text, true) < 0) return false;
+  if (ini->Save(text, true) < 0) return TWritten::No;
+  std::string out = WithCrLf(text);
+  // A first key that begins with the bytes of a UTF-8 signature would lose
+  // them when read back; an empty line first keeps them part of the key.
+  if (!ini->IsUnicode() && out.starts_with("\xEF\xBB\xBF")) out.insert(0, "\r\n");
   // Written beside and renamed over, so a failed write leaves the old file.
-  return WriteFileAtomic(file, WithCrLf(text)) == TWriteResult::Ok;
+  return WriteFileAtomic(file, out) == TWriteResult::Ok ? TWritten::Yes : TWritten::No;
 }
 
-void WriteValue(const std::string& ident, const std::string& value) {
+void WriteValue(const std::string& ident, const std::string& value, TUnreadableIni unreadable) {
   const fs::path file = IniFileName;
-  bool written = false;
+  TWritten written = TWritten::No;
   try {
-    written = WriteValueTo(file, IniSection, ident, value);
+    written = WriteValueTo(file, IniSection, ident, value, unreadable);
   } catch (...) {
-    written = false;
+    written = TWritten::No;
   }
-  if (!written) ReportIniWriteError(file);
+  if (written == TWritten::No) ReportIniWriteError(file);
 }
 
 }  // namespace
@@ -202,13 +247,16 @@ int ReadIniInt(const std::string& ident, int defaultValue) {
 std::string ReadIniStr(const std::string& ident, const std::string& defaultValue) {
   std::optional<std::string> value = ReadValue(ident);
   if (!value) return defaultValue;
-  if (value->size() > MaxIniStrLength) value->resize(MaxIniStrLength);
   return *value;
 }
 
-void WriteIniInt(const std::string& ident, int value) { WriteValue(ident, std::to_string(value)); }
+void WriteIniInt(const std::string& ident, int value, TUnreadableIni unreadable) {
+  WriteValue(ident, std::to_string(value), unreadable);
+}
 
-void WriteIniStr(const std::string& ident, const std::string& value) { WriteValue(ident, value); }
+void WriteIniStr(const std::string& ident, const std::string& value, TUnreadableIni unreadable) {
+  WriteValue(ident, value, unreadable);
+}
 
 TIniWriteErrorReporter SetIniWriteErrorReporter(TIniWriteErrorReporter reporter) {
   TIniWriteErrorReporter previous = std::move(gReporter);

@@ -29,15 +29,28 @@ void ResetIniDefaults();
 // "0X1F4" and "$1F4" are hexadecimal, anything else decimal with an optional
 // sign; a value outside the integer range counts as not a number.
 int ReadIniInt(const std::string& ident, int defaultValue);
-// The value of ident cut to 1023 characters; defaultValue when the file, the
-// section or the key is missing.
+// The value of ident, whole; defaultValue when the file, the section or the
+// key is missing.
 std::string ReadIniStr(const std::string& ident, const std::string& defaultValue);
+
+// What a write does with a file that cannot be read as text lines (a NUL
+// byte, UTF-16, far too large), whose settings read as their defaults.
+enum class TUnreadableIni {
+  // Left untouched, nothing written, nothing said: what is written without
+  // the user asking (window placement) must not destroy it.
+  Keep,
+  // A setting the user changed: the file is copied to "<file>.unreadable"
+  // first, then replaced by a file holding the new value.
+  Replace,
+};
 
 // Write one value, creating the file and the section when missing and keeping
 // every other section and key. A failed write is reported through the write
 // error reporter; the caller is not told and the file stays as it was.
-void WriteIniInt(const std::string& ident, int value);
-void WriteIniStr(const std::string& ident, const std::string& value);
+void WriteIniInt(const std::string& ident, int value,
+                 TUnreadableIni unreadable = TUnreadableIni::Replace);
+void WriteIniStr(const std::string& ident, const std::string& value,
+                 TUnreadableIni unreadable = TUnreadableIni::Replace);
 
 // The number in an INI value as ReadIniInt reads it; nothing when it is none.
 std::optional<int> ParseIniInt(std::string_view text);

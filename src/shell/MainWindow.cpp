@@ -36,8 +36,6 @@ const QString kTableForm = QStringLiteral("PersonalsTableForm");
 const QString kMeritSheetForm = QStringLiteral("MeritSheetForm");
 constexpr int kDefaultWidth = 630;
 constexpr int kDefaultHeight = 460;
-// Sizes beyond any screen come from a damaged forms.ini, not from a user.
-constexpr int kMaxSide = 16384;
 
 QMenu* Submenu(QWidget* owner, QMenu* parent, const char* name, const QString& caption) {
   QMenu* menu = parent ? parent->addMenu(caption) : new QMenu(caption, owner);
@@ -120,7 +118,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   BuildMenu();
 
   // FormCreate: the folder tree first; a folder that cannot be made ends the run.
-  if (!CreateFolderTree()) terminate_ = true;
+  if (!CreateFolderTree())
+    terminate_ = true;
+  else
+    RemoveLeftoverSaves();
   RestorePlacement();
   // The help viewer reads HelpFile, set with the other paths of the state.
 }
@@ -472,10 +473,8 @@ void TMainForm::changeEvent(QEvent* event) {
 
 void TMainForm::RestorePlacement() {
   TFormPlacement p = RestoreFormPlacement(kName, kDefaultWidth, kDefaultHeight);
-  // A damaged file must not hide the window: sizes out of reason take the
-  // defaults, and a position on no screen goes to the corner.
-  if (p.Width <= 0 || p.Width > kMaxSide) p.Width = kDefaultWidth;
-  if (p.Height <= 0 || p.Height > kMaxSide) p.Height = kDefaultHeight;
+  // A damaged file must not hide the window: a position on no screen goes to
+  // the corner.
   QRect bounds(p.Left, p.Top, p.Width, p.Height);
   bool onScreen = false;
   for (QScreen* screen : QGuiApplication::screens())

@@ -47,6 +47,8 @@ void SaveFormPlacement(const std::string& name, const TFormPlacement& placement,
 
 // Reads "Left" and "Top" (default 0), "Width" and "Height" (the defaults
 // given) and "WindowState" (default normal; an unknown value reads as normal).
+// Values no screen could have (a damaged file) read as their defaults, so
+// the edges computed from them never overflow.
 TFormPlacement RestoreFormPlacement(const std::string& name, int defaultWidth, int defaultHeight);
 
 // Size only, whatever the window state.

@@ -33,4 +33,9 @@ bool SaveUserFile(const std::filesystem::path& file, std::string_view bytes, boo
   return false;
 }
 
+std::string FileTooLargeText(const std::filesystem::path& file, std::uintmax_t limit) {
+  return std::string("Файл слишком велик (больше "_cp) + std::to_string(limit >> 20) +
+         std::string(" МБ): "_cp) + PathText(file);
+}
+
 }  // namespace kadrotch

@@ -3,7 +3,9 @@
 // messages, the same for every such file.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace kadrotch {
@@ -17,5 +19,11 @@ namespace kadrotch {
 // result is false. Written tells whether the file was written.
 bool SaveUserFile(const std::filesystem::path& file, std::string_view bytes, bool confirmReadOnly,
                   bool showErrors, bool* written = nullptr);
+
+// Help topic of a file refused for its size.
+constexpr int kFileTooLargeContext = 34;
+// "Файл слишком велик (больше N МБ): " and the file: the message of a reader
+// that refused a file larger than limit.
+std::string FileTooLargeText(const std::filesystem::path& file, std::uintmax_t limit);
 
 }  // namespace kadrotch

@@ -1,5 +1,6 @@
 #include "table/QualitiesTable.h"
 
+#include <new>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -13,6 +14,8 @@
 namespace kadrotch {
 
 namespace {
+
+constexpr int kChangedOnDiskContext = 36;
 
 constexpr std::string_view kHeader =
     "Кадромер: таблица качеств. Создан приложением \"KADROTCH.EXE\""_cp;
@@ -291,10 +294,29 @@ void TQualitiesTable::DeleteQuality(int index) {
 bool TQualitiesTable::LoadFromFile(const std::filesystem::path& fileName) {
   const std::string shownName = PathText(fileName);
   std::string bytes;
-  if (!ReadFileBytes(fileName, bytes)) {
-    ReportError(Text("Нет доступа к файлу: "_cp) + shownName, 8);
+  bool tooLarge = false;
+  if (!ReadFileBytes(fileName, bytes, kMaxTableFileSize, &tooLarge)) {
+    if (tooLarge)
+      ReportError(FileTooLargeText(fileName, kMaxTableFileSize), kFileTooLargeContext);
+    else
+      ReportError(Text("Нет доступа к файлу: "_cp) + shownName, 8);
     return false;
   }
+  try {
+    return LoadFromBytes(fileName, bytes, FileStampOf(fileName));
+  } catch (const std::bad_alloc&) {
+    // The working copies are dropped with the exception; the table in use is untouched.
+    menWork_ = TStringMatrix(kTextCols, 1);
+    womenWork_ = TStringMatrix(kTextCols, 1);
+    groupWork_ = TStringMatrix(1, 2);
+    ReportError(Text("Файл разрушен или повреждён: "_cp) + shownName, 10);
+    return false;
+  }
+}
+
+bool TQualitiesTable::LoadFromBytes(const std::filesystem::path& fileName, const std::string& bytes,
+                                    const std::optional<TFileStamp>& stamp) {
+  const std::string shownName = PathText(fileName);
   TLineReader in(bytes);
   std::string_view line1, line2;
   if (!in.Next(line1) || line1 != kHeader || !in.Next(line2) || line2 != kMenTitle) {
@@ -341,6 +363,7 @@ bool TQualitiesTable::LoadFromFile(const std::filesystem::path& fileName) {
       groupWork_.SetCell(col, row + 1, std::string(1, flags[row][col]));
 
   fileName_ = fileName;
+  stamp_ = stamp;
   // The working copies become the table; the old table goes with them.
   std::swap(men_, menWork_);
   std::swap(women_, womenWork_);
@@ -380,11 +403,21 @@ std::string TQualitiesTable::TableText() const {
 }
 
 bool TQualitiesTable::SaveToFile(const std::filesystem::path& fileName) {
+  // Another copy of the program or another user saved the file since it was
+  // read: writing now would silently drop their change.
+  std::error_code ec;
+  if (!fileName_.empty() && std::filesystem::equivalent(fileName, fileName_, ec) && stamp_ &&
+      FileStampOf(fileName) != stamp_ &&
+      !AskQuestion(Text("Файл изменён другой программой после того, как был прочитан. "
+                        "Перезаписать его?"_cp),
+                   kChangedOnDiskContext))
+    return true;
   bool written = false;
   if (!SaveUserFile(fileName, TableText(), ConfirmReadOnly, ShowErrors, &written)) return false;
   if (written) {
     modified_ = false;
     fileName_ = fileName;
+    stamp_ = FileStampOf(fileName);
   }
   return true;
 }

@@ -9,8 +9,10 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "shell/FileUtil.h"
 #include "table/StringMatrix.h"
 
 namespace kadrotch {
@@ -103,7 +105,10 @@ class TQualitiesTable {
   void SetQuality(int index, const TManFeature& men, const TManFeature& women);
   void DeleteQuality(int index);
 
-  // Files. LoadFromFile: true on success; on failure the message was shown
+  // Files. SaveToFile asks "Файл изменён другой программой после того, как
+  // был прочитан. Перезаписать его?" (36) before overwriting the table's own
+  // file when someone else saved it since; on no nothing is written.
+  // LoadFromFile: true on success; on failure the message was shown
   // and the table is exactly as before. ReadTable ignores the result.
   // SaveToFile: false when the file cannot be created or written (the
   // previous file is then untouched); true otherwise, also when the user
@@ -114,12 +119,18 @@ class TQualitiesTable {
 
  private:
   void Changed();
+  // The file's bytes read into the table; false (with the message shown) for
+  // a file that is not a table or is damaged.
+  bool LoadFromBytes(const std::filesystem::path& fileName, const std::string& bytes,
+                     const std::optional<TFileStamp>& stamp);
   void ReportError(const std::string& text, int helpContext) const;
   void ReportDuplicate(const std::string& text) const;
   void WriteFeature(TStringMatrix& grid, int row, const TManFeature& feature);
   std::string TableText() const;
 
   std::filesystem::path fileName_;
+  // The file as it was read or last written here.
+  std::optional<TFileStamp> stamp_;
   bool modified_ = false;
   TStringMatrix men_{5, 1}, women_{5, 1}, groups_{1, 2};
   TStringMatrix menWork_{5, 1}, womenWork_{5, 1}, groupWork_{1, 2};

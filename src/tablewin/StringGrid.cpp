@@ -238,6 +238,15 @@ void TStringGrid::SetDrawCellHandler(TDrawCellHandler handler) {
   viewport()->update();
 }
 
+QString FittingText(std::string_view cell, const QFontMetrics& metrics, int width) {
+  // No character is narrower than a pixel: what lies beyond the width in
+  // characters cannot show, and a text of megabytes must not be laid out
+  // at every repaint.
+  const std::size_t visible = std::size_t(std::max(width, 0)) + 1;
+  const QString text = ToScreen(cell.substr(0, visible));
+  return metrics.elidedText(text, Qt::ElideRight, width);
+}
+
 void TStringGrid::DrawCellDefault(QPainter& painter, int col, int row, const QRect& rect,
                                   TGridDrawState state) const {
   QPalette::ColorRole back = QPalette::Base;
@@ -253,7 +262,9 @@ void TStringGrid::DrawCellDefault(QPainter& painter, int col, int row, const QRe
   const std::string& cell = Cell(col, row);
   if (!cell.empty()) {
     painter.setPen(palette().color(text));
-    painter.drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, ToScreen(cell));
+    const QRect textRect = rect.adjusted(2, 0, -2, 0);
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                     FittingText(cell, painter.fontMetrics(), textRect.width()));
   }
   if (state.Focused) {
     painter.setPen(QPen(palette().color(QPalette::HighlightedText), 1, Qt::DotLine));

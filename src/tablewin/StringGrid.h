@@ -20,8 +20,11 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QFontMetrics>
+#include <QString>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "table/StringMatrix.h"
@@ -30,6 +33,10 @@
 class QPainter;
 
 namespace kadrotch {
+
+// What of a cell's text is drawn in width pixels: the start that fits,
+// elided at the right; the work grows with the width, not with the text.
+QString FittingText(std::string_view cell, const QFontMetrics& metrics, int width);
 
 struct TGridDrawState {
   bool Fixed = false;    // in a fixed column or row

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -142,6 +143,35 @@ TEST_F(AppStateTest, AFirstStartWithOnlyTheTemplatesCreatesTheTreeSilently) {
   // The next start finds everything in place.
   EXPECT_TRUE(CreateFolderTree());
   EXPECT_TRUE(messages.boxes.empty());
+}
+
+// A save killed midway left its hidden temporary file for good (for person
+// files, hidden copies of personal data). The next start removes them and
+// says once which files kept their old contents.
+TEST_F(AppStateTest, LeftoversOfKilledSavesGoAtStartWithOneMessage) {
+  InitWithMainTable();
+  fs::create_directories(DataDir / "PATTERNS");
+  ASSERT_TRUE(CreateFolderTree());
+  auto leave = [](const fs::path& target, int ageSeconds) {
+    const fs::path leftover = target.parent_path() / ("." + target.filename().string() + ".tmp42");
+    test::WriteBytes(target, "old");
+    test::WriteBytes(leftover, "half");
+    fs::last_write_time(leftover, fs::last_write_time(target) + std::chrono::seconds(ageSeconds));
+    return leftover;
+  };
+  const fs::path leftovers[] = {leave(TablesDir / "a.tbl", 5), leave(WorkersDir / "b.man", 5),
+                                leave(InitDir / "forms.ini", -5)};
+  RemoveLeftoverSaves();
+  for (const fs::path& leftover : leftovers) EXPECT_FALSE(fs::exists(leftover)) << leftover;
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Warning);
+  EXPECT_EQ(messages.boxes[0].helpContext, 35);
+  EXPECT_EQ(messages.boxes[0].text,
+            test::W("Сохранение было прервано, файлы остались в прежнем виде: ") +
+                PathText(TablesDir / "a.tbl") + ", " + PathText(WorkersDir / "b.man"));
+  messages.boxes.clear();
+  RemoveLeftoverSaves();
+  EXPECT_TRUE(messages.boxes.empty()) << "told twice";
 }
 
 TEST_F(AppStateTest, EachFolderThatCannotBeMadeGetsItsMessageInOrder) {

@@ -61,6 +61,9 @@ const TMessageTopic kMessageTopics[] = {
     {31, "Текст характеристики повторяется: "_cp},
     {32, "Нельзя удалить ВСЕ группы должностей."_cp},
     {33, "Нельзя удалить ВСЕ личностные качества."_cp},
+    {34, "Файл слишком велик (больше "_cp},
+    {35, "Сохранение было прервано, файлы остались в прежнем виде: "_cp},
+    {36, "Файл изменён другой программой после того, как был прочитан. Перезаписать его?"_cp},
 };
 
 std::set<int> AllContexts() {
@@ -90,7 +93,7 @@ class HelpContentTest : public ::testing::Test {
 
 TEST_F(HelpContentTest, EveryContextNumberHasARealTopicAndNoOtherNumberIsUsed) {
   const auto all = AllContexts();
-  ASSERT_EQ(all.size(), 40u);
+  ASSERT_EQ(all.size(), 43u);
   for (int context : all) {
     const THelpTopic* topic = help.Find(context);
     ASSERT_NE(topic, nullptr) << "no topic " << context;

@@ -121,16 +121,17 @@ TEST_F(IniFileTest, NamesCompareWithoutLetterCase) {
   EXPECT_EQ(test::ReadBytes(file), "[mainform]\r\nwidth=710\r\n");
 }
 
-TEST_F(IniFileTest, StringsPassAsBytesAndLongOnesAreCut) {
+TEST_F(IniFileTest, StringsPassAsBytesWhole) {
   const std::string path = test::W("C:\\Программы\\Редактор.exe");
   IniSection = "EditorPath";
   WriteIniStr("Path", path);
   EXPECT_EQ(test::ReadBytes(file), "[EditorPath]\r\nPath=" + path + "\r\n");
   EXPECT_EQ(ReadIniStr("Path", ""), path);
 
+  // Kept whole: an editor path cut short would start another program.
   const std::string longValue(1500, 'a');
   WriteIniStr("Long", longValue);
-  EXPECT_EQ(ReadIniStr("Long", ""), std::string(1023, 'a'));
+  EXPECT_EQ(ReadIniStr("Long", ""), longValue);
   WriteIniStr("Empty", "");
   EXPECT_EQ(ReadIniStr("Empty", "default"), "");  // present but empty is not missing
   EXPECT_TRUE(errors.empty());
@@ -196,6 +197,46 @@ TEST_F(IniFileTest, GarbageReadsAsDefaultsAndAWriteStillWorks) {
   WriteIniInt("Width", 640);
   EXPECT_EQ(ReadIniInt("Width", 630), 640);
   EXPECT_TRUE(errors.empty());
+}
+
+// A NUL byte hid everything after it and the next write deleted it; a
+// UTF-16 file shrank to one key. Such a file reads as defaults, window
+// placement leaves it as it is, and a setting the user changes keeps a copy.
+TEST_F(IniFileTest, AFileThatIsNotTextIsNeverWrittenOverSilently) {
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("[EditorPath]\r\nPath=/usr/bin/ed\r\nMinSIncluding=4\r\n")) {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  const std::string cases[] = {
+      std::string("[EditorPath]\r\nMinSIncluding=4\r\n\0\r\nPath=/usr/bin/ed\r\n", 45),
+      utf16,
+      std::string("[EditorPath]\r\nPath=/usr/bin/ed\r\n") + std::string(1 << 20, ' '),
+  };
+  for (const std::string& bytes : cases) {
+    fs::remove_all(dir.path());
+    fs::create_directory(dir.path());
+    test::WriteBytes(file, bytes);
+    IniSection = "EditorPath";
+    EXPECT_EQ(ReadIniStr("Path", "default"), "default");
+    EXPECT_EQ(ReadIniInt("MinSIncluding", 7), 7);
+
+    WriteIniInt("Left", 5, TUnreadableIni::Keep);
+    EXPECT_EQ(test::ReadBytes(file), bytes) << "window placement wrote over it";
+    EXPECT_TRUE(errors.empty());
+
+    WriteIniStr("Path", "/usr/bin/vi");
+    EXPECT_EQ(ReadIniStr("Path", ""), "/usr/bin/vi");
+    fs::path backup = file;
+    backup += ".unreadable";
+    EXPECT_EQ(test::ReadBytes(backup), bytes) << "no copy of the unreadable file was kept";
+    WriteIniInt("MinSIncluding", 3);
+    EXPECT_EQ(ReadIniStr("Path", ""), "/usr/bin/vi") << "the second write lost the first";
+    fs::path second = file;
+    second += ".unreadable2";
+    EXPECT_FALSE(fs::exists(second)) << "a readable file was backed up again";
+    EXPECT_TRUE(errors.empty());
+  }
 }
 
 TEST_F(IniFileTest, AFailedWriteIsReportedOncePerValueAndChangesNothing) {

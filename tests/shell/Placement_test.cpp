@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,6 +88,31 @@ TEST_F(PlacementTest, AnUnknownWindowStateCountsAsNormal) {
   EXPECT_EQ(RestoreFormPlacement("MainForm", 630, 460), (TFormPlacement{0, 0, 500, 460, wsNormal}));
   test::WriteBytes(FormsIniFile, "[MainForm]\r\nWindowState=-1\r\n");
   EXPECT_EQ(RestoreFormPlacement("MainForm", 630, 460).WindowState, wsNormal);
+}
+
+// A damaged file once put a window at Left=2147483600: its right edge
+// overflowed and the window was on no screen at every later start.
+TEST_F(PlacementTest, ValuesNoScreenCouldHaveReadAsTheirDefaults) {
+  struct TCase {
+    const char* section;
+    TFormPlacement expected;
+  } cases[] = {
+      {"Left=2147483600\r\nTop=-2147483648\r\nWidth=700\r\nHeight=500", {0, 0, 700, 500, wsNormal}},
+      {"Left=-1048576\r\nTop=1048576\r\nWidth=16384\r\nHeight=1",
+       {-1048576, 1048576, 16384, 1, wsNormal}},
+      {"Left=-1048577\r\nTop=1048577\r\nWidth=16385\r\nHeight=-5", {0, 0, 630, 460, wsNormal}},
+      {"Width=2147483647\r\nHeight=0", {0, 0, 630, 460, wsNormal}},
+  };
+  for (const TCase& c : cases) {
+    test::WriteBytes(FormsIniFile, std::string("[MainForm]\r\n") + c.section + "\r\n");
+    const TFormPlacement p = RestoreFormPlacement("MainForm", 630, 460);
+    EXPECT_EQ(p, c.expected) << c.section;
+    // The edges a form computes stay inside an int.
+    EXPECT_LE(std::int64_t(p.Left) + p.Width, INT32_MAX) << c.section;
+    EXPECT_LE(std::int64_t(p.Top) + p.Height, INT32_MAX) << c.section;
+  }
+  test::WriteBytes(FormsIniFile, "[EvalForm]\r\nWidth=99999\r\nHeight=-1\r\n");
+  EXPECT_EQ(RestoreFormSize("EvalForm", 360, 200), (TFormSize{360, 200}));
 }
 
 TEST_F(PlacementTest, SizeOnlyIsWrittenWhateverElseTheSectionHolds) {

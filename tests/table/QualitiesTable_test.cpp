@@ -1,9 +1,13 @@
 #include "table/QualitiesTable.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "russian/Cp1251.h"
 #include "shell/FileSizeLimit.h"
+#include "shell/FileUtil.h"
 #include "support/TestSupport.h"
 
 namespace kadrotch {
@@ -526,6 +530,64 @@ TEST_F(QualitiesTableTest, DamagedFilesChangeNothing) {
   EXPECT_TRUE(messages.boxes.empty());
 }
 
+// A table larger than memory aborted the program at every start. Such a
+// file is refused by its size; one that fits the size but not the memory
+// is refused as damaged; the table in use stays as it was either way.
+TEST_F(QualitiesTableTest, AFileTooLargeOrBeyondMemoryIsRefusedAndChangesNothing) {
+  TTempDir dir;
+  const auto before = Snapshot();
+  const auto huge = dir / "huge.tbl";
+  WriteBytes(huge, "");
+  fs::resize_file(huge, std::uintmax_t(4) << 30);
+  EXPECT_FALSE(table.LoadFromFile(huge));
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  ExpectBox(messages.boxes[0], TBoxKind::Error,
+            "Файл слишком велик (больше 8 МБ): " + huge.string(), 34);
+  EXPECT_EQ(Snapshot(), before);
+
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer cannot run under a memory limit";
+#else
+  // 2,000 groups and 3,000 qualities: 6 MB of flags, far more in memory.
+  const int groups = 2000, qualities = 3000;
+  std::string text = W("Кадромер: таблица качеств. Создан приложением \"KADROTCH.EXE\"") + "\r\n";
+  for (const char* title : {"-> 1. Мужчины:", "-> 2. Женщины:"}) {
+    text += W(title) + "\r\n";
+    for (int q = 0; q < qualities; ++q)
+      text += "Q" + std::to_string(q) + "\r\n1\r\n2\r\n3\r\n4\r\n";
+  }
+  text += W("-> 3. Группы должностей:") + "\r\n";
+  for (int g = 0; g < groups; ++g) text += "G" + std::to_string(g) + "\r\n";
+  text += W("-> 4. Тестируемые качества персонала по группам:") + "\r\n";
+  for (int q = 0; q < qualities; ++q) text += std::string(groups, 'Y') + "\r\n";
+  text += W("=== КОНЕЦ ФАЙЛА ===") + "\r\n";
+  ASSERT_LT(text.size(), kMaxTableFileSize);
+  const auto big = dir / "big.tbl";
+  WriteBytes(big, text);
+  text.clear();
+  text.shrink_to_fit();
+  messages.boxes.clear();
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = 160u << 20;
+    ::setrlimit(RLIMIT_AS, &limit);
+    const bool refused = !table.LoadFromFile(big);
+    const bool said = messages.boxes.size() == 1 && messages.boxes[0].helpContext == 10;
+    ::_exit(!refused ? 2 : !said ? 3 : Snapshot() == before ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the load under a memory limit crashed, signal "
+                                 << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "2: loaded anyway, 3: not the damaged-file message, 4: the table changed";
+#endif
+}
+
 TEST_F(QualitiesTableTest, FindTextAndFindGroupSearchOrder) {
   // Operations refuse duplicates, so the repeated texts come from a file.
   TTempDir dir;
@@ -589,6 +651,42 @@ TEST_F(QualitiesTableTest, FlagCharactersBeyondTheGroupsAreIgnored) {
   EXPECT_EQ(U(table.WomenGrid().Cell(0, 0)), "Ж");
   EXPECT_FALSE(table.Modified());
   EXPECT_EQ(table.TableTitle(), path.string());
+}
+
+// Two copies of the program on one table: the second save lost the first
+// one's change without a word.
+TEST_F(QualitiesTableTest, ASaveOverSomeoneElsesNewerSaveAsksFirst) {
+  TTempDir dir;
+  const auto path = dir / "shared.tbl";
+  ASSERT_TRUE(table.SaveToFile(path));
+  TQualitiesTable other;
+  ASSERT_TRUE(other.LoadFromFile(path));
+  other.ShowNotices = false;
+  other.AddGroup(W("Другие"));
+  ASSERT_TRUE(other.SaveToFile(path));
+  const std::string theirs = ReadBytes(path);
+  EXPECT_TRUE(messages.boxes.empty()) << "the other copy's own save asked";
+
+  table.SetAssessed(1, 0, true);
+  messages.Answer(false);
+  EXPECT_TRUE(table.SaveToFile(path)) << "declining is no failure";
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  ExpectBox(messages.boxes[0], TBoxKind::Question,
+            "Файл изменён другой программой после того, как был прочитан. Перезаписать его?", 36);
+  EXPECT_EQ(ReadBytes(path), theirs);
+  EXPECT_TRUE(table.Modified());
+
+  messages.Answer(true);
+  EXPECT_TRUE(table.SaveToFile(path));
+  EXPECT_EQ(messages.boxes.size(), 2u);
+  EXPECT_NE(ReadBytes(path), theirs);
+  EXPECT_FALSE(table.Modified());
+
+  // Our own saves since then ask nothing; another file asks nothing either.
+  table.SetAssessed(1, 1, false);
+  EXPECT_TRUE(table.SaveToFile(path));
+  EXPECT_TRUE(table.SaveToFile(dir / "copy.tbl"));
+  EXPECT_EQ(messages.boxes.size(), 2u);
 }
 
 TEST_F(QualitiesTableTest, ReadOnlyQuestionBothWays) {

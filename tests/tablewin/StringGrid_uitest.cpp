@@ -233,5 +233,25 @@ TEST_F(StringGridTest, RepaintOfALargeGridIsQuick) {
   EXPECT_LT(ms, 2000);
 }
 
+// A quality text of 10 MB froze the table window: every repaint laid out
+// the whole text of each visible cell.
+TEST_F(StringGridTest, CellsDrawOnlyWhatFitsSoHugeTextsRepaintQuickly) {
+  const QFontMetrics metrics = grid.fontMetrics();
+  EXPECT_EQ(FittingText("abc", metrics, 200), "abc");
+  EXPECT_EQ(FittingText("", metrics, 200), "");
+  const QString cut = FittingText(std::string(1000, 'w'), metrics, 60);
+  EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+  EXPECT_LE(metrics.horizontalAdvance(cut), 60);
+
+  const std::string huge(10u << 20, 'x');
+  // A fixed cell, a body cell and the current one, all in view.
+  for (auto [col, row] : {std::pair{1, 0}, std::pair{3, 4}, std::pair{grid.Col(), grid.Row()}})
+    grid.SetCell(col, row, huge);
+  QElapsedTimer timer;
+  timer.start();
+  for (int i = 0; i < 5; ++i) grid.viewport()->repaint();
+  EXPECT_LT(timer.elapsed() / 5, 50) << "ms per repaint";
+}
+
 }  // namespace
 }  // namespace kadrotch
