@@ -7,6 +7,7 @@
 #include "shell/FileUtil.h"
 #include "shell/IniFile.h"
 #include "shell/Messages.h"
+#include "shell/UserFile.h"
 
 namespace kadrotch {
 
@@ -54,6 +55,7 @@ void InitApplicationState(const fs::path& appDir) {
   WorkersDir = DataDir / "WORKERS";
   TablesDir = DataDir / "TABLES";
   ReportsDir = DataDir / "REPORTS";
+  InPlaceBackupFolder = DataDir;
   FormsIniFile = InitDir / "forms.ini";
   EditorIniFile = InitDir / "editor.ini";
   ReportFile = ReportsDir / "report.rtf";

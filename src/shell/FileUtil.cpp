@@ -119,6 +119,27 @@ TWriteResult WriteFileAtomic(const fs::path& target, std::string_view bytes) {
   return TWriteResult::Ok;
 }
 
+TWriteResult WriteFileInPlace(const fs::path& file, std::string_view bytes,
+                              std::string_view oldBytes) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return TWriteResult::CannotCreate;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return TWriteResult::CannotCreate;
+  }
+  bool ok = ::ftruncate(fd, 0) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  if (!ok && ::ftruncate(fd, 0) == 0 && WriteAll(fd, oldBytes)) ::fsync(fd);
+  ok = ::close(fd) == 0 && ok;
+  return ok ? TWriteResult::Ok : TWriteResult::WriteFailed;
+}
+
+bool ReplacingChangesMore(const fs::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  return info.st_nlink > 1 || (info.st_uid != ::geteuid() && ::geteuid() != 0);
+}
+
 bool IsReadOnly(const fs::path& file) {
   std::error_code ec;
   auto status = fs::status(file, ec);

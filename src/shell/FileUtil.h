@@ -29,6 +29,17 @@ enum class TWriteResult {
 // link stays and its file changes.
 TWriteResult WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes);
 
+// Writes bytes over the file itself, for a file whose folder cannot take a
+// temporary file. Not atomic: the caller keeps a copy of the old content.
+// On failure the old content is written back as far as possible.
+TWriteResult WriteFileInPlace(const std::filesystem::path& file, std::string_view bytes,
+                              std::string_view oldBytes);
+
+// Replacing the file would change more than its content: it belongs to
+// another user (the new file would be ours) or has other names (hard links
+// that would keep the old content).
+bool ReplacingChangesMore(const std::filesystem::path& file);
+
 // True when the file exists and its owner may not write it. Found from the
 // permission bits only: a root process could write anyway.
 bool IsReadOnly(const std::filesystem::path& file);

@@ -8,6 +8,8 @@
 
 namespace kadrotch {
 
+std::filesystem::path InPlaceBackupFolder;
+
 bool SaveUserFile(const std::filesystem::path& file, std::string_view bytes, bool confirmReadOnly,
                   bool showErrors, bool* written) {
   if (written) *written = false;
@@ -17,9 +19,24 @@ bool SaveUserFile(const std::filesystem::path& file, std::string_view bytes, boo
         !AskQuestionIf(std::string("Файл предназначен только для чтения. Продолжать?"_cp), 12,
                        confirmReadOnly))
       return true;
+    if (ReplacingChangesMore(file) &&
+        !AskQuestionIf(std::string("Файл принадлежит другому пользователю или имеет другие имена. "
+                                   "Заменить его новым файлом?"_cp),
+                       37, confirmReadOnly))
+      return true;
     ClearAttributes(file);
   }
-  switch (WriteFileAtomic(file, bytes)) {
+  TWriteResult result = WriteFileAtomic(file, bytes);
+  std::string old;
+  // The folder takes no new file (a read-only shared folder) but the file
+  // itself may be writable: written in place, a copy of the old content
+  // kept first where the user's data are.
+  if (result == TWriteResult::CannotCreate && !InPlaceBackupFolder.empty() &&
+      std::filesystem::is_regular_file(file, ec) && ReadFileBytes(file, old) &&
+      WriteFileAtomic(InPlaceBackupFolder / (file.filename().string() + ".backup"), old) ==
+          TWriteResult::Ok)
+    result = WriteFileInPlace(file, bytes, old);
+  switch (result) {
     case TWriteResult::Ok:
       if (written) *written = true;
       return true;

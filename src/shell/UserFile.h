@@ -16,9 +16,16 @@ namespace kadrotch {
 // replaces it atomically. Failures are shown when showErrors is set: "Нет
 // доступа к файлу: " (8) when no file can be made, "Невозможно записать в
 // файл: " (11) when writing fails; the old file then stays as it was and the
-// result is false. Written tells whether the file was written.
+// result is false. Written tells whether the file was written. Replacing a
+// file of another user or one with other names asks "Файл принадлежит
+// другому пользователю или имеет другие имена. Заменить его новым файлом?"
+// (37) under the same switch.
 bool SaveUserFile(const std::filesystem::path& file, std::string_view bytes, bool confirmReadOnly,
                   bool showErrors, bool* written = nullptr);
+
+// Where a copy of a file's old content goes before it is written in place
+// because its folder takes no new file; empty: no file is written in place.
+extern std::filesystem::path InPlaceBackupFolder;
 
 // Help topic of a file refused for its size.
 constexpr int kFileTooLargeContext = 34;

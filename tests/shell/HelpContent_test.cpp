@@ -64,6 +64,8 @@ const TMessageTopic kMessageTopics[] = {
     {34, "Файл слишком велик (больше "_cp},
     {35, "Сохранение было прервано, файлы остались в прежнем виде: "_cp},
     {36, "Файл изменён другой программой после того, как был прочитан. Перезаписать его?"_cp},
+    {37,
+     "Файл принадлежит другому пользователю или имеет другие имена. Заменить его новым файлом?"_cp},
 };
 
 std::set<int> AllContexts() {
@@ -93,7 +95,7 @@ class HelpContentTest : public ::testing::Test {
 
 TEST_F(HelpContentTest, EveryContextNumberHasARealTopicAndNoOtherNumberIsUsed) {
   const auto all = AllContexts();
-  ASSERT_EQ(all.size(), 43u);
+  ASSERT_EQ(all.size(), 44u);
   for (int context : all) {
     const THelpTopic* topic = help.Find(context);
     ASSERT_NE(topic, nullptr) << "no topic " << context;

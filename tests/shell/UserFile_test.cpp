@@ -1,0 +1,110 @@
+#include "shell/UserFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "russian/Cp1251.h"
+#include "support/TestSupport.h"
+
+namespace kadrotch {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::W;
+using test::WriteBytes;
+
+class UserFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousBackup_ = InPlaceBackupFolder;
+    fs::create_directory(dir / "backup");
+    InPlaceBackupFolder = dir / "backup";
+  }
+  void TearDown() override { InPlaceBackupFolder = previousBackup_; }
+
+  test::TTempDir dir;
+  test::TFakeMessages messages;
+
+ private:
+  fs::path previousBackup_;
+};
+
+// Replacing a file with another name would leave the old content under that
+// name; the user is asked first.
+TEST_F(UserFileTest, AFileWithOtherNamesIsReplacedOnlyAfterAYes) {
+  const auto file = dir / "a.tbl";
+  WriteBytes(file, "old");
+  fs::create_hard_link(file, dir / "other-name.tbl");
+  messages.Answer(false);
+  bool written = true;
+  EXPECT_TRUE(SaveUserFile(file, "new", true, true, &written)) << "declining is no failure";
+  EXPECT_FALSE(written);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Question);
+  EXPECT_EQ(messages.boxes[0].text,
+            W("Файл принадлежит другому пользователю или имеет другие имена. Заменить его новым "
+              "файлом?"));
+  EXPECT_EQ(messages.boxes[0].helpContext, 37);
+  EXPECT_EQ(ReadBytes(file), "old");
+
+  messages.Answer(true);
+  EXPECT_TRUE(SaveUserFile(file, "new", true, true, &written));
+  EXPECT_TRUE(written);
+  EXPECT_EQ(ReadBytes(file), "new");
+  EXPECT_EQ(ReadBytes(dir / "other-name.tbl"), "old");
+  // Now the file has one name: no more questions.
+  EXPECT_TRUE(SaveUserFile(file, "newer", true, true));
+  EXPECT_EQ(messages.boxes.size(), 2u);
+}
+
+// A read-only folder in the file's place: the answer "Да" to the read-only
+// question made it writable although nothing could be saved.
+TEST_F(UserFileTest, AReadOnlyFolderInTheFilesPlaceKeepsItsBits) {
+  const auto folder = dir / "b.man";
+  fs::create_directory(folder);
+  fs::permissions(folder, fs::perms(0555));
+  EXPECT_FALSE(SaveUserFile(folder, "x", true, true));
+  ASSERT_EQ(messages.boxes.size(), 2u);
+  EXPECT_EQ(messages.boxes[0].helpContext, 12);
+  EXPECT_EQ(messages.boxes[1].text, W("Нет доступа к файлу: ") + PathText(folder));
+  EXPECT_EQ(fs::status(folder).permissions(), fs::perms(0555));
+}
+
+// A writable file in a folder that takes no new file (a read-only shared
+// folder) was refused although writing it in place works.
+TEST_F(UserFileTest, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  const auto shared = dir / "shared";
+  fs::create_directory(shared);
+  const auto file = shared / "c.tbl";
+  WriteBytes(file, "old");
+  fs::permissions(file, fs::perms(0666));
+  fs::permissions(shared, fs::perms(0755));
+  fs::permissions(dir.path(), fs::perms(0755));
+  fs::permissions(dir / "backup", fs::perms(0777));
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The file is root's: the question about another user's file comes
+    // first and is answered yes by the recording presenter.
+    const bool ok = ::setgid(65534) == 0 && ::setuid(65534) == 0 &&
+                    SaveUserFile(file, "new", true, true) && messages.boxes.size() == 1 &&
+                    messages.boxes[0].helpContext == 37;
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save as user 65534 failed";
+  EXPECT_EQ(ReadBytes(file), "new");
+  EXPECT_EQ(ReadBytes(dir / "backup" / "c.tbl.backup"), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace kadrotch
