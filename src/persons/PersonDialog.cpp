@@ -23,6 +23,7 @@
 #include "shell/Messages.h"
 #include "shell/ScreenText.h"
 #include "shell/Seam.h"
+#include "shell/UserFile.h"
 
 namespace kadrotch {
 
@@ -431,13 +432,23 @@ void TPersonForm::SaveBtnClick() {
   const auto file =
       ChooseFile(TPersonFileDialog::Save, ProposedPersonFileName(FromScreen(IEdit1->text())));
   if (!file) return;
-  SavePersonFile(*file, Entry(), PropTable.ConfirmReadOnly);
+  // Someone else saved the file read here since: their change would go.
+  if (!MayOverwrite(*file, readFile_, readStamp_)) return;
+  if (SavePersonFile(*file, Entry(), PropTable.ConfirmReadOnly)) {
+    readFile_ = *file;
+    readStamp_ = FileStampOf(*file);
+  }
 }
 
 void TPersonForm::ReadBtnClick() {
   const auto file = ChooseFile(TPersonFileDialog::Open, "");
   if (!file) return;
-  if (const auto entry = LoadPersonFile(*file)) SetEntry(*entry);
+  const std::optional<TFileStamp> stamp = FileStampOf(*file);
+  if (const auto entry = LoadPersonFile(*file)) {
+    SetEntry(*entry);
+    readFile_ = *file;
+    readStamp_ = stamp;
+  }
 }
 
 void TPersonForm::OkBtnClick() {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "persons/PersonEntry.h"
+#include "shell/FileUtil.h"
 
 class QButtonGroup;
 class QFrame;
@@ -111,6 +112,9 @@ class TPersonForm : public QDialog {
   void SetStatus(const std::string& cp1251);
 
   TAccusativeProposals Proposals;
+  // The person file last read or written here, as it was then.
+  std::filesystem::path readFile_;
+  std::optional<TFileStamp> readStamp_;
 };
 
 }  // namespace kadrotch

@@ -53,9 +53,11 @@ std::string PersonFileText(const TPersonFileData& data) {
   return out;
 }
 
-void SavePersonFile(const std::filesystem::path& file, const TPersonFileData& data,
+bool SavePersonFile(const std::filesystem::path& file, const TPersonFileData& data,
                     bool confirmReadOnly) {
-  SaveUserFile(file, PersonFileText(data), confirmReadOnly, true);
+  bool written = false;
+  SaveUserFile(file, PersonFileText(data), confirmReadOnly, true, &written);
+  return written;
 }
 
 std::optional<TPersonFileData> LoadPersonFile(const std::filesystem::path& file) {

@@ -45,8 +45,8 @@ struct TPersonFileData {
 std::string PersonFileText(const TPersonFileData& data);
 
 // Writes the file; every failure and the read-only question are shown here.
-// confirmReadOnly is the switch of the table in use.
-void SavePersonFile(const std::filesystem::path& file, const TPersonFileData& data,
+// confirmReadOnly is the switch of the table in use. True when written.
+bool SavePersonFile(const std::filesystem::path& file, const TPersonFileData& data,
                     bool confirmReadOnly);
 
 // Reads the file; on failure the message has been shown and nothing is given back.

@@ -50,6 +50,17 @@ bool SaveUserFile(const std::filesystem::path& file, std::string_view bytes, boo
   return false;
 }
 
+bool MayOverwrite(const std::filesystem::path& file, const std::filesystem::path& readFile,
+                  const std::optional<TFileStamp>& readStamp) {
+  std::error_code ec;
+  if (readFile.empty() || !readStamp || !std::filesystem::equivalent(file, readFile, ec) ||
+      FileStampOf(file) == readStamp)
+    return true;
+  return AskQuestion(std::string("Файл изменён другой программой после того, как был прочитан. "
+                                 "Перезаписать его?"_cp),
+                     36);
+}
+
 std::string FileTooLargeText(const std::filesystem::path& file, std::uintmax_t limit) {
   return std::string("Файл слишком велик (больше "_cp) + std::to_string(limit >> 20) +
          std::string(" МБ): "_cp) + PathText(file);

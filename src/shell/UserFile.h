@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "shell/FileUtil.h"
 
 namespace kadrotch {
 
@@ -22,6 +25,13 @@ namespace kadrotch {
 // (37) under the same switch.
 bool SaveUserFile(const std::filesystem::path& file, std::string_view bytes, bool confirmReadOnly,
                   bool showErrors, bool* written = nullptr);
+
+// Before a file read earlier (readFile, as readStamp) is written again: when
+// someone else saved it since (another copy of the program, another user),
+// asks "Файл изменён другой программой после того, как был прочитан.
+// Перезаписать его?" (36). True when the save may go on.
+bool MayOverwrite(const std::filesystem::path& file, const std::filesystem::path& readFile,
+                  const std::optional<TFileStamp>& readStamp);
 
 // Where a copy of a file's old content goes before it is written in place
 // because its folder takes no new file; empty: no file is written in place.

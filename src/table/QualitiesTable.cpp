@@ -15,8 +15,6 @@ namespace kadrotch {
 
 namespace {
 
-constexpr int kChangedOnDiskContext = 36;
-
 constexpr std::string_view kHeader =
     "Кадромер: таблица качеств. Создан приложением \"KADROTCH.EXE\""_cp;
 constexpr std::string_view kMenTitle = "-> 1. Мужчины:"_cp;
@@ -405,13 +403,7 @@ std::string TQualitiesTable::TableText() const {
 bool TQualitiesTable::SaveToFile(const std::filesystem::path& fileName) {
   // Another copy of the program or another user saved the file since it was
   // read: writing now would silently drop their change.
-  std::error_code ec;
-  if (!fileName_.empty() && std::filesystem::equivalent(fileName, fileName_, ec) && stamp_ &&
-      FileStampOf(fileName) != stamp_ &&
-      !AskQuestion(Text("Файл изменён другой программой после того, как был прочитан. "
-                        "Перезаписать его?"_cp),
-                   kChangedOnDiskContext))
-    return true;
+  if (!MayOverwrite(fileName, fileName_, stamp_)) return true;
   bool written = false;
   if (!SaveUserFile(fileName, TableText(), ConfirmReadOnly, ShowErrors, &written)) return false;
   if (written) {

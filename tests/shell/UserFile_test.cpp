@@ -62,6 +62,26 @@ TEST_F(UserFileTest, AFileWithOtherNamesIsReplacedOnlyAfterAYes) {
   EXPECT_EQ(messages.boxes.size(), 2u);
 }
 
+// Person files share the table's check: a file saved by someone else since
+// it was read is overwritten only after a yes.
+TEST_F(UserFileTest, AFileSavedElsewhereSinceItWasReadAsksBeforeItIsOverwritten) {
+  const auto file = dir / "p.man";
+  WriteBytes(file, "read here");
+  const auto stamp = FileStampOf(file);
+  EXPECT_TRUE(MayOverwrite(file, file, stamp));
+  EXPECT_TRUE(MayOverwrite(dir / "other.man", file, stamp));
+  EXPECT_TRUE(MayOverwrite(file, "", std::nullopt));
+  EXPECT_TRUE(messages.boxes.empty());
+
+  ASSERT_EQ(WriteFileAtomic(file, "saved elsewhere"), TWriteResult::Ok);
+  messages.Answer(false);
+  EXPECT_FALSE(MayOverwrite(file, file, stamp));
+  messages.Answer(true);
+  EXPECT_TRUE(MayOverwrite(file, file, stamp));
+  ASSERT_EQ(messages.boxes.size(), 2u);
+  EXPECT_EQ(messages.boxes[0].helpContext, 36);
+}
+
 // A read-only folder in the file's place: the answer "Да" to the read-only
 // question made it writable although nothing could be saved.
 TEST_F(UserFileTest, AReadOnlyFolderInTheFilesPlaceKeepsItsBits) {
