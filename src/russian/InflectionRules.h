@@ -40,16 +40,18 @@ struct TEndingRule {
 // A man's surname. Adjectival surnames take adjective endings; «-ых», «-их»
 // and every vowel but «а», «я» keep the form (Черных, Шевченко, Гёте, Шоу);
 // a fleeting «е» after a vowel becomes «й» (Коломиец → Коломийца), after a
-// consonant it stays, as surnames keep their letters (Швец → Швеца).
+// consonant it stays, as surnames keep their letters (Швец → Швеца); the
+// surnames from the nouns заяц, соловей, воробей lose theirs as the nouns do.
 inline constexpr TEndingRule MaleSurnameRules[] = {
-    {"ых"_cp, "ых"_cp},      {"их"_cp, "их"_cp},       {"ский"_cp, "ского"_cp},
-    {"цкий"_cp, "цкого"_cp}, {"ской"_cp, "ского"_cp},  {"цкой"_cp, "цкого"_cp},
-    {"кий"_cp, "кого"_cp},   {"хий"_cp, "хого"_cp},    {"лгий"_cp, "лгого"_cp},
-    {"жий"_cp, "жего"_cp},   {"ший"_cp, "шего"_cp},    {"чий"_cp, "чего"_cp},
-    {"щий"_cp, "щего"_cp},   {"ений"_cp, "ения"_cp},   {"ний"_cp, "него"_cp},
-    {"ый"_cp, "ого"_cp},     {"ой"_cp, "ого"_cp},      {"иец"_cp, "ийца"_cp},
-    {"аец"_cp, "айца"_cp},   {"еец"_cp, "ейца"_cp},    {"оец"_cp, "ойца"_cp},
-    {"уец"_cp, "уйца"_cp},   KADROTCH_CONSONANT_RULES, KADROTCH_FIRST_DECLENSION_RULES,
+    {"ых"_cp, "ых"_cp},       {"их"_cp, "их"_cp},       {"ский"_cp, "ского"_cp},
+    {"цкий"_cp, "цкого"_cp},  {"ской"_cp, "ского"_cp},  {"цкой"_cp, "цкого"_cp},
+    {"кий"_cp, "кого"_cp},    {"хий"_cp, "хого"_cp},    {"лгий"_cp, "лгого"_cp},
+    {"жий"_cp, "жего"_cp},    {"ший"_cp, "шего"_cp},    {"чий"_cp, "чего"_cp},
+    {"щий"_cp, "щего"_cp},    {"ений"_cp, "ения"_cp},   {"ний"_cp, "него"_cp},
+    {"ый"_cp, "ого"_cp},      {"ой"_cp, "ого"_cp},      {"иец"_cp, "ийца"_cp},
+    {"аец"_cp, "айца"_cp},    {"еец"_cp, "ейца"_cp},    {"оец"_cp, "ойца"_cp},
+    {"уец"_cp, "уйца"_cp},    {"аяц"_cp, "айца"_cp},    {"ловей"_cp, "ловья"_cp},
+    {"робей"_cp, "робья"_cp}, KADROTCH_CONSONANT_RULES, KADROTCH_FIRST_DECLENSION_RULES,
 };
 
 // A man's first name: every «-ий» is a noun ending (Юрий → Юрия).
