@@ -14,6 +14,7 @@
 #include "shell/FakeHelp.h"
 #include "shell/Placement.h"
 #include "support/TestSupport.h"
+#include "support/UiWait.h"
 
 namespace kadrotch {
 namespace {
@@ -36,7 +37,7 @@ class GradeViewerTest : public testing::Test {
     form->setWindowTitle(QStringLiteral("Исполнительность"));
     for (int g = 1; g <= 4; ++g) form->Memo(g)->setPlainText(kTexts[g - 1]);
     form->show();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_TRUE(test::ActivateNow(form.get()));
     return *form;
   }
   void RightClick(QPlainTextEdit* memo) {
@@ -79,7 +80,7 @@ TEST_F(GradeViewerTest, EnterOrDoubleClickPicksTheMemosGradeAndEscapeCancels) {
   for (int g = 1; g <= 4; ++g) {
     SCOPED_TRACE(g);
     TGradeViewerForm& f = Open();
-    f.Memo(g)->setFocus();
+    ASSERT_TRUE(test::GiveFocus(f.Memo(g), Qt::OtherFocusReason));
     QTest::keyClick(f.Memo(g), Qt::Key_Return);
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_EQ(f.ChosenGrade, g);
@@ -125,7 +126,7 @@ TEST_F(GradeViewerTest, PopupMenuSelectsAndCopiesThePressedMemo) {
 
 TEST_F(GradeViewerTest, KeyboardSelectsAndF1OpensItsHelp) {
   TGradeViewerForm& f = Open();
-  f.Memo4->setFocus();
+  ASSERT_TRUE(test::GiveFocus(f.Memo4, Qt::OtherFocusReason));
   QTest::keyClick(f.Memo4, Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(f.Memo4->textCursor().selectedText(), kTexts[3]);
   QTest::keyClick(f.Memo4, Qt::Key_F1);

@@ -23,11 +23,7 @@ using test::WithModals;
 class MeritSheet : public test::SheetTest {
  protected:
   // Activates the frame so that focus and window shortcuts work.
-  void Activate() {
-    area->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
-    grid->setFocus();
-  }
+  void Activate() { ASSERT_TRUE(test::GiveFocus(grid, Qt::OtherFocusReason)); }
   // Deletes what closing left for later.
   static void Settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -137,7 +133,7 @@ TEST_F(MeritSheet, RightButtonLeavesOneGradePerRow) {
 
   // The hint comes back when the grid loses the focus.
   Activate();
-  form->NameBtn->setFocus();
+  ASSERT_TRUE(test::GiveFocus(form->NameBtn, Qt::OtherFocusReason));
   EXPECT_EQ(grid->toolTip().toStdString(), "Проставляйте оценки здесь");
 
   // A new fill (the superior confirmed, the table changed) drops every grade.
@@ -200,7 +196,6 @@ TEST_F(MeritSheet, ViewerOpensOnTheGradeOfTheCurrentColumnAndEnterSetsIt) {
         [&](QWidget* modal) {
           auto* eval = qobject_cast<TGradeViewerForm*>(modal);
           ASSERT_NE(eval, nullptr);
-          ASSERT_TRUE(QTest::qWaitForWindowActive(eval));
           EXPECT_EQ(U(FromScreen(eval->windowTitle())), "Качество 5");
           for (int g = 1; g <= 4; ++g)
             EXPECT_EQ(FromScreen(eval->Memo(g)->toPlainText()), Description(5, g));
@@ -220,11 +215,9 @@ TEST_F(MeritSheet, ViewerOpensOnTheGradeOfTheCurrentColumnAndEnterSetsIt) {
 TEST_F(MeritSheet, EscapeInTheViewerKeepsTheRowsGrades) {
   Ready();
   Press(Qt::RightButton, 5, 1);
-  const int seen = WithModals([&] { Press(Qt::LeftButton, 0, 1); },
-                              [](QWidget* modal) {
-                                ASSERT_TRUE(QTest::qWaitForWindowActive(modal));
-                                QTest::keyClick(modal->focusWidget(), Qt::Key_Escape);
-                              });
+  const int seen =
+      WithModals([&] { Press(Qt::LeftButton, 0, 1); },
+                 [](QWidget* modal) { QTest::keyClick(modal->focusWidget(), Qt::Key_Escape); });
   EXPECT_EQ(seen, 1);
   EXPECT_EQ(Grades(1), "NNNY");
 }
@@ -271,7 +264,7 @@ TEST_F(MeritSheet, ReviewNeedsEveryRowGraded) {
   Activate();
   Press(Qt::RightButton, 2, 1);
   Press(Qt::RightButton, 5, 3);
-  form->NameBtn->setFocus();
+  ASSERT_TRUE(test::GiveFocus(form->NameBtn, Qt::OtherFocusReason));
   form->ReviewBtn->click();
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Error);
@@ -449,7 +442,7 @@ TEST_F(MeritSheet, F1OpensItsHelpAndEscapeClosesIt) {
 TEST_F(MeritSheet, PressOnTheDescriptionGivesTheFocusBackToTheGrid) {
   Ready();
   Activate();
-  form->NameBtn->setFocus();
+  ASSERT_TRUE(test::GiveFocus(form->NameBtn, Qt::OtherFocusReason));
   QTest::mouseClick(form->EvMemo->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_TRUE(grid->hasFocus());
 }

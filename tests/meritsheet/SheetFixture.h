@@ -1,6 +1,6 @@
 // Shared set-up of the merit sheet tests: a small table whose job groups
 // assess known qualities, the sheet inside a real frame, the message and help
-// fakes, a recording document kind opener, and a driver for modal windows.
+// fakes and a recording document kind opener.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,7 +10,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +19,7 @@
 #include "shell/AppState.h"
 #include "shell/FakeHelp.h"
 #include "support/TestSupport.h"
+#include "support/UiWait.h"
 #include "tablewin/StringGrid.h"
 
 namespace kadrotch::test {
@@ -50,27 +50,6 @@ inline std::string SheetTableText() {
   for (const char* flags : kSheetFlags) out += std::string(flags) + "\r\n";
   out += W("=== КОНЕЦ ФАЙЛА ===") + "\r\n";
   return out;
-}
-
-// Runs action; every modal window that comes up meanwhile is handed to
-// handle, which must close it. Returns how many came up.
-inline int WithModals(const std::function<void()>& action,
-                      const std::function<void(QWidget*)>& handle) {
-  int seen = 0;
-  QPointer<QWidget> last;
-  QTimer timer;
-  timer.setInterval(5);
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == last || !modal->isVisible()) return;
-    last = modal;
-    ++seen;
-    handle(modal);
-  });
-  timer.start();
-  action();
-  timer.stop();
-  return seen;
 }
 
 struct TOpened {

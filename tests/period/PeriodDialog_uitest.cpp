@@ -19,6 +19,7 @@
 #include "shell/Clock.h"
 #include "shell/Help.h"
 #include "support/TestSupport.h"
+#include "support/UiWait.h"
 
 namespace kadrotch {
 namespace {
@@ -56,7 +57,7 @@ class PeriodFormTest : public testing::Test {
     }
     form = std::make_unique<TPeriodForm>(&sheet);
     form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(test::ActivateNow(form.get()));
   }
   void TearDown() override {
     form.reset();
@@ -72,7 +73,7 @@ class PeriodFormTest : public testing::Test {
   }
   // Replaces an edit's text as a user would: enter it, select all, type.
   static void Retype(QLineEdit* edit, const QString& text) {
-    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_TRUE(test::ClickInto(edit));
     edit->selectAll();
     for (QChar c : text)
       QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(c.toUpper().unicode()), QString(c),
@@ -177,7 +178,7 @@ TEST_F(PeriodFormTest, ValidPeriodIsStoredAndOpensTheDocumentButtons) {
     sheet.findChild<QPushButton*>("ReviewBtn")->setEnabled(false);
     form = std::make_unique<TPeriodForm>(&sheet);
     form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(test::ActivateNow(form.get()));
     Dates(c.start, c.end, c.current);
     Key(Qt::Key_Return);
     EXPECT_TRUE(messages.boxes.empty()) << c.start;
@@ -246,7 +247,7 @@ TEST_F(PeriodFormTest, DateEditsTakeDigitsAndSlashesAndTurnEverythingElseIntoSla
 }
 
 TEST_F(PeriodFormTest, CalendarWritesIntoTheEditLastLeftAndCtrlArrowsSwitchModes) {
-  QTest::mouseClick(form->EEdit, Qt::LeftButton);
+  ASSERT_TRUE(test::ClickInto(form->EEdit));
   EXPECT_EQ(form->Calendar->selectedDate(), QDate(2000, 12, 31));  // entering shows the date
   EXPECT_EQ(form->SEdit->text(), "01/12/2000");                    // and writes nowhere
   EXPECT_EQ(form->BoundEditName, "SEdit");
@@ -288,7 +289,7 @@ TEST_F(PeriodFormTest, MonthAndYearBoxesStepTheDayBackAndWriteTheBoundEdit) {
     ASSERT_EQ(CalendarText(), c.from);
     ASSERT_EQ(form->CurrentEdit->text(), c.from);  // the typed date is kept
     QWidget* box = c.monthBox ? static_cast<QWidget*>(form->MonthBox) : form->YearSpinEdit;
-    box->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(test::GiveFocus(box, Qt::MouseFocusReason));
     QTest::keyClick(box, c.key);
     EXPECT_EQ(CalendarText(), c.to) << c.from;
     EXPECT_EQ(form->CurrentEdit->text(), c.to) << c.from;
@@ -299,7 +300,7 @@ TEST_F(PeriodFormTest, MonthAndYearBoxesStepTheDayBackAndWriteTheBoundEdit) {
   }
   // A text typed into the month box that names no month changes nothing.
   const QString before = CalendarText();
-  form->MonthBox->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(test::GiveFocus(form->MonthBox, Qt::MouseFocusReason));
   form->MonthBox->lineEdit()->setText("Xyz");
   QTest::keyClick(form->MonthBox, Qt::Key_Return);
   EXPECT_EQ(CalendarText(), before);
@@ -308,7 +309,7 @@ TEST_F(PeriodFormTest, MonthAndYearBoxesStepTheDayBackAndWriteTheBoundEdit) {
 TEST_F(PeriodFormTest, YearsOutsideTheYearBoxStayOnTheCalendar) {
   Retype(form->SEdit, "05/01/2150");
   Retype(form->EEdit, "05/01/1950");
-  QTest::mouseClick(form->SEdit, Qt::LeftButton);
+  ASSERT_TRUE(test::ClickInto(form->SEdit));
   EXPECT_EQ(CalendarText(), "05/01/2150");
   EXPECT_EQ(form->YearSpinEdit->value(), 2099);
   EXPECT_EQ(form->SEdit->text(), "05/01/2150");
@@ -321,7 +322,7 @@ TEST_F(PeriodFormTest, EscapeOrCloseChangesNothing) {
     form.reset();
     form = std::make_unique<TPeriodForm>(&sheet);
     form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(test::ActivateNow(form.get()));
     Dates("01/01/2000", "31/12/2000", "15/01/2001");
     if (escape) {
       Key(Qt::Key_Escape);
@@ -340,7 +341,7 @@ TEST_F(PeriodFormTest, EscapeOrCloseChangesNothing) {
 
 TEST_F(PeriodFormTest, EscapeInTheOpenMonthListClosesOnlyTheList) {
   Key(Qt::Key_Left, Qt::ControlModifier);
-  form->MonthBox->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(test::GiveFocus(form->MonthBox, Qt::TabFocusReason));
   form->MonthBox->showPopup();
   QWidget* popup = QApplication::activePopupWidget();
   ASSERT_NE(popup, nullptr);

@@ -17,6 +17,7 @@
 #include "shell/Help.h"
 #include "shell/ScreenText.h"
 #include "support/TestSupport.h"
+#include "support/UiWait.h"
 
 namespace kadrotch {
 namespace {
@@ -55,14 +56,6 @@ class THelpTopics : public THelpEngine {
  private:
   THelpEngine* previous_;
 };
-
-// Key presses carrying any character, as a keyboard layout would send them
-// (the test library's own typing knows only Latin-1).
-void TypeKeys(QWidget* widget, const QString& text) {
-  for (QChar c : text)
-    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c),
-                        Qt::NoModifier);
-}
 
 struct TChooserCall {
   TPersonFileDialog kind;
@@ -114,14 +107,13 @@ class PersonFormTest : public testing::Test {
     form = std::make_unique<TPersonForm>(&sheet);
     form->BossMode = bossMode;
     form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(test::ActivateNow(form.get()));
   }
 
   // Enters a field with the mouse, as a user would, and types into it.
   void Type(QLineEdit* edit, const QString& text) {
-    QTest::mouseClick(edit, Qt::LeftButton);
-    ASSERT_EQ(QApplication::focusWidget(), edit);
-    TypeKeys(edit, text);
+    ASSERT_TRUE(test::ClickInto(edit));
+    test::TypeKeys(edit, text);
   }
   static void Tab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
   void SetAll(const TPersonFileData& d) {
@@ -582,7 +574,7 @@ TEST_F(PersonFormTest, TextFieldsRefuseCharactersOutsideWindows1251) {
   for (QLineEdit* edit : form->Edits) {
     edit->clear();
     QTest::mouseClick(edit, Qt::LeftButton);
-    TypeKeys(edit, QString::fromUtf8("Ё€№ǅ中"));
+    test::TypeKeys(edit, QString::fromUtf8("Ё€№ǅ中"));
     edit->insert(QString::fromUtf8("a✓b"));
     EXPECT_EQ(edit->text(), QString::fromUtf8("Ё€№")) << edit->objectName().toStdString();
   }

@@ -12,6 +12,7 @@
 #include "persons/PersonDialog.h"
 #include "shell/AppState.h"
 #include "support/TestSupport.h"
+#include "support/UiWait.h"
 
 namespace kadrotch {
 namespace {
@@ -30,19 +31,16 @@ class PersonProposalsTest : public testing::Test {
   void Open() {
     form = std::make_unique<TPersonForm>();
     form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(test::ActivateNow(form.get()));
   }
 
   // Enters a field with the mouse and types at its end, or over its text when asked;
   // every character as a key press of a Russian keyboard layout.
   static void Type(QLineEdit* edit, const QString& text, bool replace = false) {
-    QTest::mouseClick(edit, Qt::LeftButton);
-    ASSERT_EQ(QApplication::focusWidget(), edit);
+    ASSERT_TRUE(test::ClickInto(edit));
     QTest::keyClick(edit, Qt::Key_End);
     if (replace) QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    for (QChar c : text)
-      QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(c.toUpper().unicode()), QString(c),
-                          Qt::NoModifier);
+    test::TypeKeys(edit, text);
   }
   void ChooseSex(int sex) { QTest::mouseClick(form->SexButtons->button(sex), Qt::LeftButton); }
   QStringList Accusatives() const {

@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include "shell/AboutBox.h"
+#include "support/UiWait.h"
 
 namespace kadrotch {
 namespace {
@@ -32,11 +32,15 @@ TEST(AboutForm, EveryShowSetsTheVersionAndEscapeOrOkCloseIt) {
   for (const Case& c : cases) {
     about.VersionLabel->setText("changed");
     QString shown;
-    QTimer::singleShot(0, [&] {
-      shown = about.VersionLabel->text();
-      c.close();
-    });
-    EXPECT_EQ(about.exec(), c.result) << c.how;
+    int result = -1;
+    EXPECT_TRUE(test::WithModal(
+        "AboutForm", [&] { result = about.exec(); },
+        [&](QWidget*) {
+          shown = about.VersionLabel->text();
+          c.close();
+        }))
+        << c.how;
+    EXPECT_EQ(result, c.result) << c.how;
     EXPECT_EQ(shown, "Версия 1.1.0.2") << c.how;
     EXPECT_FALSE(about.isVisible()) << c.how;
   }

@@ -9,13 +9,13 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QTreeWidget>
 #include <cstdlib>
 
 #include "shell/HelpViewer.h"
 #include "shell/MessageBox.h"
 #include "support/TestSupport.h"
+#include "support/UiWait.h"
 
 namespace kadrotch {
 namespace {
@@ -23,14 +23,6 @@ namespace {
 std::filesystem::path SampleFile() {
   const char* dir = std::getenv("KADROTCH_SOURCE_DIR");
   return std::filesystem::path(dir ? dir : ".") / "tests/shell/help-sample.hlp";
-}
-
-// Types text as a keyboard would, letters outside ASCII included.
-void TypeText(QWidget* widget, const QString& text) {
-  for (QChar ch : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(widget, &press);
-  }
 }
 
 class HelpViewerTest : public testing::Test {
@@ -118,13 +110,13 @@ TEST_F(HelpViewerTest, IndexTurnsToTheTypedWordAndOpensItsTopic) {
   ShowHelpFinder();
   viewer.FinderTabs->setCurrentIndex(1);
   ASSERT_EQ(viewer.IndexList->count(), 6);
-  TypeText(viewer.IndexEdit, "ёл");
+  test::TypeKeys(viewer.IndexEdit, "ёл");
   ASSERT_NE(viewer.IndexList->currentItem(), nullptr);
   EXPECT_EQ(viewer.IndexList->currentItem()->text(), "Ёлка");
   QTest::keyClick(viewer.IndexEdit, Qt::Key_Return);
   EXPECT_EQ(viewer.PageContext(), 100);
   viewer.IndexEdit->clear();
-  TypeText(viewer.IndexEdit, "фа");
+  test::TypeKeys(viewer.IndexEdit, "фа");
   EXPECT_EQ(viewer.IndexList->currentItem()->text(), "файл, нет доступа");
   QTest::keyClick(viewer.IndexEdit, Qt::Key_Return);
   EXPECT_EQ(viewer.PageContext(), 8);
@@ -133,7 +125,7 @@ TEST_F(HelpViewerTest, IndexTurnsToTheTypedWordAndOpensItsTopic) {
 TEST_F(HelpViewerTest, SearchListsMatchingTopicsBestFirst) {
   ShowHelpFinder();
   viewer.FinderTabs->setCurrentIndex(2);
-  TypeText(viewer.SearchEdit, "файл");
+  test::TypeKeys(viewer.SearchEdit, "файл");
   QTest::mouseClick(viewer.SearchBtn, Qt::LeftButton);
   ASSERT_EQ(viewer.SearchList->count(), 2);
   EXPECT_EQ(viewer.SearchList->item(0)->text(), "Нет доступа к файлу");
@@ -142,7 +134,7 @@ TEST_F(HelpViewerTest, SearchListsMatchingTopicsBestFirst) {
   QTest::keyClick(viewer.SearchList, Qt::Key_Return);
   EXPECT_EQ(viewer.PageContext(), 0);
   viewer.SearchEdit->clear();
-  TypeText(viewer.SearchEdit, "нигдененайдётся");
+  test::TypeKeys(viewer.SearchEdit, "нигдененайдётся");
   QTest::keyClick(viewer.SearchEdit, Qt::Key_Return);
   EXPECT_EQ(viewer.SearchList->count(), 0);
   EXPECT_EQ(viewer.SearchStatus->text(), "Ничего не найдено.");
@@ -177,14 +169,17 @@ TEST_F(HelpViewerTest, HelpFromAMessageBoxIsUsableAndOutlivesTheBox) {
   TMessageBoxForm box;
   TMessagePresenter* previousBox = SetMessagePresenter(&box);
   bool viewerShown = false, ridesOnBox = false, boxOpen = false;
-  QTimer::singleShot(0, [&] {
-    QTest::keyClick(box.OkBtn, Qt::Key_F1);
-    viewerShown = viewer.isVisible();
-    ridesOnBox = viewer.parentWidget() == &box;  // not blocked by the modal box
-    boxOpen = box.isVisible();
-    box.OkBtn->click();
-  });
-  EXPECT_TRUE(AskQuestion("q", 8));
+  bool answer = false;
+  EXPECT_TRUE(test::WithModal(
+      "BoxForm", [&] { answer = AskQuestion("q", 8); },
+      [&](QWidget*) {
+        QTest::keyClick(box.OkBtn, Qt::Key_F1);
+        viewerShown = viewer.isVisible();
+        ridesOnBox = viewer.parentWidget() == &box;  // not blocked by the modal box
+        boxOpen = box.isVisible();
+        box.OkBtn->click();
+      }));
+  EXPECT_TRUE(answer);
   SetMessagePresenter(previousBox);
   EXPECT_TRUE(viewerShown);
   EXPECT_TRUE(ridesOnBox);

@@ -10,7 +10,6 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QTest>
-#include <QTimer>
 #include <cstdlib>
 #include <fstream>
 
@@ -21,6 +20,7 @@
 #include "shell/FakeHelp.h"
 #include "shell/MainWindow.h"
 #include "support/TestSupport.h"
+#include "support/UiWait.h"
 
 namespace kadrotch {
 namespace {
@@ -297,9 +297,7 @@ TEST_F(MainFormTest, ChildFormCreatedComparesNamesExactly) {
 
 TEST_F(MainFormTest, HelpItemsAndKeysReachTheirTopics) {
   Start();
-  form->show();
-  form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  ASSERT_TRUE(test::ActivateNow(form.get()));
   QTest::keyClick(form.get(), Qt::Key_F1);
   QTest::keyClick(form.get(), Qt::Key_F1, Qt::ControlModifier);
   for (QAction* action : {form->PersCatHelpMMenu, form->MeritSheetHelpMMenu, form->EditorHelpMMenu,
@@ -323,9 +321,7 @@ TEST_F(MainFormTest, HelpItemsAndKeysReachTheirTopics) {
     edit->show();
     form->MdiArea->setActiveSubWindow(
         qobject_cast<QMdiSubWindow*>(edit->parentWidget()->parentWidget()));
-    edit->setFocus();
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), edit);
+    ASSERT_TRUE(test::GiveFocus(edit, Qt::OtherFocusReason));
     QTest::keyClick(edit, Qt::Key_F1);
   }
   EXPECT_EQ(help.commands, (std::vector<std::string>{"topic 102", "topic 100"}));
@@ -352,12 +348,13 @@ TEST_F(MainFormTest, AboutItemShowsTheAboutBox) {
   AboutForm = &about;
   Start();
   QString version;
-  QTimer::singleShot(0, [&] {
-    if (QApplication::activeModalWidget() != &about) return;
-    version = about.VersionLabel->text();
-    about.reject();
-  });
-  form->AboutMMenu->trigger();
+  EXPECT_TRUE(test::WithModal(
+      "AboutForm", [&] { form->AboutMMenu->trigger(); },
+      [&](QWidget* modal) {
+        EXPECT_EQ(modal, &about);
+        version = about.VersionLabel->text();
+        about.reject();
+      }));
   AboutForm = nullptr;
   EXPECT_EQ(version, "Версия 1.1.0.2");
 }

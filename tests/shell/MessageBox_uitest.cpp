@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 #include "russian/Cp1251.h"
 #include "shell/FakeHelp.h"
 #include "shell/MessageBox.h"
+#include "support/UiWait.h"
 
 namespace kadrotch {
 namespace {
@@ -29,21 +29,24 @@ class MessageBoxTest : public testing::Test {
   // and then performs the action on the open box.
   template <typename Operation>
   auto Run(Operation operation, std::function<void(TMessageBoxForm&)> action) {
-    QTimer::singleShot(0, [this, action] {
-      auto* open = qobject_cast<TMessageBoxForm*>(QApplication::activeModalWidget());
-      if (!open) return;
-      seen.seen = true;
-      seen.caption = open->windowTitle();
-      seen.text = open->Label1->text();
-      seen.okLeft = open->OkBtn->x();
-      seen.cancelLeft = open->CancelBtn->x();
-      seen.helpLeft = open->HelpBtn->x();
-      seen.cancelVisible = open->CancelBtn->isVisible();
-      seen.helpVisible = open->HelpBtn->isVisible();
-      seen.okFocused = open->focusWidget() == open->OkBtn;
-      action(*open);
-    });
-    return operation();
+    decltype(operation()) result{};
+    EXPECT_TRUE(test::WithModal(
+        "BoxForm", [&] { result = operation(); },
+        [&](QWidget* modal) {
+          auto* open = qobject_cast<TMessageBoxForm*>(modal);
+          ASSERT_NE(open, nullptr);
+          seen.seen = true;
+          seen.caption = open->windowTitle();
+          seen.text = open->Label1->text();
+          seen.okLeft = open->OkBtn->x();
+          seen.cancelLeft = open->CancelBtn->x();
+          seen.helpLeft = open->HelpBtn->x();
+          seen.cancelVisible = open->CancelBtn->isVisible();
+          seen.helpVisible = open->HelpBtn->isVisible();
+          seen.okFocused = open->focusWidget() == open->OkBtn;
+          action(*open);
+        }));
+    return result;
   }
 
   // Key presses go where the keyboard focus is, as a user's would.
@@ -189,20 +192,14 @@ TEST_F(MessageBoxTest, NothingCarriesOverFromOneBoxToTheNext) {
 }
 
 TEST_F(MessageBoxTest, SwitchedOffMessagesShowNothing) {
-  bool shown = false;
-  QTimer probe;
-  QObject::connect(&probe, &QTimer::timeout, [&] {
-    if (QApplication::activeModalWidget()) {
-      shown = true;
-      box.done(TMessageBoxForm::ResultCancel);
-    }
-  });
-  probe.start(0);
-  EXPECT_TRUE(AskQuestionIf("q", 4, false));
-  ShowErrorIf("e", 10, false);
-  ShowWarningIf("w", 15, false);
-  QApplication::processEvents();
-  EXPECT_FALSE(shown);
+  const int shown = test::WithModals(
+      [] {
+        EXPECT_TRUE(AskQuestionIf("q", 4, false));
+        ShowErrorIf("e", 10, false);
+        ShowWarningIf("w", 15, false);
+      },
+      [&](QWidget*) { box.done(TMessageBoxForm::ResultCancel); });
+  EXPECT_EQ(shown, 0);
   EXPECT_FALSE(box.isVisible());
 }
 

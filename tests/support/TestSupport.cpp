@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -36,6 +37,12 @@ TTempDir::~TTempDir() {
   std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ec);
   std::filesystem::remove_all(path_, ec);
+}
+
+std::filesystem::path SourceDir() {
+  const char* source = std::getenv("KADROTCH_SOURCE_DIR");
+  return source ? std::filesystem::path(source)
+                : std::filesystem::path(__FILE__).parent_path() / ".." / "..";
 }
 
 std::string ReadBytes(const std::filesystem::path& file) {

@@ -44,6 +44,9 @@ class TTempDir {
   std::filesystem::path path_;
 };
 
+// The source tree: KADROTCH_SOURCE_DIR, else found from this file.
+std::filesystem::path SourceDir();
+
 std::string ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
 

@@ -13,7 +13,7 @@ class JobGroupForm_ : public test::TableWindowTest {
   void ShowDialog() {
     dialog = std::make_unique<TJobGroupForm>();
     dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    ASSERT_TRUE(test::ActivateNow(dialog.get()));
   }
   std::unique_ptr<TJobGroupForm> dialog;
 };

@@ -14,23 +14,14 @@ namespace {
 using test::U;
 using test::W;
 
-// Types one character the way a keyboard does, text included.
-void TypeText(QWidget* widget, const QString& text) {
-  for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), {});
-}
-
 class QualityForm_ : public test::TableWindowTest {
  protected:
   void ShowDialog() {
     dialog = std::make_unique<TQualityForm>();
     dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    ASSERT_TRUE(test::ActivateNow(dialog.get()));
   }
-  void Focus(QWidget* w) {
-    w->setFocus();
-    QApplication::processEvents();
-    ASSERT_TRUE(w->hasFocus());
-  }
+  void Focus(QWidget* w) { ASSERT_TRUE(test::GiveFocus(w, Qt::OtherFocusReason)); }
   void FillAll(const std::string& prefix) {
     dialog->EMemo0->SetText(W(prefix + " имя"));
     for (int g = 1; g <= 4; ++g) {
@@ -48,7 +39,7 @@ TEST_F(QualityForm_, WomensFieldFollowsEveryKeystrokeOfAnEmptyPair) {
   EXPECT_EQ(dialog->EvalStaticText->text(), QString::fromUtf8("Редактирование -> Автозаполнение"));
   const QString typed = QString::fromUtf8("Замечательно показал себя");
   for (int n = 1; n <= typed.size(); ++n) {
-    TypeText(dialog->MMemo[1], typed.mid(n - 1, 1));
+    test::TypeKeys(dialog->MMemo[1], typed.mid(n - 1, 1));
     const std::string men = dialog->MMemo[1]->Text();
     ASSERT_EQ(men, W(typed.left(n).toStdString()));
     ASSERT_EQ(dialog->WMemo[1]->Text(), MakeFeminine(men)) << n;
@@ -63,16 +54,16 @@ TEST_F(QualityForm_, FilledWomensFieldIsLeftAlone) {
   Focus(dialog->MMemo[2]);
   EXPECT_FALSE(dialog->AutoFillFeminine);
   EXPECT_EQ(dialog->EvalStaticText->text(), QString::fromUtf8("Редактирование"));
-  TypeText(dialog->MMemo[2], QString::fromUtf8("Хорошо показал"));
+  test::TypeKeys(dialog->MMemo[2], QString::fromUtf8("Хорошо показал"));
   EXPECT_EQ(U(dialog->WMemo[2]->Text()), "Хорошо показала себя");
   // Once auto-filled, coming back to the men's field no longer overwrites.
   Focus(dialog->MMemo[3]);
-  TypeText(dialog->MMemo[3], QString::fromUtf8("Средне показал"));
+  test::TypeKeys(dialog->MMemo[3], QString::fromUtf8("Средне показал"));
   EXPECT_EQ(U(dialog->WMemo[3]->Text()), "Средне показала");
   Focus(dialog->EMemo0);
   EXPECT_EQ(dialog->EvalStaticText->text(), QString::fromUtf8("Редактирование"));
   Focus(dialog->MMemo[3]);
-  TypeText(dialog->MMemo[3], QString::fromUtf8(" себя"));
+  test::TypeKeys(dialog->MMemo[3], QString::fromUtf8(" себя"));
   EXPECT_EQ(U(dialog->WMemo[3]->Text()), "Средне показала");
 }
 
@@ -181,8 +172,8 @@ TEST_F(QualityForm_, TextsOfTheTableAreAcceptedOnlyAtTheirOwnPlace) {
 TEST_F(QualityForm_, MemosHoldOneParagraphOfWindows1251Text) {
   ShowDialog();
   Focus(dialog->EMemo0);
-  TypeText(dialog->EMemo0, QString::fromUtf8("Такт€"));
-  TypeText(dialog->EMemo0, QString::fromUtf8("漢"));  // refused as typed
+  test::TypeKeys(dialog->EMemo0, QString::fromUtf8("Такт€"));
+  test::TypeKeys(dialog->EMemo0, QString::fromUtf8("漢"));  // refused as typed
   EXPECT_EQ(dialog->EMemo0->toPlainText(), QString::fromUtf8("Такт€"));
   QTest::keyClick(dialog->EMemo0, Qt::Key_Return);  // not a new line: OK is pressed
   EXPECT_EQ(dialog->EMemo0->toPlainText(), QString::fromUtf8("Такт€"));

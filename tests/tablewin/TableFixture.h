@@ -18,6 +18,7 @@
 #include "shell/AppState.h"
 #include "shell/FakeHelp.h"
 #include "support/TestSupport.h"
+#include "support/UiWait.h"
 #include "tablewin/StringGrid.h"
 #include "tablewin/TableWindow.h"
 

@@ -5,7 +5,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTimer>
 
 #include "shell/MainWindow.h"
 #include "tablewin/JobGroupDialog.h"
@@ -341,57 +340,51 @@ TEST_F(TableWindow_, HelpFromKeyAndMenus) {
   EXPECT_EQ(help.commands, (std::vector<std::string>(3, "topic 102")));
 }
 
-// Runs `act` once the next modal dialog is up.
-template <typename Act>
-void WhenModal(Act act) {
-  QTimer::singleShot(0, [act] {
-    QWidget* modal = QApplication::activeModalWidget();
-    ASSERT_NE(modal, nullptr);
-    act(modal);
-  });
-}
-
 TEST_F(TableWindow_, JobGroupCommandsUseTheNameDialog) {
   OpenWindow(3, 3);
   // Add: the dialog's caption and an empty edit.
-  WhenModal([](QWidget* modal) {
-    EXPECT_EQ(modal->windowTitle(), QString::fromUtf8("Введите группу должностей."));
-    auto* edit = modal->findChild<QLineEdit*>("NewHeaderEdit");
-    EXPECT_TRUE(edit->text().isEmpty());
-    edit->setText(QString::fromUtf8("Бухгалтеры"));
-    QTest::keyClick(edit, Qt::Key_Return);
-  });
-  Action("AddNewCol")->trigger();
+  EXPECT_TRUE(test::WithModal(
+      "InputHeadersForm", [&] { Action("AddNewCol")->trigger(); },
+      [](QWidget* modal) {
+        EXPECT_EQ(modal->windowTitle(), QString::fromUtf8("Введите группу должностей."));
+        auto* edit = modal->findChild<QLineEdit*>("NewHeaderEdit");
+        EXPECT_TRUE(edit->text().isEmpty());
+        edit->setText(QString::fromUtf8("Бухгалтеры"));
+        QTest::keyClick(edit, Qt::Key_Return);
+      }));
   ASSERT_EQ(PropTable.GroupCount(), 4);
   EXPECT_EQ(U(PropTable.GroupName(3)), "Бухгалтеры");
 
   // Rename the group under the click, starting from its name.
   QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, CenterOf(3, 0));
   EXPECT_EQ(TakeOpenMenu(), form->NewColPMenu);
-  WhenModal([](QWidget* modal) {
-    auto* edit = modal->findChild<QLineEdit*>("NewHeaderEdit");
-    EXPECT_EQ(edit->text(), QString::fromUtf8("Группа 2"));
-    edit->setText(QString::fromUtf8("Кассиры"));
-    modal->findChild<QPushButton*>("OkBtn")->click();
-  });
-  Action("EditColHeader")->trigger();
+  EXPECT_TRUE(test::WithModal(
+      "InputHeadersForm", [&] { Action("EditColHeader")->trigger(); },
+      [](QWidget* modal) {
+        auto* edit = modal->findChild<QLineEdit*>("NewHeaderEdit");
+        EXPECT_EQ(edit->text(), QString::fromUtf8("Группа 2"));
+        edit->setText(QString::fromUtf8("Кассиры"));
+        modal->findChild<QPushButton*>("OkBtn")->click();
+      }));
   EXPECT_EQ(U(PropTable.GroupName(1)), "Кассиры");
   EXPECT_EQ(U(grid->Cell(3, 0)), "Кассиры");
 
   // Cancelled: nothing changes.
-  WhenModal([](QWidget* modal) {
-    modal->findChild<QLineEdit*>("NewHeaderEdit")->setText("x");
-    QTest::keyClick(modal, Qt::Key_Escape);
-  });
-  Action("NewColumn")->trigger();
+  EXPECT_TRUE(test::WithModal(
+      "InputHeadersForm", [&] { Action("NewColumn")->trigger(); },
+      [](QWidget* modal) {
+        modal->findChild<QLineEdit*>("NewHeaderEdit")->setText("x");
+        QTest::keyClick(modal, Qt::Key_Escape);
+      }));
   EXPECT_EQ(PropTable.GroupCount(), 4);
 
   // Insert before the clicked group; delete the clicked group.
-  WhenModal([](QWidget* modal) {
-    modal->findChild<QLineEdit*>("NewHeaderEdit")->setText(QString::fromUtf8("Охрана"));
-    modal->findChild<QPushButton*>("OkBtn")->click();
-  });
-  Action("NewColumn")->trigger();
+  EXPECT_TRUE(test::WithModal(
+      "InputHeadersForm", [&] { Action("NewColumn")->trigger(); },
+      [](QWidget* modal) {
+        modal->findChild<QLineEdit*>("NewHeaderEdit")->setText(QString::fromUtf8("Охрана"));
+        modal->findChild<QPushButton*>("OkBtn")->click();
+      }));
   ASSERT_EQ(PropTable.GroupCount(), 5);
   EXPECT_EQ(U(PropTable.GroupName(1)), "Охрана");
   Action("DelColumn")->trigger();
@@ -404,29 +397,31 @@ TEST_F(TableWindow_, QualityCommandsUseTheQualityDialog) {
   // Edit the clicked quality: the dialog comes filled, OK with a new name.
   QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, CenterOf(1, 2));
   EXPECT_EQ(TakeOpenMenu(), form->NewRowPMenu);
-  WhenModal([](QWidget* modal) {
-    auto* dialog = qobject_cast<TQualityForm*>(modal);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(U(dialog->MMemo[3]->Text()), "Описание 2 степень 3 мужчины");
-    EXPECT_EQ(U(dialog->WMemo[3]->Text()), "Описание 2 степень 3 женщины");
-    dialog->EMemo0->SetText(W("Пунктуальность"));
-    dialog->OkBtn->click();
-  });
-  Action("EditRowHeader")->trigger();
+  EXPECT_TRUE(test::WithModal(
+      "NewPropertyForm", [&] { Action("EditRowHeader")->trigger(); },
+      [](QWidget* modal) {
+        auto* dialog = qobject_cast<TQualityForm*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(U(dialog->MMemo[3]->Text()), "Описание 2 степень 3 мужчины");
+        EXPECT_EQ(U(dialog->WMemo[3]->Text()), "Описание 2 степень 3 женщины");
+        dialog->EMemo0->SetText(W("Пунктуальность"));
+        dialog->OkBtn->click();
+      }));
   EXPECT_EQ(U(PropTable.QualityName(1)), "Пунктуальность");
   EXPECT_EQ(U(grid->Cell(1, 2)), "Пунктуальность");
 
   // Add a new quality at the end: it becomes the current row.
-  WhenModal([](QWidget* modal) {
-    auto* dialog = qobject_cast<TQualityForm*>(modal);
-    dialog->EMemo0->SetText(W("Аккуратность"));
-    for (int g = 1; g <= 4; ++g) {
-      dialog->MMemo[g]->SetText(W("Аккуратен степень " + std::to_string(g)));
-      dialog->WMemo[g]->SetText(W("Аккуратна степень " + std::to_string(g)));
-    }
-    dialog->OkBtn->click();
-  });
-  Action("AddNewRow")->trigger();
+  EXPECT_TRUE(test::WithModal(
+      "NewPropertyForm", [&] { Action("AddNewRow")->trigger(); },
+      [](QWidget* modal) {
+        auto* dialog = qobject_cast<TQualityForm*>(modal);
+        dialog->EMemo0->SetText(W("Аккуратность"));
+        for (int g = 1; g <= 4; ++g) {
+          dialog->MMemo[g]->SetText(W("Аккуратен степень " + std::to_string(g)));
+          dialog->WMemo[g]->SetText(W("Аккуратна степень " + std::to_string(g)));
+        }
+        dialog->OkBtn->click();
+      }));
   ASSERT_EQ(PropTable.QualityCount(), 4);
   EXPECT_EQ(U(PropTable.QualityName(3)), "Аккуратность");
   EXPECT_EQ(grid->Row(), 4);
