@@ -4,62 +4,22 @@
 // the review check lets the document kind dialog open.
 #include <QAction>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "meritsheet/GradeViewer.h"
 #include "meritsheet/SheetFixture.h"
-#include "period/PeriodDialog.h"
-#include "persons/PersonDialog.h"
 #include "russian/CyrillicText.h"
 #include "shell/MainWindow.h"
 #include "shell/ScreenText.h"
+#include "support/DataDialogs.h"
 
 namespace kadrotch {
 namespace {
 
 using test::U;
 using test::W;
-using test::WithModals;
-
-void Type(QLineEdit* edit, const QString& text) {
-  QTest::mouseClick(edit, Qt::LeftButton);
-  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-  // Character by character, as typed: the key codes know only ASCII.
-  for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), {});
-}
-
-struct TPerson {
-  const char* surname;
-  const char* name;
-  const char* patronymic;
-  const char* position;
-  int group;
-};
-
-// Fills the person dialog as a user would and confirms it.
-void EnterPerson(QWidget* modal, const TPerson& p) {
-  auto* dialog = qobject_cast<TPersonForm*>(modal);
-  ASSERT_NE(dialog, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-  QListWidget* groups = dialog->GroupListBox;
-  ASSERT_GT(groups->count(), p.group);
-  QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
-                    groups->visualItemRect(groups->item(p.group)).center());
-  Type(dialog->IEdit1, QString::fromUtf8(p.surname));
-  Type(dialog->IEdit2, QString::fromUtf8(p.name));
-  Type(dialog->IEdit3, QString::fromUtf8(p.patronymic));
-  Type(dialog->IEdit4, QString::fromUtf8(p.position));
-  Type(dialog->CodeEdit, QStringLiteral("12"));
-  Type(dialog->TNEdit, QStringLiteral("3456"));
-  Type(dialog->PlaceEdit, QStringLiteral("Отдел снабжения"));
-  // The accusative forms and the short name were proposed while typing.
-  for (QLineEdit* edit : dialog->Edits)
-    EXPECT_FALSE(edit->text().isEmpty()) << edit->objectName().toStdString();
-  QTest::mouseClick(dialog->OkBtn, Qt::LeftButton);
-}
+using test::WithModal;
 
 // The sheet's buttons are pressed with click(): a modal dialog opened from
 // inside a simulated mouse release would find the mouse still held by the button.
@@ -78,7 +38,7 @@ class MeritSheetRoad : public testing::Test {
     main_ = std::make_unique<TMainForm>();
     main_->resize(900, 600);
     main_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+    ASSERT_TRUE(test::ActivateNow(main_.get()));
     // Start-up without a main table has had its say.
     messages.boxes.clear();
   }
@@ -113,11 +73,11 @@ TEST_F(MeritSheetRoad, EmployeeSuperiorPeriodGradesAndTheReviewCheckPasses) {
   TStringGrid* grid = sheet->PropStringGrid;
 
   // 1. The employee: a man of "Группа 1".
-  EXPECT_EQ(WithModals([&] { sheet->NameBtn->click(); },
-                       [](QWidget* m) {
-                         EnterPerson(m, {"Иванов", "Пётр", "Сергеевич", "инженер", 0});
-                       }),
-            1);
+  EXPECT_TRUE(WithModal(
+      "InputNameForm", [&] { sheet->NameBtn->click(); },
+      [](QWidget* m) {
+        test::EnterPerson(m, {"Иванов", "Пётр", "Сергеевич", "инженер", 0, 0});
+      }));
   EXPECT_TRUE(messages.boxes.empty()) << Boxes();
   EXPECT_EQ(U(WorkerIdent.Nominative.Surname), "Иванов");
   EXPECT_EQ(U(WorkerIdent.Accusative.Surname), "Иванова");
@@ -128,11 +88,11 @@ TEST_F(MeritSheetRoad, EmployeeSuperiorPeriodGradesAndTheReviewCheckPasses) {
   EXPECT_EQ(grid->Cell(0, 1) + grid->Cell(0, 2) + grid->Cell(0, 3), "256");
 
   // 2. The superior.
-  EXPECT_EQ(WithModals([&] { sheet->BossBtn->click(); },
-                       [](QWidget* m) {
-                         EnterPerson(m, {"Петрова", "Анна", "Ивановна", "начальник отдела", 1});
-                       }),
-            1);
+  EXPECT_TRUE(WithModal(
+      "InputNameForm", [&] { sheet->BossBtn->click(); },
+      [](QWidget* m) {
+        test::EnterPerson(m, {"Петрова", "Анна", "Ивановна", "начальник отдела", 1, 1});
+      }));
   EXPECT_TRUE(messages.boxes.empty()) << Boxes();
   EXPECT_EQ(U(BossIdent.Nominative.Surname), "Петрова");
   EXPECT_TRUE(sheet->DateBtn->isEnabled());
@@ -143,17 +103,9 @@ TEST_F(MeritSheetRoad, EmployeeSuperiorPeriodGradesAndTheReviewCheckPasses) {
   EXPECT_EQ(grid->Cell(2, 1), "N");
 
   // 3. The period.
-  EXPECT_EQ(WithModals([&] { sheet->DateBtn->click(); },
-                       [](QWidget* m) {
-                         auto* dialog = qobject_cast<TPeriodForm*>(m);
-                         ASSERT_NE(dialog, nullptr);
-                         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-                         Type(dialog->SEdit, QStringLiteral("01/01/2025"));
-                         Type(dialog->EEdit, QStringLiteral("31/12/2025"));
-                         Type(dialog->CurrentEdit, QStringLiteral("15/01/2026"));
-                         QTest::mouseClick(dialog->OkBtn, Qt::LeftButton);
-                       }),
-            1);
+  EXPECT_TRUE(WithModal(
+      "PeriodForm", [&] { sheet->DateBtn->click(); },
+      [](QWidget* m) { test::EnterPeriod(m, "01/01/2025", "31/12/2025", "15/01/2026"); }));
   EXPECT_TRUE(messages.boxes.empty()) << Boxes();
   EXPECT_EQ(PeriodEnd.Year.str(), "2025");
   EXPECT_TRUE(sheet->BlankBtn->isEnabled());
@@ -161,7 +113,7 @@ TEST_F(MeritSheetRoad, EmployeeSuperiorPeriodGradesAndTheReviewCheckPasses) {
 
   // 4. Grades: the right button, Enter, and the viewer on Space.
   QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->CellRect(3, 1).center());
-  grid->setFocus();
+  ASSERT_TRUE(test::GiveFocus(grid, Qt::OtherFocusReason));
   grid->SetCurrentCell(2, 2);
   QTest::keyClick(grid, Qt::Key_Return);
   // Review too early: the third quality is ungraded.
@@ -171,15 +123,14 @@ TEST_F(MeritSheetRoad, EmployeeSuperiorPeriodGradesAndTheReviewCheckPasses) {
   EXPECT_EQ(grid->Row(), 3);
   EXPECT_TRUE(opened.empty());
   grid->SetCurrentCell(5, 3);
-  EXPECT_EQ(WithModals([&] { QTest::keyClick(grid, Qt::Key_Space); },
-                       [](QWidget* m) {
-                         auto* eval = qobject_cast<TGradeViewerForm*>(m);
-                         ASSERT_NE(eval, nullptr);
-                         ASSERT_TRUE(QTest::qWaitForWindowActive(eval));
-                         EXPECT_EQ(U(FromScreen(eval->windowTitle())), "Качество 6");
-                         QTest::keyClick(eval->focusWidget(), Qt::Key_Return);
-                       }),
-            1);
+  EXPECT_TRUE(WithModal(
+      "EvalForm", [&] { QTest::keyClick(grid, Qt::Key_Space); },
+      [](QWidget* m) {
+        auto* eval = qobject_cast<TGradeViewerForm*>(m);
+        ASSERT_NE(eval, nullptr);
+        EXPECT_EQ(U(FromScreen(eval->windowTitle())), "Качество 6");
+        QTest::keyClick(eval->focusWidget(), Qt::Key_Return);
+      }));
 
   // 5. The review check passes and hands over to the document kind dialog.
   QTest::mouseClick(sheet->ReviewBtn, Qt::LeftButton);

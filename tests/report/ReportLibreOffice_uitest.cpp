@@ -7,15 +7,12 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QTest>
 #include <algorithm>
-#include <chrono>
 #include <map>
-#include <thread>
+#include <optional>
 #include <tuple>
 
 #include "meritsheet/SheetGrades.h"
@@ -26,7 +23,9 @@
 #include "shell/AppState.h"
 #include "shell/Clock.h"
 #include "shell/IniFile.h"
+#include "support/ReadBack.h"
 #include "support/TestSupport.h"
+#include "support/UiWait.h"
 
 namespace kadrotch {
 namespace {
@@ -34,11 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::U;
 using test::W;
-
-fs::path SourceDir() {
-  const char* source = std::getenv("KADROTCH_SOURCE_DIR");
-  return source ? fs::path(source) : fs::path(__FILE__).parent_path() / ".." / "..";
-}
 
 TIdent Name(const char* surname, const char* first, const char* patronymic) {
   return {W(surname), W(first), W(patronymic)};
@@ -87,25 +81,23 @@ TDateParts Parts(const char* day, const char* month, const char* year) {
 class ReportLibreOffice_ : public ::testing::Test {
  protected:
   void SetUp() override {
-    soffice_ = QStandardPaths::findExecutable("soffice");
+    soffice_ = test::WordProcessor();
     if (soffice_.isEmpty()) GTEST_SKIP() << "the word processor (soffice) is not installed";
     saved_ = std::make_tuple(PatternsDir, ReportFile, EditorIniFile, WorkerIdent, BossIdent,
                              PeriodStart, PeriodEnd, CurrentDate, Duties, RecVariant, UchVariant);
     savedTable_ = PropTable;
     fs::create_directories(dir / "REPORTS");
     fs::create_directories(dir / "copies");
-    fs::copy(SourceDir() / "data" / "tree" / "DATA" / "PATTERNS" / "KADROTCH", dir / "PATTERNS");
+    fs::copy(test::SourceDir() / "data" / "tree" / "DATA" / "PATTERNS" / "KADROTCH",
+             dir / "PATTERNS");
     PatternsDir = dir / "PATTERNS";
     ReportFile = dir / "REPORTS" / "report.rtf";
     EditorIniFile = dir / "editor.ini";
     // The fake editor keeps a copy of what it was given, named by the test.
-    test::WriteBytes(dir / "editor.sh",
-                     "#!/bin/sh\nto=\"$(cat '" + (dir / "next").string() +
-                         "')\"\ncp \"$1\" \"$to.part\" && mv \"$to.part\" \"$to\"\n");
-    fs::permissions(dir / "editor.sh", fs::perms::owner_all);
-    WriteEditorSettings(EditorIniFile, PathText(dir / "editor.sh"), 4);
+    editor_.emplace(dir.path());
+    WriteEditorSettings(EditorIniFile, PathText(editor_->Script()), 4);
     PropTable = TQualitiesTable();
-    ASSERT_TRUE(PropTable.LoadFromFile(SourceDir() / "data" / "tree" / "DATA" / "DEFWQ.KDR"));
+    ASSERT_TRUE(PropTable.LoadFromFile(test::SourceDir() / "data" / "tree" / "DATA" / "DEFWQ.KDR"));
     PeriodStart = Parts("01", "07", "2023");
     PeriodEnd = Parts("30", "06", "2024");
     CurrentDate = Parts("05", "07", "2024");
@@ -125,7 +117,7 @@ class ReportLibreOffice_ : public ::testing::Test {
   void Compile(const TStringMatrix& sheet, bool review, bool filled, bool rec, bool uch,
                const std::string& copyName) {
     const fs::path copy = dir / "copies" / (copyName + ".rtf");
-    test::WriteBytes(dir / "next", copy.string());
+    editor_->CopyNextTo(copy);
     TDocumentKindForm form(sheet);
     form.EvRadioGroup->setEnabled(filled);
     form.ReviewBtn->setEnabled(filled);
@@ -134,25 +126,12 @@ class ReportLibreOffice_ : public ::testing::Test {
     form.UchCheckBox->setChecked(uch);
     form.EvItems[1]->setChecked(true);
     QTest::mouseClick(review ? form.ReviewBtn : form.EvListBtn, Qt::LeftButton);
-    for (int i = 0; i < 500 && !fs::exists(copy); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(fs::exists(copy)) << copyName;
+    ASSERT_TRUE(test::WaitForFile(copy)) << copyName;
   }
 
   // Runs the word processor on files, writing into outDir.
   void Convert(const QString& format, const std::vector<fs::path>& files, const fs::path& outDir) {
-    QStringList args = {
-        "-env:UserInstallation=file://" + QString::fromStdString((dir / "profile").string()),
-        "--headless",
-        "--convert-to",
-        format,
-        "--outdir",
-        QString::fromStdString(outDir.string())};
-    for (const fs::path& f : files) args << QString::fromStdString(f.string());
-    QProcess process;
-    process.start(soffice_, args);
-    ASSERT_TRUE(process.waitForFinished(300000));
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    ASSERT_TRUE(test::ConvertWithWordProcessor(soffice_, dir / "profile", format, files, outDir));
   }
 
   // Compiles the eight documents and a blank form for a woman (superior a man)
@@ -233,6 +212,7 @@ class ReportLibreOffice_ : public ::testing::Test {
 
  private:
   QString soffice_;
+  std::optional<test::TFakeEditor> editor_;
   std::tuple<fs::path, fs::path, fs::path, TIdentFile, TIdentFile, TDateParts, TDateParts,
              TDateParts, TDuties, bool, bool>
       saved_;
