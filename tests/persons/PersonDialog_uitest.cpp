@@ -254,7 +254,7 @@ TEST_F(PersonFormTest, LowerCaseNameIsCapitalisedInTheProposalAtOnceAndInTheFiel
   Type(form->IEdit4, "главный инженер");
   Tab();
   EXPECT_EQ(form->IEdit2->text(), "Пётр");
-  EXPECT_EQ(form->WEdit2->text(), "Пётр");
+  EXPECT_EQ(form->WEdit2->text(), "Петра");
   EXPECT_EQ(form->IEdit4->text(), "главный инженер");
 }
 
@@ -267,12 +267,13 @@ TEST_F(PersonFormTest, FilledAccusativeIsKeptButSurnameWithInitialsIsRebuilt) {
   EXPECT_EQ(form->WEdit1->text(), "Петрова");
   EXPECT_EQ(form->WEdit0->text(), "Иванов ");
 
-  // A changed sex leaves proposals alone until the name changes again.
+  // A changed sex changes the proposals at once; what was typed by hand stays.
   Type(form->IEdit2, "Иван");
   EXPECT_EQ(form->WEdit2->text(), "Ивана");
   QTest::mouseClick(form->SexButtons->button(1), Qt::LeftButton);
   EXPECT_EQ(Status(), "Пол сотрудника: Женщина");
-  EXPECT_EQ(form->WEdit2->text(), "Ивана");
+  EXPECT_EQ(form->WEdit2->text(), "Иван");
+  EXPECT_EQ(form->WEdit1->text(), "Петрова");
   Type(form->IEdit3, "Петровна");
   EXPECT_EQ(form->WEdit3->text(), "Петровну");
 }
