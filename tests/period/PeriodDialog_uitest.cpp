@@ -17,6 +17,7 @@
 #include "period/PeriodDialog.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
+#include "shell/FakeHelp.h"
 #include "shell/Help.h"
 #include "support/TestSupport.h"
 #include "support/UiWait.h"
@@ -25,20 +26,6 @@ namespace kadrotch {
 namespace {
 
 using test::U;
-
-class THelpTopics : public THelpEngine {
- public:
-  THelpTopics() : previous_(SetHelpEngine(this)) {}
-  ~THelpTopics() override { SetHelpEngine(previous_); }
-  void Topic(int context) override { topics.push_back(context); }
-  void OnHelp() override {}
-  void Finder() override {}
-  void Quit() override {}
-  std::vector<int> topics;
-
- private:
-  THelpEngine* previous_;
-};
 
 TDateParts Parts(const char* text) { return TextToParts(text); }
 
@@ -112,7 +99,7 @@ class PeriodFormTest : public testing::Test {
   }
 
   test::TFakeMessages messages;
-  THelpTopics help;
+  test::TFakeHelp help;
   QWidget sheet;
   std::unique_ptr<TPeriodForm> form;
 };
@@ -164,7 +151,7 @@ TEST_F(PeriodFormTest, OpensOnTheDatesInUseWithTheCalendarOnToday) {
   EXPECT_EQ(TabCycle(7), editorOrder);
   EXPECT_TRUE(form->BoundEditName == "SEdit" || form->BoundEditName == "CurrentEdit");
   Key(Qt::Key_F1);
-  EXPECT_EQ(help.topics, std::vector<int>{103});
+  EXPECT_EQ(help.commands, std::vector<std::string>{"topic 103"});
 }
 
 TEST_F(PeriodFormTest, ValidPeriodIsStoredAndOpensTheDocumentButtons) {

@@ -14,6 +14,7 @@
 
 #include "persons/PersonDialog.h"
 #include "shell/AppState.h"
+#include "shell/FakeHelp.h"
 #include "shell/Help.h"
 #include "shell/ScreenText.h"
 #include "support/TestSupport.h"
@@ -41,20 +42,6 @@ class TSheetStandIn : public QWidget {
   Q_INVOKABLE void FillSheet() { ++fills; }
   bool Enabled(const char* name) const { return findChild<QPushButton*>(name)->isEnabled(); }
   int fills = 0;
-};
-
-class THelpTopics : public THelpEngine {
- public:
-  THelpTopics() : previous_(SetHelpEngine(this)) {}
-  ~THelpTopics() override { SetHelpEngine(previous_); }
-  void Topic(int context) override { topics.push_back(context); }
-  void OnHelp() override {}
-  void Finder() override {}
-  void Quit() override {}
-  std::vector<int> topics;
-
- private:
-  THelpEngine* previous_;
 };
 
 struct TChooserCall {
@@ -127,7 +114,7 @@ class PersonFormTest : public testing::Test {
 
   test::TTempDir dir;
   test::TFakeMessages messages;
-  THelpTopics help;
+  test::TFakeHelp help;
   TSheetStandIn sheet;
   std::unique_ptr<TPersonForm> form;
   std::vector<TChooserCall> calls;
@@ -591,7 +578,7 @@ TEST_F(PersonFormTest, StatusFollowsGroupAndSexAndF1OpensHelp) {
   EXPECT_EQ(Status(), "Пол сотрудника: Женщина");
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
   QTest::mouseClick(form->HelpBtn, Qt::LeftButton);
-  EXPECT_EQ(help.topics, (std::vector<int>{105, 105}));
+  EXPECT_EQ(help.commands, (std::vector<std::string>{"topic 105", "topic 105"}));
   EXPECT_TRUE(form->isVisible());
 }
 
