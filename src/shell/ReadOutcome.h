@@ -1,0 +1,25 @@
+// What a reader of a user's file found: success, or the kind of failure with
+// the system's own message and its help topic. Readers return it; whoever has
+// a window shows it, a command-line tool prints it.
+#pragma once
+
+#include <string>
+
+namespace kadrotch {
+
+enum class TReadFailure {
+  None,      // read
+  NoAccess,  // missing or cannot be opened: "Нет доступа к файлу: " (8)
+  TooLarge,  // refused for its size (34)
+  Damaged,   // not a file of this kind, or cut short: "Файл разрушен или повреждён: " (10)
+};
+
+struct TReadOutcome {
+  TReadFailure Failure = TReadFailure::None;
+  std::string Message;  // Windows-1251, with the file's path; empty on success
+  int HelpContext = 0;
+
+  bool Ok() const { return Failure == TReadFailure::None; }
+};
+
+}  // namespace kadrotch
