@@ -1,5 +1,7 @@
 #include "shell/AppState.h"
 
+#include <unistd.h>
+
 #include <system_error>
 
 #include "russian/Cp1251.h"
@@ -13,7 +15,9 @@ namespace kadrotch {
 
 namespace fs = std::filesystem;
 
+TDataMode DataMode = TDataMode::Portable;
 fs::path AppDir;
+fs::path SharedDir;
 fs::path InitDir;
 fs::path HelpDir;
 fs::path DataDir;
@@ -43,12 +47,15 @@ TQualitiesTable PropTable;
 
 bool FolderCreateFailed = false;
 
-void InitApplicationState(const fs::path& appDir) {
-  AppDir = appDir;
+namespace {
 
-  InitDir = AppDir / "INIT";
-  HelpDir = AppDir / "HELP";
-  DataDir = AppDir / "DATA";
+bool Writable(const fs::path& path) { return access(path.c_str(), W_OK) == 0; }
+
+// The paths of the tree: settings in initDir, data in dataDir.
+void SetPaths(const fs::path& initDir, const fs::path& helpDir, const fs::path& dataDir) {
+  InitDir = initDir;
+  HelpDir = helpDir;
+  DataDir = dataDir;
   PatternsDir = DataDir / "PATTERNS" / "KADROTCH";
   UserDocsDir = DataDir / "PATTERNS" / "USERDOCS";
   BossesDir = DataDir / "BOSSES";
@@ -61,7 +68,10 @@ void InitApplicationState(const fs::path& appDir) {
   ReportFile = ReportsDir / "report.rtf";
   HelpFile = HelpDir / "kadrotch.hlp";
   MainTableFile = DataDir / "DEFWQ.KDR";
+}
 
+// The start values of the run and the main table.
+void StartRun() {
   WorkerIdent = {};
   BossIdent = {};
   PeriodStart = DateToParts(Today());
@@ -71,10 +81,74 @@ void InitApplicationState(const fs::path& appDir) {
   Duties.Choice = 1;
   RecVariant = true;
   UchVariant = true;
-  FolderCreateFailed = false;
 
   PropTable = TQualitiesTable();
   LoadMainTable(PropTable, MainTableFile);
+}
+
+// Copies a shipped file the user does not have yet; the user's own copy,
+// perhaps edited, always stays.
+void CopyIfMissing(const fs::path& shipped, const fs::path& copy) {
+  std::error_code ec;
+  if (fs::exists(copy, ec) || !fs::is_regular_file(shipped, ec)) return;
+  std::string bytes;
+  if (ReadFileBytes(shipped, bytes, kMaxTemplateFileSize) &&
+      WriteFileAtomic(copy, bytes) == TWriteResult::Ok)
+    return;
+  ShowError(
+      std::string("Невозможно скопировать файл "_cp) + PathText(shipped) + " -> " + PathText(copy),
+      0);
+}
+
+// The user's data folder on the first start: the folders the copies go into,
+// the shipped main table and templates.
+void ProvideUserData() {
+  std::error_code ec;
+  // The desktop's base folders (~/.local/share, ~/.config) may not exist yet
+  // for a new account; they are the user's, so they are made whole.
+  for (const fs::path* folder : {&DataDir, &InitDir})
+    if (folder->has_parent_path()) fs::create_directories(folder->parent_path(), ec);
+  if (!CreateFolder(DataDir) || !CreateFolder(DataDir / "PATTERNS") || !CreateFolder(PatternsDir))
+    return;
+  const fs::path shippedData = SharedDir / "DATA";
+  CopyIfMissing(shippedData / MainTableFile.filename(), MainTableFile);
+  const fs::path shippedPatterns = shippedData / "PATTERNS" / "KADROTCH";
+  for (const fs::directory_entry& entry : fs::directory_iterator(shippedPatterns, ec))
+    CopyIfMissing(entry.path(), PatternsDir / entry.path().filename());
+}
+
+}  // namespace
+
+TDataMode DecideDataMode(const fs::path& appDir) {
+  std::error_code ec;
+  const fs::path data = appDir / "DATA";
+  const fs::path init = appDir / "INIT";
+  if (!fs::is_directory(data, ec) || !Writable(data)) return TDataMode::PerUser;
+  const bool settingsWritable = fs::exists(init, ec) ? Writable(init) : Writable(appDir);
+  return settingsWritable ? TDataMode::Portable : TDataMode::PerUser;
+}
+
+void InitApplicationState(const fs::path& appDir) {
+  DataMode = TDataMode::Portable;
+  AppDir = appDir;
+  SharedDir = appDir;
+  SetPaths(AppDir / "INIT", AppDir / "HELP", AppDir / "DATA");
+  FolderCreateFailed = false;
+  StartRun();
+}
+
+void InitApplicationState(const TAppRoots& roots) {
+  if (DecideDataMode(roots.AppDir) == TDataMode::Portable) {
+    InitApplicationState(roots.AppDir);
+    return;
+  }
+  DataMode = TDataMode::PerUser;
+  AppDir = roots.AppDir;
+  SharedDir = roots.SharedDir;
+  SetPaths(roots.UserConfigDir, SharedDir / "HELP", roots.UserDataDir);
+  FolderCreateFailed = false;
+  ProvideUserData();
+  StartRun();
 }
 
 void InitApplicationState() { InitApplicationState(ExecutablePath().parent_path()); }

@@ -1,6 +1,7 @@
-// The application state: folder and file paths under the executable's folder,
-// the data of the assessment in progress, and the one qualities table in use.
-// Exactly one of each for the whole run; every window reads and writes them.
+// The application state: where the program's files live (beside the
+// executable, or per user), the data of the assessment in progress, and the
+// one qualities table in use. Exactly one of each for the whole run; every
+// window reads and writes them.
 #pragma once
 
 #include <filesystem>
@@ -10,8 +11,30 @@
 
 namespace kadrotch {
 
-// Folders, computed once by InitApplicationState.
+// Portable: everything in the folder of the executable (a copied tree, the
+// build tree). PerUser: an installed program; the data and the settings in
+// the user's own folders, the shipped files read from the installation.
+enum class TDataMode { Portable, PerUser };
+
+// The folders the mode and every path follow from. The window program fills
+// them from the desktop's standard locations.
+struct TAppRoots {
+  std::filesystem::path AppDir;         // folder of the executable
+  std::filesystem::path SharedDir;      // the installation's read-only HELP and DATA
+  std::filesystem::path UserDataDir;    // this user's data folder for the program
+  std::filesystem::path UserConfigDir;  // this user's settings folder for the program
+};
+
+// Portable when the folder beside the executable holds DATA and the program
+// may write there (DATA and INIT, or the folder itself while INIT is missing).
+TDataMode DecideDataMode(const std::filesystem::path& appDir);
+
+// Folders, computed once by InitApplicationState. In per-user mode InitDir
+// is the user's settings folder, DataDir the user's data folder and HelpDir
+// lies in the installation.
+extern TDataMode DataMode;
 extern std::filesystem::path AppDir;       // folder of the executable
+extern std::filesystem::path SharedDir;    // the installation's files (per-user mode)
 extern std::filesystem::path InitDir;      // INIT
 extern std::filesystem::path HelpDir;      // HELP
 extern std::filesystem::path DataDir;      // DATA
@@ -45,12 +68,20 @@ extern TQualitiesTable PropTable;
 // Set when some folder of the tree could not be created.
 extern bool FolderCreateFailed;
 
-// Computes the paths from appDir, sets the three dates to today, the start
-// values of the run, and reads the main table into a fresh PropTable (the
-// fallback table when it cannot be read). Nothing is created on disk.
+// Computes the portable paths under appDir, sets the three dates to today,
+// the start values of the run, and reads the main table into a fresh
+// PropTable (the fallback table when it cannot be read). Nothing is created
+// on disk.
 void InitApplicationState(const std::filesystem::path& appDir);
 // The same with the folder of the running executable.
 void InitApplicationState();
+// The start of the program: decides the mode from roots.AppDir and computes
+// the paths of that mode. In per-user mode it first makes the user's data
+// folder with its templates folder and copies the shipped main table and
+// templates that are not there yet (the user's copies are never replaced);
+// a folder or copy that fails has its message, and a failed folder sets
+// FolderCreateFailed. Nothing is ever written under the installation.
+void InitApplicationState(const TAppRoots& roots);
 
 // Makes sure one folder exists, creating one level only (the parent must
 // exist). A failure of any kind shows "Невозможно создать каталог: " with the

@@ -1,7 +1,9 @@
 #include "shell/AppState.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -225,6 +227,156 @@ TEST_F(AppStateTest, CreateFolderMakesOneLevelOnly) {
   EXPECT_TRUE(FolderCreateFailed);
   EXPECT_TRUE(CreateFolder(dir / "a"));
   EXPECT_EQ(messages.boxes.size(), 1u);
+}
+
+// Lists every file under root with its bytes, to see that nothing changed.
+std::vector<std::pair<std::string, std::string>> Listing(const fs::path& root) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root))
+    files.emplace_back(fs::relative(e.path(), root).string(),
+                       e.is_regular_file() ? test::ReadBytes(e.path()) : "<folder>");
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST(DataMode, PortableOnlyWhereDataBesideTheExecutableCanBeWritten) {
+  struct TCase {
+    const char* what;
+    std::vector<std::string> folders, files;  // made under the app folder
+    std::vector<std::string> readOnly;        // "" is the app folder itself
+    TDataMode expected;
+  };
+  const std::vector<TCase> cases = {
+      {"a runnable tree", {"DATA"}, {}, {}, TDataMode::Portable},
+      {"a tree after some runs", {"DATA", "INIT"}, {}, {}, TDataMode::Portable},
+      {"an installed bin folder", {}, {}, {}, TDataMode::PerUser},
+      {"a file named DATA", {}, {"DATA"}, {}, TDataMode::PerUser},
+      {"read-only DATA", {"DATA"}, {}, {"DATA"}, TDataMode::PerUser},
+      {"read-only INIT", {"DATA", "INIT"}, {}, {"INIT"}, TDataMode::PerUser},
+      {"no INIT in a read-only folder", {"DATA"}, {}, {""}, TDataMode::PerUser},
+      {"INIT writable in a read-only folder", {"DATA", "INIT"}, {}, {""}, TDataMode::Portable},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Root may write anywhere, so a read-only folder shows nothing then.
+    if (!c.readOnly.empty() && ::geteuid() == 0) continue;
+    test::TTempDir app;
+    for (const std::string& folder : c.folders) fs::create_directories(app / folder);
+    for (const std::string& file : c.files) test::WriteBytes(app / file, "");
+    for (const std::string& folder : c.readOnly)
+      fs::permissions(app.path() / folder, fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_EQ(DecideDataMode(app.path()), c.expected);
+    for (const std::string& folder : c.readOnly)
+      fs::permissions(app.path() / folder, fs::perms::owner_write, fs::perm_options::add);
+  }
+}
+
+// An installation (bin and share) and a new user's home without even the
+// desktop's base folders.
+class PerUserStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetTodayForTests(TDate{2024, 3, 5});
+    fs::create_directories(install / "bin");
+    fs::create_directories(roots.SharedDir);
+    const fs::path shipped = test::SourceDir() / "data" / "tree";
+    fs::copy(shipped, roots.SharedDir, fs::copy_options::recursive);
+    roots.AppDir = install / "bin";
+  }
+  void TearDown() override {
+    SetTodayForTests(std::nullopt);
+    InitApplicationState(install.path());  // portable paths again for the next test
+  }
+
+  test::TTempDir install, home;
+  TAppRoots roots{
+      {}, install / "share/kadrotch", home / ".local/share/kadrotch", home / ".config/kadrotch"};
+  test::TFakeMessages messages;
+};
+
+TEST_F(PerUserStateTest, TheFirstStartCopiesTheShippedFilesIntoTheUsersFolders) {
+  const auto before = Listing(install.path());
+  InitApplicationState(roots);
+  EXPECT_EQ(DataMode, TDataMode::PerUser);
+  for (const test::TRecordedBox& box : messages.boxes) ADD_FAILURE() << test::U(box.text);
+
+  const fs::path data = roots.UserDataDir, config = roots.UserConfigDir;
+  const std::vector<std::pair<fs::path, fs::path>> paths = {
+      {AppDir, install / "bin"},
+      {InitDir, config},
+      {HelpFile, roots.SharedDir / "HELP" / "kadrotch.hlp"},
+      {DataDir, data},
+      {TablesDir, data / "TABLES"},
+      {PatternsDir, data / "PATTERNS" / "KADROTCH"},
+      {UserDocsDir, data / "PATTERNS" / "USERDOCS"},
+      {BossesDir, data / "BOSSES"},
+      {WorkersDir, data / "WORKERS"},
+      {ReportsDir, data / "REPORTS"},
+      {FormsIniFile, config / "forms.ini"},
+      {EditorIniFile, config / "editor.ini"},
+      {ReportFile, data / "REPORTS" / "report.rtf"},
+      {MainTableFile, data / "DEFWQ.KDR"},
+  };
+  for (const auto& [actual, expected] : paths) EXPECT_EQ(actual, expected);
+
+  // The main table read is the user's copy; every template is there to edit.
+  EXPECT_EQ(PropTable.FileName(), MainTableFile);
+  EXPECT_EQ(test::U(PropTable.TableTitle()), "Главная таблица");
+  const fs::path shipped = roots.SharedDir / "DATA" / "PATTERNS" / "KADROTCH";
+  int templates = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(shipped)) {
+    ++templates;
+    EXPECT_EQ(test::ReadBytes(PatternsDir / e.path().filename()), test::ReadBytes(e.path()));
+  }
+  EXPECT_GT(templates, 0);
+
+  // The rest of the tree comes with the main window, as in the portable tree.
+  ASSERT_TRUE(CreateFolderTree());
+  for (const fs::path* folder :
+       {&InitDir, &TablesDir, &UserDocsDir, &BossesDir, &WorkersDir, &ReportsDir})
+    EXPECT_TRUE(fs::is_directory(*folder)) << *folder;
+  EXPECT_EQ(Listing(install.path()), before) << "written under the installation";
+}
+
+TEST_F(PerUserStateTest, TheUsersOwnCopiesStayAndOnlyMissingOnesComeBack) {
+  InitApplicationState(roots);
+  test::WriteBytes(PatternsDir / "o.rtf", "{\\rtf1 edited}");
+  fs::remove(PatternsDir / "lst.rtf");
+  TQualitiesTable edited;
+  edited.ShowNotices = false;
+  LoadMainTable(edited, MainTableFile);
+  edited.AddGroup(test::W("Наша группа"));
+  ASSERT_TRUE(edited.SaveToFile(MainTableFile));
+  for (const test::TRecordedBox& box : messages.boxes) ADD_FAILURE() << test::U(box.text);
+  messages.boxes.clear();
+
+  InitApplicationState(roots);
+  for (const test::TRecordedBox& box : messages.boxes) ADD_FAILURE() << test::U(box.text);
+  EXPECT_EQ(test::ReadBytes(PatternsDir / "o.rtf"), "{\\rtf1 edited}");
+  EXPECT_EQ(test::ReadBytes(PatternsDir / "lst.rtf"),
+            test::ReadBytes(roots.SharedDir / "DATA" / "PATTERNS" / "KADROTCH" / "lst.rtf"));
+  EXPECT_EQ(test::U(PropTable.GroupName(PropTable.GroupCount() - 1)), "Наша группа");
+}
+
+TEST_F(PerUserStateTest, ADataFolderThatCannotBeMadeIsToldAndEndsTheRun) {
+  fs::create_directories(roots.UserDataDir.parent_path());
+  test::WriteBytes(roots.UserDataDir, "a file in the way");
+  InitApplicationState(roots);
+  EXPECT_TRUE(FolderCreateFailed);
+  ASSERT_GE(messages.boxes.size(), 1u);
+  EXPECT_EQ(test::U(messages.boxes[0].text),
+            "Невозможно создать каталог: " + test::U(PathText(roots.UserDataDir)));
+  EXPECT_FALSE(CreateFolderTree()) << "the main window ends the run";
+  EXPECT_EQ(test::ReadBytes(roots.UserDataDir), "a file in the way");
+}
+
+TEST_F(PerUserStateTest, ATreeBesideTheExecutableStaysPortable) {
+  fs::create_directories(install / "bin" / "DATA");
+  InitApplicationState(roots);
+  EXPECT_EQ(DataMode, TDataMode::Portable);
+  EXPECT_EQ(DataDir, install / "bin" / "DATA");
+  EXPECT_EQ(InitDir, install / "bin" / "INIT");
+  EXPECT_FALSE(fs::exists(home / ".local")) << "nothing made in the user's folders";
 }
 
 TEST(AppStateStart, TheApplicationFolderIsTheExecutablesFolder) {
