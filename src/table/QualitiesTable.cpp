@@ -15,8 +15,7 @@ namespace kadrotch {
 
 namespace {
 
-constexpr std::string_view kHeader =
-    "Кадромер: таблица качеств. Создан приложением \"KADROTCH.EXE\""_cp;
+constexpr std::string_view kHeader = TableFileHeader;
 constexpr std::string_view kMenTitle = "-> 1. Мужчины:"_cp;
 constexpr std::string_view kWomenTitle = "-> 2. Женщины:"_cp;
 constexpr std::string_view kGroupsTitle = "-> 3. Группы должностей:"_cp;

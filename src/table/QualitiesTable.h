@@ -11,11 +11,17 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "russian/Cp1251.h"
 #include "shell/FileUtil.h"
 #include "table/StringMatrix.h"
 
 namespace kadrotch {
+
+// The first line of a table file (*.kdr).
+inline constexpr std::string_view TableFileHeader =
+    "Кадромер: таблица качеств. Создан приложением \"KADROTCH.EXE\""_cp;
 
 // The texts of one quality for one sex. Grades[1]..Grades[4] are the
 // descriptions of grades 1 ("Отлично") to 4 ("Плохо"); Grades[0] is unused
