@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 
 #include "meritsheet/GradeViewer.h"
@@ -337,9 +338,14 @@ void TMeritSheetForm::DrawCell(QPainter& painter, int col, int row, const QRect&
 
 // ---- buttons ---------------------------------------------------------------
 
-void TMeritSheetForm::NameBtnClick() {
+void TMeritSheetForm::NameBtnClick() { OpenWorkerFile({}); }
+
+void TMeritSheetForm::OpenWorkerFile(const std::filesystem::path& personFile) {
   TPersonForm form(this);
   form.BossMode = false;
+  // Read once shown: showing fills the fields from the employee in progress.
+  if (!personFile.empty())
+    QTimer::singleShot(0, &form, [&form, personFile] { form.ReadFile(personFile); });
   form.exec();
 }
 
@@ -462,8 +468,15 @@ void CloseMeritSheetCommand() {
   if (MeritSheetForm) MeritSheetForm->CloseBtn->click();
 }
 
+void OpenPersonFileCommand(QMdiArea* area, const std::filesystem::path& personFile) {
+  if (MeritSheetForm) return;
+  CreateMeritSheetCommand(area);
+  if (MeritSheetForm) MeritSheetForm->OpenWorkerFile(personFile);
+}
+
 void RegisterMeritSheetCommands() {
   MainFormHooks().CreateMeritSheet = CreateMeritSheetCommand;
+  MainFormHooks().OpenPersonFile = OpenPersonFileCommand;
   MainFormHooks().CloseMeritSheet = CloseMeritSheetCommand;
 }
 

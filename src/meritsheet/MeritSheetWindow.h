@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -60,6 +61,9 @@ class TMeritSheetForm : public QWidget {
   void SetStatus(int col, int row);
 
   void NameBtnClick();
+  // The employee's dialog, with that person file read in once it shows
+  // when one is given.
+  void OpenWorkerFile(const std::filesystem::path& personFile);
   void BossBtnClick();
   void DateBtnClick();
   void BlankBtnClick();
@@ -107,6 +111,9 @@ extern TMeritSheetForm* MeritSheetForm;
 // (when there is none), "&Закрыть" presses the sheet's own close button.
 void CreateMeritSheetCommand(QMdiArea* area);
 void CloseMeritSheetCommand();
+// A new sheet with its employee's dialog showing the person file; nothing
+// when a sheet is open already.
+void OpenPersonFileCommand(QMdiArea* area, const std::filesystem::path& personFile);
 // Hands both commands to the main window.
 void RegisterMeritSheetCommands();
 

@@ -441,12 +441,14 @@ void TPersonForm::SaveBtnClick() {
 }
 
 void TPersonForm::ReadBtnClick() {
-  const auto file = ChooseFile(TPersonFileDialog::Open, "");
-  if (!file) return;
-  const std::optional<TFileStamp> stamp = FileStampOf(*file);
-  if (const auto entry = LoadPersonFile(*file)) {
+  if (const auto file = ChooseFile(TPersonFileDialog::Open, "")) ReadFile(*file);
+}
+
+void TPersonForm::ReadFile(const std::filesystem::path& file) {
+  const std::optional<TFileStamp> stamp = FileStampOf(file);
+  if (const auto entry = LoadPersonFile(file)) {
     SetEntry(*entry);
-    readFile_ = *file;
+    readFile_ = file;
     readStamp_ = stamp;
   }
 }

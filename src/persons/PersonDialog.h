@@ -72,6 +72,8 @@ class TPersonForm : public QDialog {
   void ClearBtnClick();
   void SaveBtnClick();
   void ReadBtnClick();
+  // "&Читать" with the file given (a failure has its message, the fields stay).
+  void ReadFile(const std::filesystem::path& file);
   void OkBtnClick();
 
   QPushButton* ClearBtn;

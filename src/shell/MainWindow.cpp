@@ -15,9 +15,12 @@
 #include <algorithm>
 
 #include "report/Editor.h"
+#include "russian/Cp1251.h"
 #include "shell/AboutBox.h"
 #include "shell/AppState.h"
+#include "shell/CommandLine.h"
 #include "shell/Help.h"
+#include "shell/Messages.h"
 #include "shell/Placement.h"
 
 namespace kadrotch {
@@ -417,6 +420,27 @@ void TMainForm::NextMMenuClick() {
   } else {
     MdiArea->activateNextSubWindow();
   }
+}
+
+void TMainForm::OpenFileFromCommandLine(const std::filesystem::path& file) {
+  const TMainFormHooks& hooks = MainFormHooks();
+  switch (DocumentKindOf(file)) {
+    case TDocumentKind::Table:
+      if (hooks.OpenTableFile) hooks.OpenTableFile(MdiArea, file);
+      return;
+    case TDocumentKind::Person:
+      if (hooks.OpenPersonFile) hooks.OpenPersonFile(MdiArea, file);
+      return;
+    case TDocumentKind::Assessment:
+      ShowError(std::string("Открытие файлов оценки пока не поддерживается: "_cp) + PathText(file),
+                0);
+      return;
+    case TDocumentKind::Unknown:
+      break;
+  }
+  ShowError(std::string("Файл не является таблицей качеств, файлом имён или файлом оценки: "_cp) +
+                PathText(file),
+            0);
 }
 
 void TMainForm::AboutMMenuClick() {

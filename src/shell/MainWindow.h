@@ -23,6 +23,10 @@ struct TMainFormHooks {
   // window inside the frame, creating it when needed.
   std::function<void(QMdiArea* frame)> MainTableOpen;
   std::function<void(QMdiArea* frame)> ReadTable;
+  // A document named on the command line: a table file in the table window,
+  // a person file in a new merit sheet's employee dialog.
+  std::function<void(QMdiArea* frame, const std::filesystem::path& file)> OpenTableFile;
+  std::function<void(QMdiArea* frame, const std::filesystem::path& file)> OpenPersonFile;
   // "в файле", "как &Главную", "&Закрыть" of the table window.
   std::function<void()> SaveTableAs;
   std::function<void()> SaveTableAsMain;
@@ -62,6 +66,11 @@ class TMainForm : public QMainWindow {
   QMdiArea* Frame() const { return MdiArea; }
   // A folder could not be created: the run ends without showing the window.
   bool TerminateRequested() const { return terminate_; }
+
+  // A document named on the command line (a file manager's double click),
+  // opened after its kind: a table, a person file or an assessment. A file
+  // of no known kind gets a message and nothing changes.
+  void OpenFileFromCommandLine(const std::filesystem::path& file);
 
   // Prepare a menu as it opens.
   void CathegoryMMenuClick();

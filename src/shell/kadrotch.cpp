@@ -1,21 +1,27 @@
 // Program entry: the start order of the run and its stop order.
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "meritsheet/MeritSheetWindow.h"
 #include "report/DocumentKindDialog.h"
 #include "report/EditorSettingsDialog.h"
+#include "report/Report.h"
 #include "russian/CyrillicText.h"
 #include "shell/AboutBox.h"
 #include "shell/AppState.h"
+#include "shell/CommandLine.h"
 #include "shell/HelpViewer.h"
 #include "shell/IniFile.h"
 #include "shell/MainWindow.h"
@@ -57,6 +63,11 @@ class TLazyHelp : public THelpEngine {
 // naming a log file, every box is logged there and answered "&Да" at once,
 // the INI write error is logged instead of shown, and the main window closes
 // right after it has been shown (maximised first with KADROTCH_TEST_MAXIMIZE=1).
+// Before it closes, a dialog left open by the document on the command line
+// is answered with its "Ок" button (logged as "modal NAME"), the table in use
+// is logged, saved to KADROTCH_TEST_SAVE_TABLE when set, and the document
+// KADROTCH_TEST_COMPILE names (a template name) is compiled and handed to
+// the editor.
 class TTestScript : public TMessagePresenter {
  public:
   TTestScript(const char* logPath, TMessageBoxForm& box)
@@ -93,21 +104,80 @@ class TTestScript : public TMessagePresenter {
               .arg(g.height())
               .arg(form.isMaximized() ? "maximized" : "normal"));
       if (qgetenv("KADROTCH_TEST_MAXIMIZE") == "1") form.showMaximized();
-      form.close();
+      // One turn later, so a dialog opened for the command line's document
+      // has done what it does once shown.
+      QTimer::singleShot(0, &form, [this, &form] {
+        AnswerOpenDialog();
+        RunSteps();
+        form.close();
+      });
     });
   }
 
  private:
+  void AnswerOpenDialog() {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || dialog == &box_) return;  // boxes are answered as they come
+    Log(QStringLiteral("modal %1").arg(dialog->objectName()));
+    if (auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("OkBtn"))) ok->click();
+    if (dialog->isVisible()) dialog->reject();
+  }
+  void RunSteps() {
+    Log(QStringLiteral("table %1 %2 groups %3 qualities")
+            .arg(ToScreen(PathText(PropTable.FileName())))
+            .arg(PropTable.GroupCount())
+            .arg(PropTable.QualityCount()));
+    if (const QString path = qEnvironmentVariable("KADROTCH_TEST_SAVE_TABLE"); !path.isEmpty())
+      Log(QStringLiteral("save-table %1")
+              .arg(PropTable.SaveToFile(path.toStdString()) ? "ok" : "failed"));
+    if (const QString name = qEnvironmentVariable("KADROTCH_TEST_COMPILE"); !name.isEmpty())
+      Log(QStringLiteral("compile %1 %2")
+              .arg(name)
+              .arg(CompileReport(name.toStdString(), true, TStringMatrix()) ? "ok" : "failed"));
+  }
+
   std::FILE* log_;
   TMessageBoxForm& box_;
 };
 
+// The folders the data mode is decided from: the executable's, the
+// installation's shared files, and the user's standard data and settings
+// folders for the program.
+TAppRoots StartRoots() {
+  TAppRoots roots;
+  roots.AppDir = ExecutablePath().parent_path();
+  roots.SharedDir = (roots.AppDir / KADROTCH_SHARE_FROM_BIN).lexically_normal();
+  roots.UserDataDir =
+      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
+  roots.UserConfigDir =
+      QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString();
+  return roots;
+}
+
 int Run(int argc, char** argv) {
   QElapsedTimer clock;
   clock.start();
+  // 0. The command line, before the toolkit: help and mistakes need no display.
+  const bool russian = QLocale::system().language() == QLocale::Russian;
+  const TCommandLine line =
+      ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), russian);
+  switch (line.Action) {
+    case TCommandAction::Help:
+      std::fputs(HelpText(russian).c_str(), stdout);
+      return 0;
+    case TCommandAction::Version:
+      std::fputs(VersionText(russian).c_str(), stdout);
+      return 0;
+    case TCommandAction::Error:
+      std::fprintf(stderr, "%s\n", line.Error.c_str());
+      return BadCommandLineExitCode;
+    case TCommandAction::Run:
+      break;
+  }
   // 1. The toolkit, speaking Russian in its own dialogs.
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kadrotch"));
+  QApplication::setDesktopFileName(QStringLiteral("kadrotch"));
   QTranslator translator;
   if (translator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -130,7 +200,7 @@ int Run(int argc, char** argv) {
   // 4. The Cyrillic tables.
   BuildCyrillicTables();
   // 5. The application state with the main table.
-  InitApplicationState();
+  InitApplicationState(StartRoots());
   const qint64 stateMs = clock.elapsed();
 
   // 6. The main window (folders, placement) and the About box, hidden.
@@ -141,6 +211,14 @@ int Run(int argc, char** argv) {
   if (!mainForm->TerminateRequested()) {
     mainForm->show();
     const qint64 shownMs = clock.elapsed();
+    // The document goes to its window once the main window runs; before the
+    // test hook, so the hook sees what it opened.
+    if (!line.File.empty())
+      QTimer::singleShot(0, mainForm.get(), [form = mainForm.get(), file = line.File] {
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+        form->OpenFileFromCommandLine(ec ? file : absolute);
+      });
     if (script) {
       script->Log(QStringLiteral("timing toolkit %1 ms, state %2 ms, main window %3 ms")
                       .arg(toolkitMs)

@@ -579,6 +579,14 @@ void ReadTableCommand(QMdiArea* area) {
   RestoreIfMinimized(form);
 }
 
+void OpenTableFileCommand(QMdiArea* area, const std::filesystem::path& file) {
+  TQualitiesTableForm* form = PersonalsTableForm;
+  if (form && PropTable.Modified() && !AskQuestion(ModifiedQuestion(), 14)) return;
+  if (!form) form = CreateTableWindow(area);
+  PropTable.ReadTable(file);
+  RestoreIfMinimized(form);
+}
+
 void SaveTableAsCommand() {
   if (PersonalsTableForm) PersonalsTableForm->SaveTableAsPMenuClick();
 }
@@ -594,6 +602,7 @@ void CloseTableCommand() {
 void RegisterTableWindowCommands(TMainFormHooks& hooks) {
   hooks.MainTableOpen = MainTableOpenCommand;
   hooks.ReadTable = ReadTableCommand;
+  hooks.OpenTableFile = OpenTableFileCommand;
   hooks.SaveTableAs = SaveTableAsCommand;
   hooks.SaveTableAsMain = SaveTableAsMainCommand;
   hooks.CloseTable = CloseTableCommand;

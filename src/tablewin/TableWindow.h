@@ -123,6 +123,9 @@ TGridCell TableClickedCell();
 // (created there when needed), and their registration with the main window.
 void MainTableOpenCommand(QMdiArea* area);
 void ReadTableCommand(QMdiArea* area);
+// The table window (made when needed) showing that table file; asks first
+// when the table in use has unsaved changes.
+void OpenTableFileCommand(QMdiArea* area, const std::filesystem::path& file);
 void SaveTableAsCommand();
 void SaveTableAsMainCommand();
 void CloseTableCommand();
