@@ -74,6 +74,17 @@ const std::string& DefaultEditor() {
   return editor;
 }
 
+const std::vector<std::string>& DefaultEditorChain() {
+#ifdef _WIN32
+  static const std::vector<std::string> chain = {DefaultEditor()};
+#else
+  // lowriter is Writer's own starter; soffice opens an RTF file in Writer
+  // too where only the suite's starter is installed.
+  static const std::vector<std::string> chain = {DefaultEditor(), "lowriter", "soffice", "abiword"};
+#endif
+  return chain;
+}
+
 std::filesystem::path PathFromText(const std::string& cp1251) {
   std::string utf8;
   utf8.reserve(cp1251.size());
@@ -139,10 +150,15 @@ void WriteEditorSettings(const std::filesystem::path& editorIni, const std::stri
   WriteIniInt(MinSIncludingKey, minSIncluding);
 }
 
-bool OpenInEditor(const std::filesystem::path& file, const std::filesystem::path& editorIni) {
-  const std::string editor = ReadEditorPath(editorIni);
-  const std::filesystem::path program = PathFromText(editor);
-  TStartResult result = Starter ? Starter(program, file) : StartDetached(program, file);
+namespace {
+
+TStartResult Start(const std::filesystem::path& program, const std::filesystem::path& file) {
+  return Starter ? Starter(program, file) : StartDetached(program, file);
+}
+
+// True when the editor started; otherwise shows why it did not, with the
+// editor as stored (Windows-1251), and gives false.
+bool ReportStart(TStartResult result, const std::string& editor) {
   switch (result) {
     case TStartResult::Started:
       return true;
@@ -160,6 +176,30 @@ bool OpenInEditor(const std::filesystem::path& file, const std::filesystem::path
   }
   ShowError(std::string("Невозможно запустить внешний редактор: "_cp) + editor, 28);
   return false;
+}
+
+// The default chain, each program in turn while the one before is missing.
+bool OpenWithDefaultChain(const std::filesystem::path& file) {
+  std::string tried;
+  for (const std::string& editor : DefaultEditorChain()) {
+    const TStartResult result = Start(editor, file);
+    if (result != TStartResult::ProgramMissing) return ReportStart(result, editor);
+    tried += (tried.empty() ? "" : ", ") + editor;
+  }
+  ShowError(std::string("Не найдена программа для открытия документа ("_cp) + tried +
+                std::string("). Документ записан в файл: "_cp) + PathText(file) +
+                std::string(". Установите текстовый процессор или укажите редактор в меню "
+                            "«Редактировать» > «Связи»."_cp),
+            46);
+  return false;
+}
+
+}  // namespace
+
+bool OpenInEditor(const std::filesystem::path& file, const std::filesystem::path& editorIni) {
+  const std::string editor = ReadEditorPath(editorIni);
+  if (editor == DefaultEditor()) return OpenWithDefaultChain(file);
+  return ReportStart(Start(PathFromText(editor), file), editor);
 }
 
 bool OpenInEditor(const std::filesystem::path& file) { return OpenInEditor(file, EditorIniFile); }

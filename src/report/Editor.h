@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kadrotch {
 
@@ -21,6 +22,11 @@ inline constexpr int MinSIncludingHigh = 32;
 // The editor used while editor.ini names none: the desktop's opener of RTF
 // files ("xdg-open"), or "WordPad.exe" on Windows.
 const std::string& DefaultEditor();
+// What is tried in turn while the default editor is set: the desktop's
+// opener, then the first installed word processor (LibreOffice Writer,
+// AbiWord). A program that is missing passes on to the next; any other
+// failure is shown as it is.
+const std::vector<std::string>& DefaultEditorChain();
 
 // How starting a program ended.
 enum class TStartResult {
@@ -54,7 +60,9 @@ void WriteEditorSettings(const std::filesystem::path& editorIni, const std::stri
 std::filesystem::path PathFromText(const std::string& cp1251);
 
 // Opens file in the editor named by editorIni without waiting. False after a
-// failure, which has been shown with the editor's path (help context 25 to 28).
+// failure, which has been shown with the editor's path (help context 25 to
+// 28); when no program of the default chain is installed, the message says
+// where the file was written and how to name an editor (46).
 bool OpenInEditor(const std::filesystem::path& file, const std::filesystem::path& editorIni);
 // The same with the application's EditorIniFile.
 bool OpenInEditor(const std::filesystem::path& file);

@@ -97,7 +97,7 @@ void CopyIfMissing(const fs::path& shipped, const fs::path& copy) {
     return;
   ShowError(
       std::string("Невозможно скопировать файл "_cp) + PathText(shipped) + " -> " + PathText(copy),
-      0);
+      47);
 }
 
 // The user's data folder on the first start: the folders the copies go into,

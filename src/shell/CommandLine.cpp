@@ -93,7 +93,7 @@ std::string HelpText(bool russian) {
     return "Использование: kadrotch [ПАРАМЕТР]... [ФАЙЛ]\n"
            "Отзывы и оценочные листы сотрудников.\n"
            "\n"
-           "ФАЙЛ: таблица качеств (*.kdr) открывается в окне таблицы, файл имён (*.man)\n"
+           "ФАЙЛ: таблица качеств (*.tbl, *.kdr) открывается в окне таблицы, файл имён (*.man)\n"
            "в окне сведений о сотруднике нового оценочного листа, оценка (*.ocn) в листе.\n"
            "\n"
            "  -h, --help     показать эту справку и выйти\n"
@@ -105,7 +105,7 @@ std::string HelpText(bool russian) {
   return "Usage: kadrotch [OPTION]... [FILE]\n"
          "Reviews and evaluation sheets of employees (in Russian).\n"
          "\n"
-         "FILE: a qualities table (*.kdr) opens in the table window, a person file (*.man)\n"
+         "FILE: a qualities table (*.tbl, *.kdr) opens in the table window, a person file (*.man)\n"
          "in the person dialog of a new merit sheet, an assessment (*.ocn) in a sheet.\n"
          "\n"
          "  -h, --help     show this help and exit\n"
@@ -125,7 +125,7 @@ TDocumentKind DocumentKindOf(const std::filesystem::path& file) {
   if (first == TableFileHeader) return TDocumentKind::Table;
   if (first == PersonFileHeader) return TDocumentKind::Person;
   const std::string extension = Lower(file.extension().string());
-  if (extension == ".kdr") return TDocumentKind::Table;
+  if (extension == ".kdr" || extension == ".tbl") return TDocumentKind::Table;
   if (extension == ".man") return TDocumentKind::Person;
   if (extension == ".ocn") return TDocumentKind::Assessment;
   return TDocumentKind::Unknown;

@@ -26,7 +26,8 @@ std::string VersionText(bool russian);
 // The exit code of a command line that cannot be used.
 inline constexpr int BadCommandLineExitCode = 2;
 
-// The kind of a document, from its first line, else from its extension.
+// The kind of a document, from its first line, else from its extension
+// (*.kdr and *.tbl tables, *.man person files, *.ocn assessments).
 enum class TDocumentKind { Table, Person, Assessment, Unknown };
 TDocumentKind DocumentKindOf(const std::filesystem::path& file);
 

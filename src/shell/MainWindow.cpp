@@ -433,14 +433,14 @@ void TMainForm::OpenFileFromCommandLine(const std::filesystem::path& file) {
       return;
     case TDocumentKind::Assessment:
       ShowError(std::string("Открытие файлов оценки пока не поддерживается: "_cp) + PathText(file),
-                0);
+                48);
       return;
     case TDocumentKind::Unknown:
       break;
   }
   ShowError(std::string("Файл не является таблицей качеств, файлом имён или файлом оценки: "_cp) +
                 PathText(file),
-            0);
+            48);
 }
 
 void TMainForm::AboutMMenuClick() {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,7 +23,8 @@ namespace fs = std::filesystem;
 using test::W;
 
 // A shell script that writes each of its arguments on a line of its own into
-// the record file, so a test sees exactly what the editor was given.
+// the record file, so a test sees exactly what the editor was given. It needs
+// nothing from the search path, which a test may narrow to one folder.
 void WriteFakeEditor(const fs::path& script, const fs::path& record) {
   fs::create_directories(script.parent_path());
   test::WriteBytes(script,
@@ -30,7 +32,7 @@ void WriteFakeEditor(const fs::path& script, const fs::path& record) {
                    "printf '%s\\n' \"$#\" \"$@\" > '" +
                        record.string() +
                        ".part'\n"
-                       "mv '" +
+                       "/bin/mv '" +
                        record.string() + ".part' '" + record.string() + "'\n");
   fs::permissions(script, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
 }
@@ -166,6 +168,118 @@ TEST_F(EditorTest, AnInstalledStarterReceivesTheEditorAndTheFile) {
   EXPECT_EQ(messages.boxes[0].text,
             W("Невозможно запустить внешний редактор: /opt/редактор/writer"));
   EXPECT_EQ(messages.boxes[0].helpContext, 28);
+}
+
+// While the default editor is set, the desktop's opener is tried first, then
+// the word processors in order; only a missing program passes on.
+TEST_F(EditorTest, TheDefaultEditorFallsBackToTheFirstInstalledWordProcessor) {
+  struct TCase {
+    const char* what;
+    std::map<std::string, TStartResult> installed;  // programs that are not missing
+    bool defaultWritten;                            // the settings dialog wrote "xdg-open"
+    std::vector<std::string> expectedCalls;
+    int expectedContext;  // -1: started, no message
+  };
+  const std::vector<TCase> cases = {
+      {"the desktop's opener",
+       {{"xdg-open", TStartResult::Started}, {"lowriter", TStartResult::Started}},
+       false,
+       {"xdg-open"},
+       -1},
+      {"Writer's starter",
+       {{"lowriter", TStartResult::Started}},
+       true,
+       {"xdg-open", "lowriter"},
+       -1},
+      {"the suite's starter",
+       {{"soffice", TStartResult::Started}},
+       false,
+       {"xdg-open", "lowriter", "soffice"},
+       -1},
+      {"AbiWord",
+       {{"abiword", TStartResult::Started}},
+       false,
+       {"xdg-open", "lowriter", "soffice", "abiword"},
+       -1},
+      {"a broken opener is told, not skipped",
+       {{"xdg-open", TStartResult::NotExecutable}, {"lowriter", TStartResult::Started}},
+       false,
+       {"xdg-open"},
+       25},
+      {"a word processor that fails to start",
+       {{"soffice", TStartResult::Failed}, {"abiword", TStartResult::Started}},
+       false,
+       {"xdg-open", "lowriter", "soffice"},
+       28},
+      {"nothing at all", {}, true, {"xdg-open", "lowriter", "soffice", "abiword"}, 46},
+  };
+  const fs::path report = dir.path() / "отчёты" / "report.rtf";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.boxes.clear();
+    fs::remove(ini);
+    if (c.defaultWritten) WriteEditorSettings(ini, "xdg-open", 4);
+    std::vector<std::string> calls;
+    SetProgramStarter([&](const fs::path& program, const fs::path& file) {
+      calls.push_back(program.string());
+      EXPECT_EQ(file, report);
+      const auto found = c.installed.find(program.string());
+      return found == c.installed.end() ? TStartResult::ProgramMissing : found->second;
+    });
+    const bool started = OpenInEditor(report, ini);
+    SetProgramStarter(nullptr);
+
+    EXPECT_EQ(calls, c.expectedCalls);
+    EXPECT_EQ(started, c.expectedContext < 0);
+    if (c.expectedContext < 0) {
+      EXPECT_TRUE(messages.boxes.empty());
+      continue;
+    }
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Error);
+    EXPECT_EQ(messages.boxes[0].helpContext, c.expectedContext);
+    if (c.expectedContext == 46) {
+      // Where the document is and what to do about it.
+      EXPECT_EQ(test::U(messages.boxes[0].text),
+                "Не найдена программа для открытия документа (xdg-open, lowriter, soffice, "
+                "abiword). Документ записан в файл: " +
+                    test::U(PathText(report)) +
+                    ". Установите текстовый процессор или укажите редактор в меню "
+                    "«Редактировать» > «Связи».");
+    } else {
+      EXPECT_NE(messages.boxes[0].text.find(calls.back()), std::string::npos);
+    }
+  }
+}
+
+TEST_F(EditorTest, AnEditorTheUserNamedIsTheOnlyOneTried) {
+  std::vector<fs::path> calls;
+  SetProgramStarter([&](const fs::path& program, const fs::path&) {
+    calls.push_back(program);
+    return TStartResult::ProgramMissing;
+  });
+  SetEditor("/opt/writer");
+  EXPECT_FALSE(OpenInEditor(dir / "report.rtf", ini));
+  SetProgramStarter(nullptr);
+  EXPECT_EQ(calls, std::vector<fs::path>{"/opt/writer"});
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].helpContext, 26);
+}
+
+// The real starter on a system with only AbiWord: the search path is looked
+// through for each program of the chain in turn.
+TEST_F(EditorTest, OnlyTheLastWordProcessorInstalledStillOpensTheDocument) {
+  const fs::path bin = dir.path() / "bin";
+  WriteFakeEditor(bin / "abiword", record);
+  const char* oldPath = std::getenv("PATH");
+  const std::string saved = oldPath ? oldPath : "";
+  setenv("PATH", bin.c_str(), 1);
+  const bool started = OpenInEditor(dir / "report.rtf", ini);
+  setenv("PATH", saved.c_str(), 1);
+
+  ASSERT_TRUE(started);
+  EXPECT_EQ(WaitForRecord(record), (std::vector<std::string>{"1", (dir / "report.rtf").string()}));
+  EXPECT_TRUE(messages.boxes.empty());
 }
 
 TEST_F(EditorTest, SettingsAreWrittenTogetherAndReadBack) {

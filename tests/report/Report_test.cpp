@@ -387,7 +387,9 @@ TEST_F(ReportTest, AnEditorThatFailsLeavesTheReportOnDisk) {
   EXPECT_EQ(Compile("TN_HERE"), "1024");
   EXPECT_FALSE(result);
   ASSERT_EQ(messages.boxes.size(), 1u);
-  EXPECT_EQ(messages.boxes[0].helpContext, 26);
+  // No program of the default chain: the message names the report's file.
+  EXPECT_EQ(messages.boxes[0].helpContext, 46);
+  EXPECT_NE(messages.boxes[0].text.find(PathText(files.ReportFile)), std::string::npos);
 }
 
 TEST_F(ReportTest, TheAssessmentInProgressComesFromTheApplicationState) {

@@ -66,7 +66,7 @@ TEST(CommandLine, HelpAndVersionInBothLanguages) {
   EXPECT_EQ(VersionText(true), std::string("kadrotch, версия ") + KADROTCH_VERSION + "\n");
   for (bool russian : {false, true}) {
     const std::string help = HelpText(russian);
-    for (const char* part : {"kadrotch", "--help", "--version", "*.kdr", "*.man", "*.ocn",
+    for (const char* part : {"kadrotch", "--help", "--version", "*.tbl", "*.kdr", "*.man", "*.ocn",
                              "~/.local/share/kadrotch", "~/.config/kadrotch"})
       EXPECT_NE(help.find(part), std::string::npos) << russian << " " << part;
   }
@@ -91,6 +91,7 @@ TEST(CommandLine, ADocumentsKindComesFromItsFirstLineThenItsExtension) {
       {"p.man", person, TDocumentKind::Person},
       {"person.TXT", person, TDocumentKind::Person},
       {"damaged.KDR", "garbage\n", TDocumentKind::Table},
+      {"saved.tbl", "garbage\n", TDocumentKind::Table},
       {"empty.man", "", TDocumentKind::Person},
       {"a.ocn", "whatever\n", TDocumentKind::Assessment},
       {"notes.txt", "text\n", TDocumentKind::Unknown},

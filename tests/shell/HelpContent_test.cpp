@@ -66,6 +66,10 @@ const TMessageTopic kMessageTopics[] = {
     {36, "Файл изменён другой программой после того, как был прочитан. Перезаписать его?"_cp},
     {37,
      "Файл принадлежит другому пользователю или имеет другие имена. Заменить его новым файлом?"_cp},
+    {46, "Не найдена программа для открытия документа ("_cp},
+    {47, "Невозможно скопировать файл "_cp},
+    {48, "Файл не является таблицей качеств, файлом имён или файлом оценки: "_cp},
+    {48, "Открытие файлов оценки пока не поддерживается: "_cp},
 };
 
 std::set<int> AllContexts() {
@@ -95,7 +99,7 @@ class HelpContentTest : public ::testing::Test {
 
 TEST_F(HelpContentTest, EveryContextNumberHasARealTopicAndNoOtherNumberIsUsed) {
   const auto all = AllContexts();
-  ASSERT_EQ(all.size(), 44u);
+  ASSERT_EQ(all.size(), 47u);
   for (int context : all) {
     const THelpTopic* topic = help.Find(context);
     ASSERT_NE(topic, nullptr) << "no topic " << context;
