@@ -20,3 +20,19 @@ kadrotch_ensure_packages() {
 KADROTCH_BUILD_PACKAGES=(g++ cmake make qt6-base-dev qt6-translations-l10n libgtest-dev libgmock-dev
   libsimpleini-dev libbenchmark-dev fonts-dejavu-core)
 KADROTCH_TEST_PACKAGES=(clang-16 libclang-rt-16-dev libreoffice-writer-nogui)
+# Building the Debian package (dpkg-shlibdeps finds its library dependencies)
+# and checking the installed menu entry and file types.
+KADROTCH_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils xdg-utils shared-mime-info
+  libglib2.0-bin)
+# Run time: the screen plugins and the desktop's opener of documents.
+KADROTCH_RUN_PACKAGES=(qt6-qpa-plugins xdg-utils)
+
+# The word processors the program opens documents in when the desktop has no
+# handler for RTF; true when one of them is installed.
+kadrotch_has_word_processor() {
+  local program
+  for program in lowriter soffice abiword; do
+    command -v "$program" >/dev/null 2>&1 && return 0
+  done
+  return 1
+}

@@ -8,8 +8,12 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
+#include "russian/Cp1251.h"
+#include "shell/AppState.h"
 #include "shell/FormKit.h"
+#include "shell/ScreenText.h"
 
 namespace kadrotch {
 
@@ -88,7 +92,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("О программе"));
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
-  setFixedSize(201, 120);
+  setFixedSize(201, 152);
   setModal(true);
 
   Image = PlacedLabel(this, "Image", QRect(4, 4, 33, 33), {});
@@ -120,6 +124,11 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
       PlacedLabel(this, "Label4", QRect(4, 108, 165, 9), QString::fromUtf8(KADROTCH_AUTHOR_LINE));
   Label4->setFont(PixelFont(font().family(), 8, false));
 
+  DataFolderLabel = PlacedLabel(this, "DataFolderLabel", QRect(4, 122, 193, 28), {});
+  DataFolderLabel->setFont(small);
+  DataFolderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  DataFolderLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
   OkBtn = new QPushButton(QStringLiteral("О&к"), this);
   OkBtn->setObjectName(QStringLiteral("OkBtn"));
   OkBtn->setGeometry(125, 76, 72, 21);
@@ -130,6 +139,12 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
 
 void TAboutForm::showEvent(QShowEvent* event) {
   VersionLabel->setText(QStringLiteral("Версия 1.1.0.2"));
+  // The path decides the width: it is shown whole, never cut.
+  const QString folder = ToScreen(PathText(DataDir));
+  DataFolderLabel->setText(QStringLiteral("Папка данных:\n") + folder);
+  const int pathWidth = DataFolderLabel->fontMetrics().horizontalAdvance(folder) + 2;
+  DataFolderLabel->resize(std::max(193, pathWidth), DataFolderLabel->height());
+  setFixedSize(std::max(201, pathWidth + 8), 152);
   QDialog::showEvent(event);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect frame = frameGeometry();

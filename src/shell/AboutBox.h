@@ -1,4 +1,5 @@
-// The About box: the product's name, version and author line.
+// The About box: the product's name, version and author line, and below them
+// the folder where this user's data are kept.
 #pragma once
 
 #include <QDialog>
@@ -25,6 +26,7 @@ class TAboutForm : public QDialog {
   QLabel* VersionLabel;
   QFrame* Bevel1;
   QLabel* Label4;
+  QLabel* DataFolderLabel;  // "Папка данных:" and the path, selectable
   QPushButton* OkBtn;
 
  protected:

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "shell/AboutBox.h"
+#include "shell/AppState.h"
 #include "support/UiWait.h"
 
 namespace kadrotch {
@@ -15,7 +16,7 @@ TEST(AboutForm, EveryShowSetsTheVersionAndEscapeOrOkCloseIt) {
   TAboutForm about;
   EXPECT_EQ(about.objectName(), "AboutForm");
   EXPECT_EQ(about.windowTitle(), "О программе");
-  EXPECT_EQ(about.size(), QSize(201, 120));
+  EXPECT_EQ(about.size(), QSize(201, 152));
   EXPECT_EQ(about.Label1->text() + about.Label2->text(), "Кадромер");
   EXPECT_FALSE(about.Label4->text().isEmpty());
   EXPECT_FALSE(about.Image->pixmap().isNull());
@@ -44,6 +45,31 @@ TEST(AboutForm, EveryShowSetsTheVersionAndEscapeOrOkCloseIt) {
     EXPECT_EQ(shown, "Версия 1.1.0.2") << c.how;
     EXPECT_FALSE(about.isVisible()) << c.how;
   }
+}
+
+// Where the user's data are: a short path in the usual width, a long one
+// widens the box so that it is never cut.
+TEST(AboutForm, ShowsTheDataFolderWhole) {
+  const std::filesystem::path saved = DataDir;
+  for (const std::string& path : {std::string("/home/ольга/.local/share/kadrotch"),
+                                  "/srv/" + std::string(120, 'x') + "/kadrotch/DATA"}) {
+    SCOPED_TRACE(path);
+    DataDir = path;
+    TAboutForm about;
+    EXPECT_TRUE(test::WithModal(
+        "AboutForm", [&] { about.exec(); },
+        [&](QWidget*) {
+          EXPECT_EQ(about.DataFolderLabel->text(),
+                    QString::fromUtf8("Папка данных:\n") + QString::fromStdString(path));
+          const QRect shown = about.DataFolderLabel->geometry();
+          EXPECT_GE(shown.width(), about.DataFolderLabel->fontMetrics().horizontalAdvance(
+                                       QString::fromStdString(path)));
+          EXPECT_LE(shown.right(), about.width());
+          EXPECT_LE(shown.bottom(), about.height());
+          QTest::keyClick(&about, Qt::Key_Escape);
+        }));
+  }
+  DataDir = saved;
 }
 
 }  // namespace

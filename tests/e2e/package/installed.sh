@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# The installed package as a new user meets it: installs the .deb with
+# apt-get, creates a user for the test, and runs the installed program as that
+# user offscreen with the executable's test hook. First start: the per-user
+# folders and the copies of the main table and templates, no box, forms.ini
+# in the user's settings folder, nothing written under the installation. Then
+# a table saved and read back, a person file opened from the command line and
+# a document compiled from the user's own templates, read back by the word
+# processor. The menu entry and the file types are checked with the desktop's
+# tools. The package and the user go again at the end.
+#
+# usage: installed.sh PACKAGE.deb   (as root, on a machine that may be changed)
+set -euo pipefail
+deb=$(realpath "${1:?usage: installed.sh PACKAGE.deb}")
+[ "$(id -u)" -eq 0 ] || { echo "installed.sh: needs root (apt-get, useradd)" >&2; exit 1; }
+
+user=kadrotch-e2e-$$
+work=$(mktemp -d)
+chmod 755 "$work"
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+cleanup() {
+  DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq kadrotch >/dev/null 2>&1 || true
+  userdel -r "$user" >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+echo "-- install $(basename "$deb")"
+dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "no shared library dependencies: $(dpkg-deb -f "$deb" Depends)"
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$work/apt.log" 2>&1 ||
+  { cat "$work/apt.log" >&2; echo "installing the package failed" >&2; exit 1; }
+app=/usr/bin/kadrotch
+share=/usr/share/kadrotch
+[ -x "$app" ] || fail "no $app"
+[ -f "$share/HELP/kadrotch.hlp" ] || fail "no help file in $share"
+
+# Everything the package installed, with sizes and times, to compare later.
+listing() {
+  dpkg -L kadrotch | while read -r f; do [ -e "$f" ] && stat -c '%n %s %Y %a' "$f"; done
+  find "$share" -printf '%p\n'
+}
+listing >"$work/before"
+
+useradd -m -s /bin/bash "$user"
+home=$(getent passwd "$user" | cut -d: -f6)
+data=$home/.local/share/kadrotch
+config=$home/.config/kadrotch
+
+# Runs the installed program as the user, in a clean environment; the hook's
+# log goes to $work/log, the exit code to $work/code.
+run() {
+  rm -f "$work/log"
+  touch "$work/log"
+  chown "$user" "$work/log"
+  set +e
+  runuser -u "$user" -- env -i HOME="$home" USER="$user" PATH=/usr/bin:/bin LANG=C.UTF-8 \
+    QT_QPA_PLATFORM=offscreen KADROTCH_TEST_SCRIPT="$work/log" "$@" >"$work/out" 2>&1
+  echo $? >"$work/code"
+  set -e
+}
+expect_log() {  # exact line
+  grep -qxF -- "$1" "$work/log" || fail "no line '$1' in: $(cat "$work/log")"
+}
+clean_run() {  # what
+  [ "$(cat "$work/code")" = 0 ] || fail "$1: exit code $(cat "$work/code"): $(cat "$work/out")"
+  ! grep -q '^box \|^ini-error ' "$work/log" || fail "$1: boxes or write errors: $(cat "$work/log")"
+  grep -q '^shown ' "$work/log" || fail "$1: the main window was not shown: $(cat "$work/log")"
+}
+
+echo "-- command line"
+run "$app" --version
+grep -q "^kadrotch version [0-9]" "$work/out" || fail "--version: $(cat "$work/out")"
+run env LANG=ru_RU.UTF-8 "$app" --help
+grep -q "Использование: kadrotch" "$work/out" || fail "--help in Russian: $(cat "$work/out")"
+run "$app" --no-such-option
+[ "$(cat "$work/code")" = 2 ] || fail "unknown option: exit code $(cat "$work/code")"
+grep -q "unknown option: --no-such-option" "$work/out" || fail "unknown option: $(cat "$work/out")"
+
+echo "-- first start"
+run "$app"
+clean_run "first start"
+for d in "$data" "$data/TABLES" "$data/WORKERS" "$data/BOSSES" "$data/REPORTS" \
+  "$data/PATTERNS/KADROTCH" "$data/PATTERNS/USERDOCS" "$config"; do
+  [ -d "$d" ] || fail "first start did not create $d"
+done
+cmp -s "$share/DATA/DEFWQ.KDR" "$data/DEFWQ.KDR" || fail "the main table was not copied"
+for t in "$share"/DATA/PATTERNS/KADROTCH/*.rtf; do
+  cmp -s "$t" "$data/PATTERNS/KADROTCH/$(basename "$t")" || fail "template $(basename "$t") was not copied"
+done
+grep -q '^Width=630' "$config/forms.ini" || fail "forms.ini: $(cat "$config/forms.ini" 2>&1)"
+[ -z "$(find "$home" ! -user "$user")" ] || fail "files not the user's: $(find "$home" ! -user "$user")"
+expect_log "table $data/DEFWQ.KDR 4 groups 12 qualities"
+
+echo "-- a table saved and read back"
+run env KADROTCH_TEST_SAVE_TABLE="$data/TABLES/наша.tbl" "$app"
+clean_run "saving a table"
+expect_log "save-table ok"
+cmp -s "$data/DEFWQ.KDR" "$data/TABLES/наша.tbl" || fail "the saved table differs from the main table"
+run "$app" "$data/TABLES/наша.tbl"
+clean_run "opening the saved table"
+expect_log "table $data/TABLES/наша.tbl 4 groups 12 qualities"
+
+echo "-- a person file opened, a document compiled from the user's template"
+# The user's own review template carries a mark the shipped one has not.
+template=$data/PATTERNS/KADROTCH/o_full.rtf
+sed -i '$ s/}[[:space:]]*$/\\par USER TEMPLATE MARK}/' "$template"
+grep -q 'USER TEMPLATE MARK' "$template" || fail "could not mark the user's template"
+printf '%s\r\n' 'Кадромер: файл сведений о сотрудниках. Создан приложением "KADROTCH.EXE"' 1 1 \
+  Кузнецова Ольга Викторовна Кузнецову Ольгу Викторовну 04 3071 'Кузнецову О.В.' \
+  'ведущий бухгалтер' Бухгалтерия 'ведущего бухгалтера' '=== КОНЕЦ ФАЙЛА ===' |
+  iconv -f UTF-8 -t CP1251 >"$data/WORKERS/kuznetsova.man"
+# The editor keeps a copy of the document it is given, in a folder of the user's.
+copies=$work/copies
+mkdir "$copies"
+chown "$user" "$copies"
+cat >"$work/editor.sh" <<EDITOR
+#!/bin/sh
+cp "\$1" "$copies/document.rtf.part" && mv "$copies/document.rtf.part" "$copies/document.rtf"
+EDITOR
+chmod 755 "$work/editor.sh"
+printf '[EditorPath]\r\nPath=%s\r\n' "$work/editor.sh" >"$config/editor.ini"
+chown -R "$user" "$home"
+run env KADROTCH_TEST_COMPILE=o_full "$app" "$data/WORKERS/kuznetsova.man"
+clean_run "compiling"
+expect_log "modal InputNameForm"
+expect_log "compile o_full ok"
+for _ in $(seq 1 100); do [ -f "$copies/document.rtf" ] && break; sleep 0.1; done
+if [ ! -f "$copies/document.rtf" ]; then
+  fail "the editor got no document"
+elif ! command -v soffice >/dev/null; then
+  fail "no word processor (soffice) to read the document back"
+else
+  mkdir "$work/text"
+  timeout 240 soffice -env:UserInstallation=file://"$work/profile" --headless \
+    --convert-to txt:Text --outdir "$work/text" "$copies/document.rtf" >/dev/null 2>&1 || true
+  text=$work/text/document.txt
+  if [ ! -f "$text" ]; then
+    fail "the word processor could not read the document"
+  else
+    grep -q "^ОТЗЫВ" "$text" || fail "no heading in the document: $(head -c 300 "$text")"
+    grep -q "на Кузнецову Ольгу Викторовну," "$text" || fail "no employee in: $(head -c 300 "$text")"
+    grep -q "USER TEMPLATE MARK" "$text" || fail "not compiled from the user's template"
+  fi
+fi
+
+echo "-- menu entry and file types"
+desktop-file-validate /usr/share/applications/kadrotch.desktop || fail "the menu entry is not valid"
+[ -f /usr/share/icons/hicolor/scalable/apps/kadrotch.svg ] || fail "no icon"
+cp "$data/TABLES/наша.tbl" "$work/table-without-extension"
+for f in "$data/DEFWQ.KDR" "$data/TABLES/наша.tbl" "$work/table-without-extension"; do
+  type=$(XDG_CURRENT_DESKTOP=GNOME xdg-mime query filetype "$f" 2>/dev/null || true)
+  [ "$type" = application/x-kadrotch-table ] || fail "type of $(basename "$f"): '$type'"
+done
+type=$(XDG_CURRENT_DESKTOP=GNOME xdg-mime query filetype "$data/WORKERS/kuznetsova.man" 2>/dev/null || true)
+[ "$type" = application/x-kadrotch-person ] || fail "type of a person file: '$type'"
+grep -q '^application/x-kadrotch-table=.*kadrotch.desktop' /usr/share/applications/mimeinfo.cache ||
+  fail "the program is not the handler of its tables"
+
+echo "-- nothing written under the installation"
+listing >"$work/after"
+diff "$work/before" "$work/after" >"$work/diff" || fail "the installation changed: $(cat "$work/diff")"
+
+echo "-- remove"
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq kadrotch >/dev/null 2>&1 || fail "removing failed"
+[ ! -e "$app" ] && [ ! -e "$share" ] || fail "files left after removal"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)" >&2
+  exit 1
+fi
+echo "installed package: all checks passed"

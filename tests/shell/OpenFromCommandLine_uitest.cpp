@@ -1,0 +1,140 @@
+// A document named on the command line (a file manager's double click) goes
+// to its window: a table into the table window, a person file into the
+// employee dialog of a new merit sheet; any other file only gets a message.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
+#include <string>
+
+#include "meritsheet/MeritSheetWindow.h"
+#include "persons/PersonDialog.h"
+#include "persons/PersonFile.h"
+#include "russian/Cp1251.h"
+#include "russian/CyrillicText.h"
+#include "shell/AppState.h"
+#include "shell/MainWindow.h"
+#include "support/TestSupport.h"
+#include "support/UiWait.h"
+#include "tablewin/TableWindow.h"
+
+namespace kadrotch {
+namespace {
+
+namespace fs = std::filesystem;
+using test::U;
+using test::W;
+
+class OpenFromCommandLine : public testing::Test {
+ protected:
+  void SetUp() override {
+    hooks_ = MainFormHooks();
+    BuildCyrillicTables();
+    const fs::path shipped = test::SourceDir() / "data" / "tree" / "DATA";
+    fs::create_directories(dir / "DATA" / "PATTERNS" / "KADROTCH");
+    fs::copy_file(shipped / "DEFWQ.KDR", dir / "DATA" / "DEFWQ.KDR");
+    InitApplicationState(dir.path());
+    RegisterTableWindowCommands(MainFormHooks());
+    RegisterMeritSheetCommands();
+    main_ = std::make_unique<TMainForm>();
+    ASSERT_FALSE(main_->TerminateRequested());
+    main_->show();
+  }
+  void TearDown() override {
+    PropTable.ShowNotices = false;  // no question about the table on the way out
+    main_.reset();
+    MainFormHooks() = hooks_;
+    PropTable.OnChange = nullptr;
+    PropTable.ShowNotices = true;
+  }
+
+  test::TTempDir dir;
+  test::TFakeMessages messages;
+  std::unique_ptr<TMainForm> main_;
+
+ private:
+  TMainFormHooks hooks_;
+};
+
+TEST_F(OpenFromCommandLine, ATableOpensInTheTableWindow) {
+  // Saved under another name with one group more, as a user's table.
+  TQualitiesTable table;
+  table.ShowNotices = false;
+  ASSERT_TRUE(table.LoadFromFile(MainTableFile));
+  table.AddGroup(W("Стажёры"));
+  const fs::path file = dir / "наша таблица.tbl";
+  ASSERT_TRUE(table.SaveToFile(file));
+
+  main_->OpenFileFromCommandLine(file);
+  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_TRUE(main_->ChildFormCreated(QStringLiteral("PersonalsTableForm")));
+  EXPECT_EQ(PropTable.FileName(), file);
+  EXPECT_EQ(U(PropTable.GroupName(PropTable.GroupCount() - 1)), "Стажёры");
+}
+
+TEST_F(OpenFromCommandLine, APersonFileOpensInANewSheetsEmployeeDialog) {
+  TPersonFileData person;
+  person.JobGroup = 1;
+  person.Sex = 1;
+  const char* texts[] = {"Кузнецова",
+                         "Ольга",
+                         "Викторовна",
+                         "Кузнецову",
+                         "Ольгу",
+                         "Викторовну",
+                         "04",
+                         "3071",
+                         "Кузнецову О.В.",
+                         "ведущий бухгалтер",
+                         "Бухгалтерия",
+                         "ведущего бухгалтера"};
+  for (int i = 0; i < PersonTextCount; ++i) person.Texts[size_t(i)] = W(texts[i]);
+  const fs::path file = dir / "kuznetsova.man";
+  ASSERT_TRUE(SavePersonFile(file, person, false));
+
+  QString surname, position;
+  EXPECT_TRUE(test::WithModal(
+      "InputNameForm", [&] { main_->OpenFileFromCommandLine(file); },
+      [&](QWidget* dialog) {
+        auto* form = qobject_cast<TPersonForm*>(dialog);
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(test::WaitUntil([&] { return !form->IEdit1->text().isEmpty(); },
+                                    "the person file read into the dialog"));
+        surname = form->IEdit1->text();
+        position = form->IEdit4->text();
+        EXPECT_FALSE(form->BossMode);
+        form->OkBtn->click();
+      }));
+  EXPECT_EQ(surname, QString::fromUtf8("Кузнецова"));
+  EXPECT_EQ(position, QString::fromUtf8("ведущий бухгалтер"));
+  EXPECT_TRUE(main_->ChildFormCreated(QStringLiteral("MeritSheetForm")));
+  EXPECT_EQ(U(WorkerIdent.Nominative.Surname), "Кузнецова");
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(OpenFromCommandLine, AnyOtherFileOnlyGetsItsMessage) {
+  struct TCase {
+    std::string name, bytes, message;
+  };
+  const TCase cases[] = {
+      {"notes.txt", "just text\n",
+       "Файл не является таблицей качеств, файлом имён или файлом оценки: "},
+      {"Иванов.ocn", "assessment\n", "Открытие файлов оценки пока не поддерживается: "},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.boxes.clear();
+    test::WriteBytes(dir / c.name, c.bytes);
+    main_->OpenFileFromCommandLine(dir / c.name);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(U(messages.boxes[0].text), c.message + U(PathText(dir / c.name)));
+    EXPECT_EQ(messages.boxes[0].helpContext, 48);
+    EXPECT_FALSE(main_->ChildFormCreated(QStringLiteral("PersonalsTableForm")));
+    EXPECT_FALSE(main_->ChildFormCreated(QStringLiteral("MeritSheetForm")));
+    EXPECT_EQ(PropTable.FileName(), MainTableFile) << "the table in use changed";
+  }
+}
+
+}  // namespace
+}  // namespace kadrotch
