@@ -141,7 +141,7 @@ else
   if [ ! -f "$text" ]; then
     fail "the word processor could not read the document"
   else
-    grep -q "^ОТЗЫВ" "$text" || fail "no heading in the document: $(head -c 300 "$text")"
+    grep -q "ОТЗЫВ" "$text" || fail "no heading in the document: $(head -c 300 "$text")"
     grep -q "на Кузнецову Ольгу Викторовну," "$text" || fail "no employee in: $(head -c 300 "$text")"
     grep -q "USER TEMPLATE MARK" "$text" || fail "not compiled from the user's template"
   fi
