@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The installed package as a new user meets it: installs the .deb with
-# apt-get, creates a user for the test, and runs the installed program as that
+# apt-get (without the recommended word processor, which is large; the test
+# reads documents back with the one the tests install), creates a user for
+# the test, and runs the installed program as that
 # user offscreen with the executable's test hook. First start: the per-user
 # folders and the copies of the main table and templates, no box, forms.ini
 # in the user's settings folder, nothing written under the installation. Then
@@ -31,7 +33,8 @@ trap cleanup EXIT
 
 echo "-- install $(basename "$deb")"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "no shared library dependencies: $(dpkg-deb -f "$deb" Depends)"
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$work/apt.log" 2>&1 ||
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" \
+  >"$work/apt.log" 2>&1 ||
   { cat "$work/apt.log" >&2; echo "installing the package failed" >&2; exit 1; }
 app=/usr/bin/kadrotch
 share=/usr/share/kadrotch
