@@ -104,8 +104,9 @@ void CopyIfMissing(const fs::path& shipped, const fs::path& copy) {
 // the shipped main table and templates.
 void ProvideUserData() {
   std::error_code ec;
-  // The desktop's base folders (~/.local/share, ~/.config) may not exist yet
-  // for a new account; they are the user's, so they are made whole.
+  // The program's folders in the desktop's base folders (~/.local/share,
+  // ~/.config), which may not exist yet for a new account: they are the
+  // user's, so they are made whole.
   for (const fs::path* folder : {&DataDir, &InitDir})
     if (folder->has_parent_path()) fs::create_directories(folder->parent_path(), ec);
   if (!CreateFolder(DataDir) || !CreateFolder(DataDir / "PATTERNS") || !CreateFolder(PatternsDir))
@@ -145,7 +146,8 @@ void InitApplicationState(const TAppRoots& roots) {
   DataMode = TDataMode::PerUser;
   AppDir = roots.AppDir;
   SharedDir = roots.SharedDir;
-  SetPaths(roots.UserConfigDir, SharedDir / "HELP", roots.UserDataDir);
+  // The names below the user's data folder are those of the portable tree.
+  SetPaths(roots.UserConfigDir, SharedDir / "HELP", roots.UserDataDir / "DATA");
   FolderCreateFailed = false;
   ProvideUserData();
   StartRun();

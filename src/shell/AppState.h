@@ -30,8 +30,8 @@ struct TAppRoots {
 TDataMode DecideDataMode(const std::filesystem::path& appDir);
 
 // Folders, computed once by InitApplicationState. In per-user mode InitDir
-// is the user's settings folder, DataDir the user's data folder and HelpDir
-// lies in the installation.
+// is the user's settings folder, DataDir is DATA in the user's data folder
+// and HelpDir lies in the installation.
 extern TDataMode DataMode;
 extern std::filesystem::path AppDir;       // folder of the executable
 extern std::filesystem::path SharedDir;    // the installation's files (per-user mode)

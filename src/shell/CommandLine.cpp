@@ -100,7 +100,7 @@ std::string HelpText(bool russian) {
            "  -v, --version  показать версию и выйти\n"
            "\n"
            "Данные хранятся в папке DATA рядом с программой, если туда можно писать;\n"
-           "иначе в $XDG_DATA_HOME/kadrotch (обычно ~/.local/share/kadrotch),\n"
+           "иначе в $XDG_DATA_HOME/kadrotch/DATA (обычно ~/.local/share/kadrotch/DATA),\n"
            "настройки в $XDG_CONFIG_HOME/kadrotch (обычно ~/.config/kadrotch).\n";
   return "Usage: kadrotch [OPTION]... [FILE]\n"
          "Reviews and evaluation sheets of employees (in Russian).\n"
@@ -112,7 +112,7 @@ std::string HelpText(bool russian) {
          "  -v, --version  show the version and exit\n"
          "\n"
          "The data live in the DATA folder beside the program when it can be written;\n"
-         "otherwise in $XDG_DATA_HOME/kadrotch (usually ~/.local/share/kadrotch),\n"
+         "otherwise in $XDG_DATA_HOME/kadrotch/DATA (usually ~/.local/share/kadrotch/DATA),\n"
          "the settings in $XDG_CONFIG_HOME/kadrotch (usually ~/.config/kadrotch).\n";
 }
 

@@ -51,7 +51,7 @@ TEST(AboutForm, EveryShowSetsTheVersionAndEscapeOrOkCloseIt) {
 // widens the box so that it is never cut.
 TEST(AboutForm, ShowsTheDataFolderWhole) {
   const std::filesystem::path saved = DataDir;
-  for (const std::string& path : {std::string("/home/ольга/.local/share/kadrotch"),
+  for (const std::string& path : {std::string("/home/ольга/.local/share/kadrotch/DATA"),
                                   "/srv/" + std::string(120, 'x') + "/kadrotch/DATA"}) {
     SCOPED_TRACE(path);
     DataDir = path;

@@ -300,7 +300,7 @@ TEST_F(PerUserStateTest, TheFirstStartCopiesTheShippedFilesIntoTheUsersFolders) 
   EXPECT_EQ(DataMode, TDataMode::PerUser);
   for (const test::TRecordedBox& box : messages.boxes) ADD_FAILURE() << test::U(box.text);
 
-  const fs::path data = roots.UserDataDir, config = roots.UserConfigDir;
+  const fs::path data = roots.UserDataDir / "DATA", config = roots.UserConfigDir;
   const std::vector<std::pair<fs::path, fs::path>> paths = {
       {AppDir, install / "bin"},
       {InitDir, config},
@@ -365,7 +365,7 @@ TEST_F(PerUserStateTest, ADataFolderThatCannotBeMadeIsToldAndEndsTheRun) {
   EXPECT_TRUE(FolderCreateFailed);
   ASSERT_GE(messages.boxes.size(), 1u);
   EXPECT_EQ(test::U(messages.boxes[0].text),
-            "Невозможно создать каталог: " + test::U(PathText(roots.UserDataDir)));
+            "Невозможно создать каталог: " + test::U(PathText(roots.UserDataDir / "DATA")));
   EXPECT_FALSE(CreateFolderTree()) << "the main window ends the run";
   EXPECT_EQ(test::ReadBytes(roots.UserDataDir), "a file in the way");
 }

@@ -67,7 +67,7 @@ TEST(CommandLine, HelpAndVersionInBothLanguages) {
   for (bool russian : {false, true}) {
     const std::string help = HelpText(russian);
     for (const char* part : {"kadrotch", "--help", "--version", "*.tbl", "*.kdr", "*.man", "*.ocn",
-                             "~/.local/share/kadrotch", "~/.config/kadrotch"})
+                             "~/.local/share/kadrotch/DATA", "~/.config/kadrotch"})
       EXPECT_NE(help.find(part), std::string::npos) << russian << " " << part;
   }
   EXPECT_NE(HelpText(true).find("Использование"), std::string::npos);

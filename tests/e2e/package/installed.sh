@@ -50,7 +50,7 @@ listing >"$work/before"
 
 useradd -m -s /bin/bash "$user"
 home=$(getent passwd "$user" | cut -d: -f6)
-data=$home/.local/share/kadrotch
+data=$home/.local/share/kadrotch/DATA
 config=$home/.config/kadrotch
 
 # Runs the installed program as the user, in a clean environment; the hook's
