@@ -524,7 +524,8 @@ TEST_F(QualitiesTableTest, DamagedFilesChangeNothing) {
 
     // The same bytes read without a window: the outcome tells, nothing is shown.
     messages.boxes.clear();
-    const TReadOutcome outcome = c.context == 8 ? table.ReadFile(path) : table.ReadBytes(c.bytes, path);
+    const TReadOutcome outcome =
+        c.context == 8 ? table.ReadFile(path) : table.ReadBytes(c.bytes, path);
     EXPECT_EQ(outcome.Failure, c.context == 8 ? TReadFailure::NoAccess : TReadFailure::Damaged)
         << c.name;
     EXPECT_EQ(outcome.Message, W(text) + PathText(path)) << c.name;
