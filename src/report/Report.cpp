@@ -7,6 +7,7 @@
 #include <queue>
 #include <vector>
 
+#include "meritsheet/SheetAssessment.h"
 #include "meritsheet/SheetGrades.h"
 #include "period/DateText.h"
 #include "report/DocumentArchive.h"
@@ -270,35 +271,6 @@ void RepeatRow(std::string& text, TRanges& inserted, int minSIncluding, int coun
   inserted = std::move(moved);
 }
 
-// The assessment in progress as a value: the application's people, dates and
-// duties, and the merit sheet's rows with the texts of the table in use.
-TAssessment AssessmentInProgress(const TStringMatrix& sheet) {
-  TAssessment a;
-  a.Worker = WorkerIdent;
-  a.Boss = BossIdent;
-  a.PeriodStart = PeriodStart;
-  a.PeriodEnd = PeriodEnd;
-  a.CurrentDate = CurrentDate;
-  a.Duties = Duties;
-  a.Recommendations = RecVariant;
-  a.Participation = UchVariant;
-  a.JobGroup = WorkerIdent.JobGroup;
-  a.JobGroupName = PropTable.GroupName(WorkerIdent.JobGroup);
-  for (int r = 1; r < sheet.RowCount(); ++r) {
-    TGradedQuality q;
-    const int quality = RowQuality(sheet, r);
-    q.Number = quality + 1;
-    q.Name = sheet.Cell(1, r);
-    q.Grade = RowGrade(sheet, r);
-    for (int g = 1; g <= 4; ++g) {
-      q.MenTexts[static_cast<std::size_t>(g - 1)] = PropTable.MenGrid().Cell(g, quality);
-      q.WomenTexts[static_cast<std::size_t>(g - 1)] = PropTable.WomenGrid().Cell(g, quality);
-    }
-    a.Qualities.push_back(std::move(q));
-  }
-  return a;
-}
-
 }  // namespace
 
 const std::array<THeaderPlaceholder, 37> HeaderPlaceholders = {{
@@ -496,7 +468,10 @@ bool CompileReport(const std::string& templateName, bool marks, const TReportFil
 
 bool CompileReport(const std::string& templateName, bool marks, const TStringMatrix& sheet) {
   return CompileReport(templateName, marks, {PatternsDir, ReportFile, EditorIniFile, ArchiveDir},
-                       AssessmentInProgress(sheet), &LastDocument);
+                       SheetAssessment(sheet, PropTable, WorkerIdent.JobGroup,
+                                       {WorkerIdent, BossIdent, PeriodStart, PeriodEnd,
+                                        CurrentDate, Duties, RecVariant, UchVariant}),
+                       &LastDocument);
 }
 
 }  // namespace kadrotch
