@@ -24,6 +24,7 @@
 #include "russian/Cp1251.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
+#include "shell/Messages.h"
 #include "table/QualitiesTable.h"
 
 namespace {
@@ -94,6 +95,16 @@ bool RussianLocale() {
 // Windows-1251 text for the terminal, which speaks UTF-8.
 std::string Shown(const std::string& cp1251) { return PathFromText(cp1251).string(); }
 
+// Messages of the core on the terminal, in its encoding; every question is
+// answered no, so nothing changes unseen.
+class TTerminalMessages : public TMessagePresenter {
+ public:
+  bool Present(TBoxKind, const std::string& text, int) override {
+    std::cerr << "kadrotch-compile: " << Shown(text) << "\n";
+    return false;
+  }
+};
+
 struct TCommand {
   TBatchOptions Batch;
   bool Pdf = false;
@@ -141,8 +152,8 @@ std::optional<int> Parse(int argc, char** argv, TCommand& command) {
     } else if (arg == "--recommendations" || arg == "--participation") {
       if (!partsGiven) command.Batch.Recommendations = command.Batch.Participation = false;
       partsGiven = true;
-      (arg == "--recommendations" ? command.Batch.Recommendations
-                                  : command.Batch.Participation) = true;
+      (arg == "--recommendations" ? command.Batch.Recommendations : command.Batch.Participation) =
+          true;
     } else if (arg == "--blank") {
       command.Batch.Marks = false;
     } else if (arg == "--pdf") {
@@ -170,8 +181,7 @@ std::vector<fs::path> AssessmentFiles(const std::vector<fs::path>& inputs) {
   std::error_code ec;
   for (const fs::path& input : inputs) {
     if (fs::is_directory(input, ec)) {
-      for (const fs::path& file :
-           FilesWithExtension(input, std::string(AssessmentFileExtension)))
+      for (const fs::path& file : FilesWithExtension(input, std::string(AssessmentFileExtension)))
         files.push_back(file);
     } else {
       files.push_back(input);
@@ -203,14 +213,6 @@ int Run(TCommand& command) {
   // The user's folders: portable beside the program or per user, as the
   // window program decides.
   InitApplicationState();
-  std::error_code ec;
-  if (!fs::is_directory(command.OutputDir, ec) && !fs::create_directory(command.OutputDir, ec)) {
-    std::cerr << "kadrotch-compile: "
-              << Shown(std::string("Невозможно создать каталог: "_cp) +
-                       PathText(command.OutputDir))
-              << "\n";
-    return kSomeFailed;
-  }
   TQualitiesTable table;
   table.ShowErrors = false;
   const TReadOutcome tableRead = table.ReadFile(command.Table.value_or(MainTableFile));
@@ -220,6 +222,13 @@ int Run(TCommand& command) {
     // Without the main table every assessment keeps its own texts.
   }
 
+  std::error_code ec;
+  if (!fs::is_directory(command.OutputDir, ec) && !fs::create_directory(command.OutputDir, ec)) {
+    std::cerr << "kadrotch-compile: "
+              << Shown(std::string("Невозможно создать каталог: "_cp) + PathText(command.OutputDir))
+              << "\n";
+    return kSomeFailed;
+  }
   TBatchOptions& batch = command.Batch;
   batch.TemplatesDir = command.Templates.value_or(PatternsDir);
   batch.OutputDir = command.OutputDir;
@@ -266,6 +275,8 @@ int Run(TCommand& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  TTerminalMessages messages;
+  SetMessagePresenter(&messages);
   TCommand command;
   if (const auto exit = Parse(argc, argv, command)) return *exit;
   try {
