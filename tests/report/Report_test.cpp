@@ -641,6 +641,31 @@ TEST_F(CompileDocumentTest, EveryShippedTemplateCompilesWithoutLeftoverPlacehold
   }
 }
 
+// The signature block of a review never stands alone on a page: it is kept
+// with the whole last part before it (its heading, text and lines), or with
+// the grade text where the review has no parts; and the word processor only
+// keeps it there while every paragraph down to the last line says so.
+TEST(ShippedTemplates, TheSignatureBlockIsKeptWithTheLastPartBeforeIt) {
+  for (const char* name : {"o", "o_rec", "o_uch", "o_full"}) {
+    SCOPED_TRACE(name);
+    std::string text;
+    ASSERT_TRUE(ReadFileBytes(ShippedTemplates() / (std::string(name) + ".rtf"), text));
+    std::vector<std::string> paragraphs;
+    for (std::size_t at = text.find("\\pard"); at != std::string::npos;) {
+      const std::size_t next = text.find("\\pard", at + 1);
+      paragraphs.push_back(text.substr(at, next - at));
+      at = next;
+    }
+    std::size_t first = paragraphs.size();
+    while (first > 0 && paragraphs[first - 1].find("\\qc\\sb240") == std::string::npos &&
+           paragraphs[first - 1].find("TEXT_HERE") == std::string::npos)
+      --first;
+    ASSERT_GT(first, 0u) << "no part or grade text before the signatures";
+    for (std::size_t i = first - 1; i + 1 < paragraphs.size(); ++i)
+      EXPECT_NE(paragraphs[i].find("\\keepn"), std::string::npos) << test::U(paragraphs[i]);
+  }
+}
+
 // ---------------------------------------------------------------- against the literal passes
 
 // Templates and values made of placeholder names, their pieces, row markers

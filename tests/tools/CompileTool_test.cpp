@@ -161,20 +161,37 @@ TEST_F(CompileToolTest, AFolderOfFiftyWithTwoDamagedGivesFiftyDocumentsAndNamesB
     EXPECT_NE(sheetText.find(Shown(q.Name)), std::string::npos) << Shown(q.Name);
 }
 
-TEST_F(CompileToolTest, PdfGivesAPdfBesideEveryDocument) {
+// A full review of up to twelve qualities fills two pages, the signatures
+// under their text: six qualities once left the signature block alone on
+// page 2, the longest descriptions must not push it onto a third.
+TEST_F(CompileToolTest, PdfGivesTwoPagesBesideEveryFullReview) {
   if (FindPdfConverter().empty()) GTEST_SKIP() << "LibreOffice is not installed";
-  Generate(inputs, 10, 3);
+  std::vector<TAssessment> reviews;
+  for (int i : {20, 21, 22}) reviews.push_back(test::GeneratedAssessment(i, table));
+  reviews[0].Qualities.resize(6);
+  for (TGradedQuality& q : reviews[1].Qualities)
+    for (int g = 1; g <= 4; ++g)
+      if (q.WomenTexts[static_cast<std::size_t>(g - 1)].size() > q.ChosenText(1).size())
+        q.Grade = g;
+  for (std::size_t i = 0; i < reviews.size(); ++i)
+    test::WriteBytes(inputs / ("r" + std::to_string(i) + ".ocn"), AssessmentFileText(reviews[i]));
+
   const fs::path out = dir / "pdf";
   std::vector<std::string> args = Common(out);
-  args.insert(args.end(), {"--kind", "sheet", "--blank", "--pdf", inputs.string()});
+  args.insert(args.end(), {"--kind", "review", "--recommendations", "--participation", "--pdf",
+                           inputs.string()});
   const TRun run = RunTool(dir.path(), args);
   EXPECT_EQ(run.exit, 0) << run.err;
-  for (int i = 10; i < 13; ++i) {
-    const std::string stem =
-        ArchiveStem(test::GeneratedPerson(i), TDocumentKind::EvaluationSheet, false, Today());
-    EXPECT_TRUE(fs::is_regular_file(out / PathFromText(stem + ".rtf"))) << i;
+  for (const TAssessment& review : reviews) {
+    const std::string stem = ArchiveStem(review.Worker, TDocumentKind::Review, true, Today());
+    EXPECT_TRUE(fs::is_regular_file(out / PathFromText(stem + ".rtf"))) << review.Qualities.size();
     const std::string pdf = test::ReadBytes(out / PathFromText(stem + ".pdf"));
-    EXPECT_EQ(pdf.substr(0, 5), "%PDF-") << i;
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    std::size_t pages = 0;
+    for (std::size_t at = pdf.find("/Type/Page"); at != std::string::npos;
+         at = pdf.find("/Type/Page", at + 1))
+      pages += pdf.compare(at, 11, "/Type/Pages") != 0;
+    EXPECT_EQ(pages, 2u) << review.Qualities.size() << " qualities";
   }
 }
 
