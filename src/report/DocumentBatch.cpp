@@ -42,12 +42,7 @@ TBatchResult CompileBatch(const std::vector<std::filesystem::path>& files,
                           const TBatchProgress& progress) {
   TBatchResult result;
   TTemplateCache templates(options.TemplatesDir);
-  TCompileOptions compile;
-  compile.Kind = options.Kind;
-  compile.Marks = options.Marks;
-  compile.MinSIncluding = options.MinSIncluding;
-  compile.Today = options.Today;
-  compile.AuthorLine = options.AuthorLine;
+  const TCompileOptions& compile = options.Compile;
 
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::filesystem::path& file = files[i];
@@ -63,7 +58,7 @@ TBatchResult CompileBatch(const std::vector<std::filesystem::path>& files,
       continue;
     }
     const std::string name =
-        TemplateName(options.Kind, options.Recommendations.value_or(assessment.Recommendations),
+        TemplateName(compile.Kind, options.Recommendations.value_or(assessment.Recommendations),
                      options.Participation.value_or(assessment.Participation));
     const std::string* templateText = templates.Get(name);
     if (!templateText) {
@@ -72,7 +67,7 @@ TBatchResult CompileBatch(const std::vector<std::filesystem::path>& files,
     }
     const std::filesystem::path target =
         FreeArchivePath(options.OutputDir,
-                        ArchiveStem(assessment.Worker, options.Kind, options.Marks, options.Today));
+                        ArchiveStem(assessment.Worker, compile.Kind, compile.Marks, compile.Today));
     try {
       if (WriteFileAtomic(target, CompileDocument(*templateText, assessment, compile),
                           TSync::Later) != TWriteResult::Ok) {

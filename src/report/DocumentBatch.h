@@ -17,14 +17,10 @@
 namespace kadrotch {
 
 struct TBatchOptions {
-  TDocumentKind Kind = TDocumentKind::Review;
-  bool Marks = true;  // false: blank forms
+  TCompileOptions Compile;  // the same for every document
   // The parts of the documents; unset: each assessment's own choice.
   std::optional<bool> Recommendations;
   std::optional<bool> Participation;
-  int MinSIncluding = 4;
-  TDate Today;
-  std::string AuthorLine;  // Windows-1251
   std::filesystem::path TemplatesDir;
   std::filesystem::path OutputDir;  // must exist
 };

@@ -144,9 +144,9 @@ std::optional<int> Parse(int argc, char** argv, TCommand& command) {
       const auto kind = value(arg);
       if (!kind) return Usage("--kind needs review or sheet");
       if (*kind == "review")
-        command.Batch.Kind = TDocumentKind::Review;
+        command.Batch.Compile.Kind = TDocumentKind::Review;
       else if (*kind == "sheet")
-        command.Batch.Kind = TDocumentKind::EvaluationSheet;
+        command.Batch.Compile.Kind = TDocumentKind::EvaluationSheet;
       else
         return Usage("unknown document kind: " + *kind + " (review or sheet)");
     } else if (arg == "--recommendations" || arg == "--participation") {
@@ -155,7 +155,7 @@ std::optional<int> Parse(int argc, char** argv, TCommand& command) {
       (arg == "--recommendations" ? command.Batch.Recommendations : command.Batch.Participation) =
           true;
     } else if (arg == "--blank") {
-      command.Batch.Marks = false;
+      command.Batch.Compile.Marks = false;
     } else if (arg == "--pdf") {
       command.Pdf = true;
     } else if (arg == "-o" || arg == "--table" || arg == "--templates") {
@@ -232,9 +232,9 @@ int Run(TCommand& command) {
   TBatchOptions& batch = command.Batch;
   batch.TemplatesDir = command.Templates.value_or(PatternsDir);
   batch.OutputDir = command.OutputDir;
-  batch.Today = Today();
-  batch.MinSIncluding = ReadMinSIncluding(EditorIniFile);
-  batch.AuthorLine = ReadAuthorLine(EditorIniFile);
+  batch.Compile.Today = Today();
+  batch.Compile.MinSIncluding = ReadMinSIncluding(EditorIniFile);
+  batch.Compile.AuthorLine = ReadAuthorLine(EditorIniFile);
 
   const auto read = [&](const fs::path& file, TAssessment& out) {
     TAssessment saved;

@@ -66,6 +66,8 @@ const TMessageTopic kMessageTopics[] = {
     {36, "Файл изменён другой программой после того, как был прочитан. Перезаписать его?"_cp},
     {37,
      "Файл принадлежит другому пользователю или имеет другие имена. Заменить его новым файлом?"_cp},
+    {42, "Составлено документов: "_cp},
+    {43, "Для сохранения в PDF нужен LibreOffice (программа soffice), но он не установлен."_cp},
 };
 
 std::set<int> AllContexts() {
@@ -95,7 +97,7 @@ class HelpContentTest : public ::testing::Test {
 
 TEST_F(HelpContentTest, EveryContextNumberHasARealTopicAndNoOtherNumberIsUsed) {
   const auto all = AllContexts();
-  ASSERT_EQ(all.size(), 44u);
+  ASSERT_EQ(all.size(), 46u);
   for (int context : all) {
     const THelpTopic* topic = help.Find(context);
     ASSERT_NE(topic, nullptr) << "no topic " << context;
