@@ -105,6 +105,17 @@ class TTerminalMessages : public TMessagePresenter {
   }
 };
 
+// Nothing is shown while it lives; the previous presenter comes back after.
+class TQuietMessages : public TMessagePresenter {
+ public:
+  TQuietMessages() : previous_(SetMessagePresenter(this)) {}
+  ~TQuietMessages() override { SetMessagePresenter(previous_); }
+  bool Present(TBoxKind, const std::string&, int) override { return false; }
+
+ private:
+  TMessagePresenter* previous_;
+};
+
 struct TCommand {
   TBatchOptions Batch;
   bool Pdf = false;
@@ -212,7 +223,11 @@ class TProgressLine {
 int Run(TCommand& command) {
   // The user's folders: portable beside the program or per user, as the
   // window program decides.
-  InitApplicationState();
+  {
+    // The main table read here is read again below with the right message.
+    TQuietMessages quiet;
+    InitApplicationState();
+  }
   TQualitiesTable table;
   table.ShowErrors = false;
   const TReadOutcome tableRead = table.ReadFile(command.Table.value_or(MainTableFile));
