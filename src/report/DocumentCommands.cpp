@@ -2,12 +2,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include "meritsheet/AssessmentFile.h"
 #include "report/DocumentSettings.h"
@@ -16,6 +21,7 @@
 #include "russian/Cp1251.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
+#include "shell/Help.h"
 #include "shell/Messages.h"
 #include "shell/ScreenText.h"
 
@@ -63,16 +69,41 @@ TBatchResult CompileWithProgress(QWidget* parent, const std::vector<std::filesys
 std::string BatchSummary(const TBatchResult& result, std::size_t total) {
   std::string text = std::string("Составлено документов: "_cp) +
                      std::to_string(result.Written.size()) + " " + std::string("из "_cp) +
-                     std::to_string(total) + ".";
+                     std::to_string(total) + std::string(" (в архиве документов)."_cp);
   if (result.Cancelled) text += std::string(" Составление прервано."_cp);
-  if (!result.Written.empty())
-    text += std::string(" Документы сохранены в папке: "_cp) +
-            PathText(result.Written.front().parent_path());
-  if (!result.Failures.empty()) {
-    text += std::string("\nНе удалось составить:"_cp);
-    for (const TBatchFailure& failure : result.Failures) text += "\n" + failure.Message;
-  }
+  if (!result.Failures.empty())
+    text +=
+        std::string(" Не удалось составить: "_cp) + std::to_string(result.Failures.size()) + ".";
   return text;
+}
+
+std::string BatchFailuresText(const TBatchResult& result) {
+  std::string text;
+  for (const TBatchFailure& failure : result.Failures) text += failure.Message + "\n";
+  return text;
+}
+
+void ShowBatchFailures(QWidget* parent, const TBatchResult& result) {
+  QDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("BatchFailures"));
+  dialog.setWindowTitle(QStringLiteral("Не удалось составить"));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* list = new QPlainTextEdit(ToScreen(BatchFailuresText(result)), &dialog);
+  list->setObjectName(QStringLiteral("FailuresMemo"));
+  list->setReadOnly(true);
+  list->setLineWrapMode(QPlainTextEdit::NoWrap);
+  layout->addWidget(list);
+  auto* buttons = new QDialogButtonBox(&dialog);
+  QPushButton* close = buttons->addButton(QStringLiteral("&Закрыть"), QDialogButtonBox::AcceptRole);
+  close->setObjectName(QStringLiteral("CloseBtn"));
+  QPushButton* help = buttons->addButton(QStringLiteral("&Справка"), QDialogButtonBox::HelpRole);
+  help->setObjectName(QStringLiteral("HelpBtn"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(help, &QPushButton::clicked, &dialog, [] { ShowHelpTopic(kBatchHelp); });
+  layout->addWidget(buttons);
+  dialog.resize(640, 320);
+  close->setFocus();
+  dialog.exec();
 }
 
 void CompileFolderCommand(QWidget* parent) {
@@ -105,10 +136,12 @@ void CompileFolderCommand(QWidget* parent) {
   const TBatchResult result = CompileWithProgress(parent, files, options);
   if (!result.Written.empty()) LastDocument = result.Written.back();
   const std::string summary = BatchSummary(result, files.size());
-  if (result.Failures.empty())
+  if (result.Failures.empty()) {
     ShowWarning(summary, kBatchHelp);
-  else
-    ShowError(summary, kBatchHelp);
+    return;
+  }
+  ShowError(summary, kBatchHelp);
+  ShowBatchFailures(parent, result);
 }
 
 void SaveLastDocumentAsPdf(QWidget* parent) {

@@ -24,8 +24,15 @@ void CompileFolderCommand(QWidget* parent);
 TBatchResult CompileWithProgress(QWidget* parent, const std::vector<std::filesystem::path>& files,
                                  const TBatchOptions& options);
 
-// What the batch did, as the message after it (Windows-1251).
+// What the batch did, as the message after it, short enough for the
+// system's message box; the failures themselves go to their own window
+// (Windows-1251).
 std::string BatchSummary(const TBatchResult& result, std::size_t total);
+// Every failure with its reason, a line each (Windows-1251).
+std::string BatchFailuresText(const TBatchResult& result);
+// The failures in a window of their own (object name "BatchFailures"), as
+// many as there are, to read through and copy.
+void ShowBatchFailures(QWidget* parent, const TBatchResult& result);
 
 // "Сохранить как PDF": converts the last compiled document beside itself,
 // with a progress dialog (object name "PdfProgress") while the word processor

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "meritsheet/SheetAssessment.h"
-#include "meritsheet/SheetGrades.h"
 #include "period/DateText.h"
 #include "report/DocumentArchive.h"
 #include "report/DocumentSettings.h"

@@ -139,9 +139,8 @@ std::optional<int> Parse(int argc, char** argv, TCommand& command) {
   bool partsGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    auto value = [&](std::string_view name) -> std::optional<std::string> {
+    auto value = [&]() -> std::optional<std::string> {
       if (i + 1 >= argc) return std::nullopt;
-      (void)name;
       return std::string(argv[++i]);
     };
     if (onlyFiles || arg.empty() || arg[0] != '-' || arg == "-") {
@@ -152,7 +151,7 @@ std::optional<int> Parse(int argc, char** argv, TCommand& command) {
       std::cout << kHelpRussian << "\n" << kHelpEnglish;
       return kDone;
     } else if (arg == "--kind") {
-      const auto kind = value(arg);
+      const auto kind = value();
       if (!kind) return Usage("--kind needs review or sheet");
       if (*kind == "review")
         command.Batch.Compile.Kind = TDocumentKind::Review;
@@ -170,7 +169,7 @@ std::optional<int> Parse(int argc, char** argv, TCommand& command) {
     } else if (arg == "--pdf") {
       command.Pdf = true;
     } else if (arg == "-o" || arg == "--table" || arg == "--templates") {
-      const auto path = value(arg);
+      const auto path = value();
       if (!path || path->empty()) return Usage(std::string(arg) + " needs a path");
       if (arg == "-o")
         command.OutputDir = *path;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -13,8 +14,10 @@
 #include "report/PdfConversion.h"
 #include "russian/Cp1251.h"
 #include "shell/AppState.h"
+#include "shell/ScreenText.h"
 #include "support/GeneratedAssessments.h"
 #include "support/TestSupport.h"
+#include "support/UiWait.h"
 
 namespace kadrotch {
 namespace {
@@ -97,13 +100,22 @@ TEST_F(DocumentCommandsTest, TheSummaryNamesWhatWasDoneAndEveryFailure) {
   const TBatchResult result = CompileWithProgress(nullptr, files, options);
   ASSERT_EQ(result.Failures.size(), 2u);
   const std::string summary = BatchSummary(result, files.size());
-  EXPECT_EQ(summary.rfind(W("Составлено документов: 2 из 4."), 0), 0u) << test::U(summary);
-  EXPECT_NE(summary.find(PathText(out)), std::string::npos);
-  EXPECT_NE(summary.find(W("Нет доступа к файлу: ") + PathText(in / "missing.ocn")),
-            std::string::npos)
-      << test::U(summary);
-  EXPECT_NE(summary.find(result.Failures[1].Message), std::string::npos);
+  EXPECT_EQ(summary,
+            W("Составлено документов: 2 из 4 (в архиве документов). Не удалось составить: 2."));
+  const std::string failures = BatchFailuresText(result);
+  EXPECT_EQ(failures, W("Нет доступа к файлу: ") + PathText(in / "missing.ocn") + "\n" +
+                          result.Failures[1].Message + "\n");
   EXPECT_NE(result.Failures[1].Message.find(PathText(in / "bad.ocn")), std::string::npos);
+
+  // The window lists them all, whatever their number, and closes on Enter.
+  QString shown;
+  EXPECT_TRUE(test::WithModal(
+      "BatchFailures", [&] { ShowBatchFailures(nullptr, result); },
+      [&](QWidget* dialog) {
+        shown = dialog->findChild<QPlainTextEdit*>("FailuresMemo")->toPlainText();
+        QTest::keyClick(dialog, Qt::Key_Return);
+      }));
+  EXPECT_EQ(shown, ToScreen(failures));
 }
 
 TEST_F(DocumentCommandsTest, PdfOfTheLastDocumentOrWhatToDoFirst) {
