@@ -11,11 +11,15 @@ namespace {
 const char* const kGradeHeads[] = {"         1", "         2", "         3", "         4"};
 }
 
-void FillSheetMatrix(TStringMatrix& sheet, TQualitiesTable& table, int jobGroup) {
-  sheet.SetSize(SheetColCount, table.QualityCount() + 1);
+void StartSheetMatrix(TStringMatrix& sheet, int rows) {
+  sheet.SetSize(SheetColCount, rows);
   sheet.Clear();
   sheet.SetCell(0, 0, std::string("Код "_cp));
   for (int g = 0; g < 4; ++g) sheet.SetCell(SheetFirstGradeCol + g, 0, kGradeHeads[g]);
+}
+
+void FillSheetMatrix(TStringMatrix& sheet, TQualitiesTable& table, int jobGroup) {
+  StartSheetMatrix(sheet, table.QualityCount() + 1);
   int row = 1;
   for (int q = 0; q < table.QualityCount(); ++q) {
     if (!table.IsAssessed(jobGroup, q)) continue;

@@ -16,6 +16,9 @@ inline constexpr int SheetFirstGradeCol = 2;  // grade g lives in column g + 1
 inline constexpr int SheetLastGradeCol = 5;
 inline constexpr int SheetColCount = 6;
 
+// Empties the matrix to rows rows of blank cells below the header row.
+void StartSheetMatrix(TStringMatrix& sheet, int rows);
+
 // Rebuilds the matrix for a job group with no grade chosen: the header row,
 // then one row per quality assessed for the group, in table order.
 void FillSheetMatrix(TStringMatrix& sheet, TQualitiesTable& table, int jobGroup);

@@ -34,10 +34,8 @@ TReportCompiler SetReportCompiler(TReportCompiler compiler) {
 }
 
 std::string VariantSuffix(bool recommendations, bool participation) {
-  if (recommendations && participation) return "_full";
-  if (recommendations) return "_rec";
-  if (participation) return "_uch";
-  return "";
+  // The review's template name without its leading "o".
+  return TemplateName(TDocumentKind::Review, recommendations, participation).substr(1);
 }
 
 TDocumentKindForm::TDocumentKindForm(const TStringMatrix& sheet, QWidget* parent)

@@ -27,12 +27,14 @@ fs::path UserDocsDir;
 fs::path BossesDir;
 fs::path WorkersDir;
 fs::path ReportsDir;
+fs::path ArchiveDir;
 
 fs::path FormsIniFile;
 fs::path EditorIniFile;
 fs::path ReportFile;
 fs::path HelpFile;
 fs::path MainTableFile;
+fs::path LastDocument;
 
 TIdentFile WorkerIdent;
 TIdentFile BossIdent;
@@ -62,12 +64,14 @@ void SetPaths(const fs::path& initDir, const fs::path& helpDir, const fs::path& 
   WorkersDir = DataDir / "WORKERS";
   TablesDir = DataDir / "TABLES";
   ReportsDir = DataDir / "REPORTS";
+  ArchiveDir = DataDir / "ARCHIVE";
   InPlaceBackupFolder = DataDir;
   FormsIniFile = InitDir / "forms.ini";
   EditorIniFile = InitDir / "editor.ini";
   ReportFile = ReportsDir / "report.rtf";
   HelpFile = HelpDir / "kadrotch.hlp";
   MainTableFile = DataDir / "DEFWQ.KDR";
+  LastDocument.clear();
 }
 
 // The start values of the run and the main table.
@@ -171,7 +175,7 @@ bool CreateFolder(const fs::path& path) {
 bool CreateFolderTree() {
   // Every folder is tried, so that each failing one gets its own message.
   for (const fs::path* folder : {&DataDir, &InitDir, &TablesDir, &PatternsDir, &UserDocsDir,
-                                 &BossesDir, &WorkersDir, &ReportsDir})
+                                 &BossesDir, &WorkersDir, &ReportsDir, &ArchiveDir})
     CreateFolder(*folder);
   return !FolderCreateFailed;
 }
@@ -179,7 +183,8 @@ bool CreateFolderTree() {
 void RemoveLeftoverSaves() {
   std::string cutOff;
   for (const fs::path* folder :
-       {&DataDir, &InitDir, &TablesDir, &UserDocsDir, &BossesDir, &WorkersDir, &ReportsDir})
+       {&DataDir, &InitDir, &TablesDir, &UserDocsDir, &BossesDir, &WorkersDir, &ReportsDir,
+        &ArchiveDir})
     for (const fs::path& file : RemoveLeftoverTempFiles(*folder))
       cutOff += (cutOff.empty() ? "" : ", ") + PathText(file);
   if (!cutOff.empty())

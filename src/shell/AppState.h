@@ -44,6 +44,7 @@ extern std::filesystem::path UserDocsDir;  // DATA/PATTERNS/USERDOCS
 extern std::filesystem::path BossesDir;    // DATA/BOSSES
 extern std::filesystem::path WorkersDir;   // DATA/WORKERS
 extern std::filesystem::path ReportsDir;   // DATA/REPORTS
+extern std::filesystem::path ArchiveDir;   // DATA/ARCHIVE: every compiled document
 
 // Files.
 extern std::filesystem::path FormsIniFile;   // INIT/forms.ini: window placement
@@ -51,6 +52,7 @@ extern std::filesystem::path EditorIniFile;  // INIT/editor.ini: external editor
 extern std::filesystem::path ReportFile;     // DATA/REPORTS/report.rtf
 extern std::filesystem::path HelpFile;       // HELP/kadrotch.hlp
 extern std::filesystem::path MainTableFile;  // DATA/DEFWQ.KDR
+extern std::filesystem::path LastDocument;   // the document compiled last, empty until then
 
 // The assessment in progress.
 extern TIdentFile WorkerIdent;  // the employee
@@ -89,7 +91,7 @@ void InitApplicationState(const TAppRoots& roots);
 bool CreateFolder(const std::filesystem::path& path);
 
 // Creates the folder tree in its order (DATA, INIT, TABLES, PATTERNS/KADROTCH,
-// PATTERNS/USERDOCS, BOSSES, WORKERS, REPORTS), trying every folder also after
+// PATTERNS/USERDOCS, BOSSES, WORKERS, REPORTS, ARCHIVE), trying every folder also after
 // a failure. Returns false when some folder could not be created; the caller
 // then ends the application.
 bool CreateFolderTree();

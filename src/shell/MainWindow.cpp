@@ -14,6 +14,7 @@
 #include <QStyleOptionMenuItem>
 #include <algorithm>
 
+#include "report/DocumentCommands.h"
 #include "report/Editor.h"
 #include "russian/Cp1251.h"
 #include "shell/AboutBox.h"
@@ -183,6 +184,7 @@ void TMainForm::BuildMenu() {
   CreateMSheetMMenu = item(MeritSheetMMenu, "CreateMSheetMMenu", QStringLiteral("&Составить"),
                            &TMainForm::CreateMSheetMMenuClick);
   MakeDefault(CreateMSheetMMenu);
+  AddDocumentCommands(MeritSheetMMenu, this);
   MeritSheetMMenu->addSeparator();
   CloseMSheetMMenu = item(MeritSheetMMenu, "CloseMSheetMMenu", QStringLiteral("&Закрыть"),
                           &TMainForm::CloseMSheetMMenuClick);

@@ -68,6 +68,7 @@ TEST_F(AppStateTest, EveryPathLiesUnderTheApplicationFolderWithItsExactName) {
       {BossesDir, app / "DATA" / "BOSSES"},
       {WorkersDir, app / "DATA" / "WORKERS"},
       {ReportsDir, app / "DATA" / "REPORTS"},
+      {ArchiveDir, app / "DATA" / "ARCHIVE"},
       {FormsIniFile, app / "INIT" / "forms.ini"},
       {EditorIniFile, app / "INIT" / "editor.ini"},
       {ReportFile, app / "DATA" / "REPORTS" / "report.rtf"},
@@ -137,7 +138,7 @@ TEST_F(AppStateTest, AFirstStartWithOnlyTheTemplatesCreatesTheTreeSilently) {
   EXPECT_TRUE(messages.boxes.empty());
   EXPECT_FALSE(FolderCreateFailed);
   for (const fs::path* folder : {&DataDir, &InitDir, &TablesDir, &PatternsDir, &UserDocsDir,
-                                 &BossesDir, &WorkersDir, &ReportsDir})
+                                 &BossesDir, &WorkersDir, &ReportsDir, &ArchiveDir})
     EXPECT_TRUE(fs::is_directory(*folder)) << *folder;
   EXPECT_FALSE(fs::exists(HelpDir));
   EXPECT_EQ(test::ReadBytes(dir / "DATA" / "PATTERNS" / "KADROTCH" / "o.rtf"), "{\\rtf1}");
@@ -193,7 +194,8 @@ TEST_F(AppStateTest, EachFolderThatCannotBeMadeGetsItsMessageInOrder) {
       {"a file named DATA",
        {"DATA"},
        false,
-       {&DataDir, &TablesDir, &PatternsDir, &UserDocsDir, &BossesDir, &WorkersDir, &ReportsDir}},
+       {&DataDir, &TablesDir, &PatternsDir, &UserDocsDir, &BossesDir, &WorkersDir, &ReportsDir,
+        &ArchiveDir}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);

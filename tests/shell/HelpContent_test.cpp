@@ -70,6 +70,8 @@ const TMessageTopic kMessageTopics[] = {
     {47, "Невозможно скопировать файл "_cp},
     {48, "Файл не является таблицей качеств, файлом имён или файлом оценки: "_cp},
     {48, "Открытие файлов оценки пока не поддерживается: "_cp},
+    {42, "Составлено документов: "_cp},
+    {43, "Для сохранения в PDF нужен LibreOffice (программа soffice), но он не установлен."_cp},
 };
 
 std::set<int> AllContexts() {
@@ -99,7 +101,7 @@ class HelpContentTest : public ::testing::Test {
 
 TEST_F(HelpContentTest, EveryContextNumberHasARealTopicAndNoOtherNumberIsUsed) {
   const auto all = AllContexts();
-  ASSERT_EQ(all.size(), 47u);
+  ASSERT_EQ(all.size(), 49u);
   for (int context : all) {
     const THelpTopic* topic = help.Find(context);
     ASSERT_NE(topic, nullptr) << "no topic " << context;

@@ -1,0 +1,43 @@
+// The assessment file (*.ocn): one merit sheet's whole state as Windows-1251
+// text lines, CR LF, in the house style of the table and person files: a
+// header naming the program and the kind of file, titled sections of a fixed
+// number of lines, an end line. Every text is stored as it was, so a saved
+// assessment reads back the same whatever became of the table since.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "meritsheet/Assessment.h"
+#include "russian/Cp1251.h"
+#include "shell/ReadOutcome.h"
+
+namespace kadrotch {
+
+inline constexpr std::string_view AssessmentFileHeader =
+    "Кадромер: файл оценки сотрудника. Создан приложением \"KADROTCH.EXE\""_cp;
+inline constexpr std::string_view AssessmentFileExtension = ".ocn";
+
+// Far beyond a sheet of every quality of the largest table.
+constexpr std::uintmax_t kMaxAssessmentFileSize = 16u << 20;
+
+// The file's bytes. A line break inside a text is stored as a blank: the
+// format has no escape.
+std::string AssessmentFileText(const TAssessment& a);
+
+// Writes the file through the one save of user files (read-only question,
+// atomic replace, messages shown there). True when written.
+bool SaveAssessmentFile(const std::filesystem::path& file, const TAssessment& a,
+                        bool confirmReadOnly);
+
+// Reads the bytes of a file; out is changed only on success. file is used in
+// the messages only.
+TReadOutcome ReadAssessmentBytes(std::string_view bytes, const std::filesystem::path& file,
+                                 TAssessment& out);
+
+// Reads the file; out is changed only on success.
+TReadOutcome ReadAssessmentFile(const std::filesystem::path& file, TAssessment& out);
+
+}  // namespace kadrotch

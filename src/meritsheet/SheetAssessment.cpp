@@ -1,0 +1,118 @@
+#include "meritsheet/SheetAssessment.h"
+
+#include <unordered_map>
+
+#include "meritsheet/SheetGrades.h"
+#include "russian/Cp1251.h"
+#include "russian/CyrillicText.h"
+#include "table/QualitiesTable.h"
+
+namespace kadrotch {
+
+namespace {
+
+constexpr std::string_view kMainTableTitle = "Главная таблица"_cp;
+
+TGradedQuality TableQuality(const TQualitiesTable& table, int quality) {
+  TGradedQuality q;
+  q.Name = table.MenGrid().Cell(0, quality);
+  q.Number = quality + 1;
+  for (int g = 1; g <= 4; ++g) {
+    q.MenTexts[std::size_t(g - 1)] = table.MenGrid().Cell(g, quality);
+    q.WomenTexts[std::size_t(g - 1)] = table.WomenGrid().Cell(g, quality);
+  }
+  return q;
+}
+
+}  // namespace
+
+TGradedQuality SheetRowQuality(const TStringMatrix& sheet, int row, const TQualitiesTable& table,
+                               const std::vector<TGradedQuality>& frozen,
+                               std::size_t& frozenIndex) {
+  TGradedQuality q;
+  const int quality = RowQuality(sheet, row);
+  if (quality >= 0 && quality < table.QualityCount())
+    q = TableQuality(table, quality);
+  else if (frozenIndex < frozen.size())
+    q = frozen[frozenIndex++];
+  else
+    q.Name = sheet.Cell(1, row);
+  q.Grade = RowGrade(sheet, row);
+  return q;
+}
+
+TAssessment SheetAssessment(const TStringMatrix& sheet, const TQualitiesTable& table, int jobGroup,
+                            const TSheetParticulars& particulars,
+                            const std::vector<TGradedQuality>& frozen) {
+  TAssessment a;
+  a.Worker = particulars.Worker;
+  a.Boss = particulars.Boss;
+  a.PeriodStart = particulars.PeriodStart;
+  a.PeriodEnd = particulars.PeriodEnd;
+  a.CurrentDate = particulars.CurrentDate;
+  a.Duties = particulars.Duties;
+  a.Recommendations = particulars.Recommendations;
+  a.Participation = particulars.Participation;
+  a.JobGroup = jobGroup;
+  a.JobGroupName = table.GroupName(jobGroup);
+  const std::string title = table.TableTitle();
+  if (title != kMainTableTitle) a.TableName = title;
+  std::size_t frozenIndex = 0;
+  for (int r = 1; r < sheet.RowCount(); ++r)
+    a.Qualities.push_back(SheetRowQuality(sheet, r, table, frozen, frozenIndex));
+  return a;
+}
+
+TSheetParticulars AssessmentParticulars(const TAssessment& a) {
+  TSheetParticulars p;
+  p.Worker = a.Worker;
+  p.Boss = a.Boss;
+  p.PeriodStart = a.PeriodStart;
+  p.PeriodEnd = a.PeriodEnd;
+  p.CurrentDate = a.CurrentDate;
+  p.Duties = a.Duties;
+  p.Recommendations = a.Recommendations;
+  p.Participation = a.Participation;
+  return p;
+}
+
+TOpenedSheet OpenAssessment(const TAssessment& a, const TQualitiesTable& table) {
+  TOpenedSheet opened;
+  // The table refuses two qualities of one key; should a file have them, the first wins.
+  std::unordered_map<std::string, int> byKey;
+  for (int q = 0; q < table.QualityCount(); ++q)
+    byKey.emplace(RusCompareKey(table.MenGrid().Cell(0, q)), q);
+
+  TStringMatrix& sheet = opened.Sheet;
+  StartSheetMatrix(sheet, int(a.Qualities.size()) + 1);
+  int row = 1;
+  for (const TGradedQuality& saved : a.Qualities) {
+    const auto found = byKey.find(RusCompareKey(saved.Name));
+    if (found != byKey.end()) {
+      sheet.SetCell(0, row, std::to_string(found->second + 1));
+      sheet.SetCell(1, row, table.GetText(0, found->second));
+    } else {
+      sheet.SetCell(0, row, "");
+      sheet.SetCell(1, row, saved.Name);
+      opened.Frozen.push_back(saved);
+      opened.Frozen.back().Grade = 0;
+    }
+    for (int c = SheetFirstGradeCol; c <= SheetLastGradeCol; ++c) sheet.SetCell(c, row, "N");
+    if (saved.Grade >= 1 && saved.Grade <= 4) MarkGrade(sheet, saved.Grade + 1, row);
+    ++row;
+  }
+
+  opened.JobGroup = table.FindGroup(a.JobGroupName);
+  if (opened.JobGroup < 0 && a.JobGroup >= 0 && a.JobGroup < table.GroupCount())
+    opened.JobGroup = a.JobGroup;
+  return opened;
+}
+
+std::string MissingQualitiesText(const std::vector<TGradedQuality>& frozen) {
+  if (frozen.empty()) return {};
+  std::string text("Этих качеств больше нет в таблице, их описания взяты из файла оценки:"_cp);
+  for (const TGradedQuality& q : frozen) text += "\n" + q.Name;
+  return text;
+}
+
+}  // namespace kadrotch
