@@ -120,15 +120,15 @@ std::string VersionText(bool russian) {
   return std::string(russian ? "kadrotch, версия " : "kadrotch version ") + KADROTCH_VERSION + "\n";
 }
 
-TDocumentKind DocumentKindOf(const std::filesystem::path& file) {
+TFileKind FileKindOf(const std::filesystem::path& file) {
   const std::string first = FirstLine(file);
-  if (first == TableFileHeader) return TDocumentKind::Table;
-  if (first == PersonFileHeader) return TDocumentKind::Person;
+  if (first == TableFileHeader) return TFileKind::Table;
+  if (first == PersonFileHeader) return TFileKind::Person;
   const std::string extension = Lower(file.extension().string());
-  if (extension == ".kdr" || extension == ".tbl") return TDocumentKind::Table;
-  if (extension == ".man") return TDocumentKind::Person;
-  if (extension == ".ocn") return TDocumentKind::Assessment;
-  return TDocumentKind::Unknown;
+  if (extension == ".kdr" || extension == ".tbl") return TFileKind::Table;
+  if (extension == ".man") return TFileKind::Person;
+  if (extension == ".ocn") return TFileKind::Assessment;
+  return TFileKind::Unknown;
 }
 
 }  // namespace kadrotch

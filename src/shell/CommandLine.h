@@ -26,9 +26,9 @@ std::string VersionText(bool russian);
 // The exit code of a command line that cannot be used.
 inline constexpr int BadCommandLineExitCode = 2;
 
-// The kind of a document, from its first line, else from its extension
+// The kind of a file, from its first line, else from its extension
 // (*.kdr and *.tbl tables, *.man person files, *.ocn assessments).
-enum class TDocumentKind { Table, Person, Assessment, Unknown };
-TDocumentKind DocumentKindOf(const std::filesystem::path& file);
+enum class TFileKind { Table, Person, Assessment, Unknown };
+TFileKind FileKindOf(const std::filesystem::path& file);
 
 }  // namespace kadrotch

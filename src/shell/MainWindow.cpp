@@ -426,18 +426,18 @@ void TMainForm::NextMMenuClick() {
 
 void TMainForm::OpenFileFromCommandLine(const std::filesystem::path& file) {
   const TMainFormHooks& hooks = MainFormHooks();
-  switch (DocumentKindOf(file)) {
-    case TDocumentKind::Table:
+  switch (FileKindOf(file)) {
+    case TFileKind::Table:
       if (hooks.OpenTableFile) hooks.OpenTableFile(MdiArea, file);
       return;
-    case TDocumentKind::Person:
+    case TFileKind::Person:
       if (hooks.OpenPersonFile) hooks.OpenPersonFile(MdiArea, file);
       return;
-    case TDocumentKind::Assessment:
+    case TFileKind::Assessment:
       ShowError(std::string("Открытие файлов оценки пока не поддерживается: "_cp) + PathText(file),
                 48);
       return;
-    case TDocumentKind::Unknown:
+    case TFileKind::Unknown:
       break;
   }
   ShowError(std::string("Файл не является таблицей качеств, файлом имён или файлом оценки: "_cp) +

@@ -79,34 +79,34 @@ TEST(CommandLine, ADocumentsKindComesFromItsFirstLineThenItsExtension) {
   struct TCase {
     std::string name;
     std::string bytes;
-    TDocumentKind kind;
+    TFileKind kind;
   };
   const std::string table = std::string(TableFileHeader) + "\r\n-> 1.\r\n";
   const std::string person = std::string(PersonFileHeader) + "\r\n";
   const std::vector<TCase> cases = {
-      {"t.kdr", table, TDocumentKind::Table},
-      {"table without extension", table, TDocumentKind::Table},
-      {"renamed table.man", table, TDocumentKind::Table},
-      {"header only", std::string(TableFileHeader), TDocumentKind::Table},
-      {"p.man", person, TDocumentKind::Person},
-      {"person.TXT", person, TDocumentKind::Person},
-      {"damaged.KDR", "garbage\n", TDocumentKind::Table},
-      {"saved.tbl", "garbage\n", TDocumentKind::Table},
-      {"empty.man", "", TDocumentKind::Person},
-      {"a.ocn", "whatever\n", TDocumentKind::Assessment},
-      {"notes.txt", "text\n", TDocumentKind::Unknown},
-      {"no extension", "", TDocumentKind::Unknown},
+      {"t.kdr", table, TFileKind::Table},
+      {"table without extension", table, TFileKind::Table},
+      {"renamed table.man", table, TFileKind::Table},
+      {"header only", std::string(TableFileHeader), TFileKind::Table},
+      {"p.man", person, TFileKind::Person},
+      {"person.TXT", person, TFileKind::Person},
+      {"damaged.KDR", "garbage\n", TFileKind::Table},
+      {"saved.tbl", "garbage\n", TFileKind::Table},
+      {"empty.man", "", TFileKind::Person},
+      {"a.ocn", "whatever\n", TFileKind::Assessment},
+      {"notes.txt", "text\n", TFileKind::Unknown},
+      {"no extension", "", TFileKind::Unknown},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
     test::WriteBytes(dir / c.name, c.bytes);
-    EXPECT_EQ(DocumentKindOf(dir / c.name), c.kind);
+    EXPECT_EQ(FileKindOf(dir / c.name), c.kind);
   }
   // Missing or unreadable: the extension still tells, the reader says what is wrong.
-  EXPECT_EQ(DocumentKindOf(dir / "missing.kdr"), TDocumentKind::Table);
-  EXPECT_EQ(DocumentKindOf(dir / "missing"), TDocumentKind::Unknown);
+  EXPECT_EQ(FileKindOf(dir / "missing.kdr"), TFileKind::Table);
+  EXPECT_EQ(FileKindOf(dir / "missing"), TFileKind::Unknown);
   fs::create_directory(dir / "folder.man");
-  EXPECT_EQ(DocumentKindOf(dir / "folder.man"), TDocumentKind::Person);
+  EXPECT_EQ(FileKindOf(dir / "folder.man"), TFileKind::Person);
 }
 
 }  // namespace
