@@ -389,13 +389,8 @@ void TMeritSheetForm::showEvent(QShowEvent* event) {
   QWidget* frame = Frame();
   frame->setMinimumHeight(std::max(frame->minimumHeight(), kMinWindowHeight));
   TFormPlacement p = RestoreFormPlacement(kFormName, kDefaultWidth, kDefaultHeight);
-  // A damaged file must not hide the window.
-  QRect bounds(p.Left, p.Top, p.Width, p.Height);
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea()) {
-    const QRect area = sub->mdiArea()->viewport()->rect();
-    if (!area.isEmpty() && !area.intersects(bounds)) bounds.moveTopLeft({0, 0});
-  }
-  frame->setGeometry(bounds);
+  // Saved in a larger frame or a damaged file: back inside the frame.
+  SetGeometryInside(frame, QRect(p.Left, p.Top, p.Width, p.Height));
   normalBounds_ = frame->geometry();
   if (p.WindowState == wsMinimized) frame->showMinimized();
   if (p.WindowState == wsMaximized) frame->showMaximized();

@@ -250,7 +250,8 @@ void TQualitiesTableForm::showEvent(QShowEvent* event) {
     placed_ = true;
     const TFormPlacement p = RestoreFormPlacement(kFormName, 380, 280);
     QWidget* frame = Frame();
-    frame->setGeometry(p.Left, p.Top, p.Width, p.Height);
+    // Saved in a larger frame or a damaged file: back inside the frame.
+    SetGeometryInside(frame, QRect(p.Left, p.Top, p.Width, p.Height));
     if (p.WindowState == wsMinimized) frame->showMinimized();
     if (p.WindowState == wsMaximized) frame->showMaximized();
   }
