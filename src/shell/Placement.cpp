@@ -101,7 +101,7 @@ std::vector<int> RestoreColumnWidths(const std::string& name) {
   while (start < text.size()) {
     const size_t end = std::min(text.find(',', start), text.size());
     const std::optional<int> w = ParseIniInt(std::string_view(text).substr(start, end - start));
-    if (!w || *w <= 0 || *w > kMaxSide) break;
+    if (!w || *w < 0 || *w > kMaxSide) break;
     widths.push_back(*w);
     start = end + 1;
   }

@@ -64,8 +64,9 @@ TFormBounds FitIntoArea(const TFormBounds& bounds, const TFormBounds& area);
 std::vector<TFormBounds> CascadeBounds(const TFormBounds& area, int count,
                                        const std::vector<TFormSize>& minimums, int step);
 
-// Column widths of a form's grid ("ColWidths", comma separated), as many as
-// were written; a damaged entry ends the list there.
+// Column widths of a form's grid ("ColWidths", comma separated, 0 for a
+// column left to fit its texts), as many as were written; a damaged entry
+// ends the list there.
 void SaveColumnWidths(const std::string& name, const std::vector<int>& widths);
 std::vector<int> RestoreColumnWidths(const std::string& name);
 

@@ -523,4 +523,25 @@ void TStringGrid::focusOutEvent(QFocusEvent* event) {
   viewport()->update();
 }
 
+void SizeQualityColumns(TStringGrid& grid, const std::vector<int>& chosen) {
+  const int avg = std::max(grid.fontMetrics().averageCharWidth(), 1);
+  for (int col = 0; col < grid.ColCount(); ++col) {
+    if (col < int(chosen.size()) && chosen[size_t(col)] > 0) {
+      grid.SetColWidth(col, chosen[size_t(col)]);
+    } else if (col == 0) {
+      grid.FitColumn(col, 24, 8 * avg);
+    } else if (col == 1) {
+      grid.FitColumn(col, 96, std::max(240, 48 * avg));
+    } else {
+      grid.FitColumn(col, 85, std::max(160, 36 * avg));
+    }
+  }
+}
+
+void NoteChosenWidth(std::vector<int>& chosen, int col, int width) {
+  if (col < 0) return;
+  if (int(chosen.size()) <= col) chosen.resize(size_t(col) + 1, 0);
+  chosen[size_t(col)] = width;
+}
+
 }  // namespace kadrotch

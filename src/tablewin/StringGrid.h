@@ -186,4 +186,11 @@ class TStringGrid : public QAbstractScrollArea {
   int resizeOrigin_ = 0;  // its left edge in viewport pixels
 };
 
+// Columns of the two table grids (0 the numbers, 1 the quality names, then
+// the marks): a width the user chose (non-zero in `chosen`) stays, the others
+// fit their texts between the designed width and a maximum for the font.
+void SizeQualityColumns(TStringGrid& grid, const std::vector<int>& chosen);
+// Notes a width the user dragged a column to.
+void NoteChosenWidth(std::vector<int>& chosen, int col, int width);
+
 }  // namespace kadrotch
