@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "table/StringMatrix.h"
 #include "tablewin/GridGeometry.h"
@@ -92,8 +93,14 @@ class TMeritSheetForm : public QWidget {
   void StatusAtCurrentCell();
   void DrawCell(QPainter& painter, int col, int row, const QRect& rect, bool focused);
   void NoteFramePlacement();
+  void FitToFont();
 
   bool placed_ = false;
+  int panelWidth_ = 0;
+  int buttonHeight_ = 0;
+  int statusHeight_ = 0;
+  int memoHeight_ = 0;
+  std::vector<int> chosenWidths_;  // widths the user dragged columns to, 0 where none
   QWidget* trackedFrame_ = nullptr;
   int frameState_ = 0;
   QRect frameBounds_;   // last geometry of the frame

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "table/StringMatrix.h"
 
@@ -15,6 +16,10 @@ class TQualitiesTable;
 inline constexpr int SheetFirstGradeCol = 2;  // grade g lives in column g + 1
 inline constexpr int SheetLastGradeCol = 5;
 inline constexpr int SheetColCount = 6;
+
+// What grade 1..4 means, as the sheet's heads and the grade viewer say it
+// (Windows-1251); empty for any other number.
+std::string_view GradeMeaning(int grade);
 
 // Rebuilds the matrix for a job group with no grade chosen: the header row,
 // then one row per quality assessed for the group, in table order.
