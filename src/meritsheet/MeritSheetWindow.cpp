@@ -243,6 +243,7 @@ void TMeritSheetForm::FillSheet() {
   for (int r = 0; r < sheet.RowCount(); ++r)
     for (int c = 0; c < sheet.ColCount(); ++c) grid->SetCell(c, r, sheet.Cell(c, r));
   SizeQualityColumns(*grid, chosenWidths_);
+  RefreshStatus();
   grid->viewport()->update();
 }
 
@@ -266,6 +267,11 @@ void TMeritSheetForm::SetGrade(int col, int row) {
   MarkGrade(sheet, col, row);
   for (int c = SheetFirstGradeCol; c <= SheetLastGradeCol; ++c)
     PropStringGrid->SetCell(c, row, sheet.Cell(c, row));
+  RefreshStatus();
+}
+
+void TMeritSheetForm::RefreshStatus() {
+  if (statusRow_ >= 0) SetStatus(statusCol_, statusRow_);
 }
 
 bool TMeritSheetForm::GradingEnabled() const { return BlankBtn->isEnabledTo(this); }
@@ -340,6 +346,8 @@ void TMeritSheetForm::StatusAtCurrentCell() {
 }
 
 void TMeritSheetForm::SetStatus(int col, int row) {
+  statusCol_ = col;
+  statusRow_ = row;
   const TStringGrid* grid = PropStringGrid;
   const int g = std::max(col - 1, 0);
   const int k = std::max(row, 0);

@@ -83,7 +83,9 @@ void SetGeometryInside(QWidget* window, const QRect& bounds) {
   const QRect area = ReachableArea(window, bounds.center());
   const QMargins margins = FrameMargins(window);
   const QSize extra(margins.left() + margins.right(), margins.top() + margins.bottom());
-  QRect frame(bounds.topLeft(), bounds.size() + extra);
+  // A window never gets smaller than its minimum: that size is what must fit.
+  const QSize size = bounds.size().expandedTo(window->minimumSize());
+  QRect frame(bounds.topLeft(), size + extra);
   if (!area.isEmpty()) {
     const TFormBounds fitted = FitIntoArea(Bounds(frame), Bounds(area));
     frame = QRect(fitted.Left, fitted.Top, fitted.Width, fitted.Height);
