@@ -192,7 +192,8 @@ TEST_F(PlacementTest, ColumnWidthsComeBackUntilADamagedEntry) {
     const char* stored;
     std::vector<int> expected;
   } cases[] = {
-      {"24,x,96", {24}}, {"0,50", {}}, {"50,99999999", {50}}, {"", {}}, {"7,", {7}},
+      {"24,x,96", {24}},     {"0,50", {0, 50}}, {"-1,50", {}},
+      {"50,99999999", {50}}, {"", {}},          {"7,", {7}},
   };
   for (const auto& c : cases) {
     test::WriteBytes(FormsIniFile,
