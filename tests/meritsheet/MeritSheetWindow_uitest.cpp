@@ -444,6 +444,33 @@ TEST_F(MeritSheet, PlacementIsRestoredOnShowAndSavedWhenClosed) {
             (TFormPlacement{30, 40, 640, 300, wsMinimized}));
 }
 
+TEST_F(MeritSheet, ADraggedColumnWidthComesBackWithTheNextSheet) {
+  EnterEmployee(1);
+  const QRect head = grid->CellRect(1, 0);
+  const QPoint border(head.right() + 1, head.center().y());
+  const QPoint to = border + QPoint(70, 0);
+  QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, border);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), grid->viewport()->mapToGlobal(QPointF(to)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(grid->viewport(), &move);
+  QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, to);
+  const int dragged = head.width() + 70;
+  ASSERT_EQ(grid->ColWidth(1), dragged);
+  EnterEmployee(0);  // a refill keeps what the user chose
+  EXPECT_EQ(grid->ColWidth(1), dragged);
+
+  form->CloseBtn->click();
+  Settle();
+  ASSERT_TRUE(form.isNull());
+  CreateMeritSheetCommand(area.get());
+  form = MeritSheetForm;
+  ASSERT_NE(form, nullptr);
+  grid = form->PropStringGrid;
+  EnterEmployee(1);
+  EXPECT_EQ(grid->ColWidth(1), dragged);
+  EXPECT_EQ(grid->ColWidth(2), 85);  // the others still fit their heads
+}
+
 TEST_F(MeritSheet, F1OpensItsHelpAndEscapeClosesIt) {
   Activate();
   QTest::keyClick(grid, Qt::Key_F1);
