@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -10,7 +9,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProxyStyle>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionMenuItem>
 #include <algorithm>
