@@ -39,11 +39,11 @@ struct TAssessment {
   TDateParts PeriodEnd;
   TDateParts CurrentDate;  // the document date
   TDuties Duties;
-  bool Recommendations = false;  // the review includes recommendations
-  bool Participation = false;    // the review includes personal participation
-  std::int32_t JobGroup = 0;     // 0-based job group column of the table graded with
-  std::string JobGroupName;      // that column's head
-  std::string TableName;         // file name of that table, empty for the main table
+  bool Recommendations = false;           // the review includes recommendations
+  bool Participation = false;             // the review includes personal participation
+  std::int32_t JobGroup = 0;              // 0-based job group column of the table graded with
+  std::string JobGroupName;               // that column's head
+  std::string TableName;                  // file name of that table, empty for the main table
   std::vector<TGradedQuality> Qualities;  // in sheet order
   bool operator==(const TAssessment&) const = default;
 };

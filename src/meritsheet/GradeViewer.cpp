@@ -5,15 +5,18 @@
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
 
+#include "meritsheet/SheetGrades.h"
 #include "shell/FormKit.h"
 #include "shell/Help.h"
 #include "shell/Placement.h"
+#include "shell/ScreenText.h"
 #include "tablewin/StringGrid.h"
 
 namespace kadrotch {
@@ -21,7 +24,7 @@ namespace kadrotch {
 namespace {
 const char* const kFormName = "EvalForm";
 constexpr int kDefaultWidth = 360;
-constexpr int kDefaultHeight = 200;
+constexpr int kDefaultHeight = 260;
 constexpr int kHelpContext = 111;
 }  // namespace
 
@@ -46,6 +49,10 @@ TGradeViewerForm::TGradeViewerForm(QWidget* parent) : QDialog(parent) {
     memo->installEventFilter(this);
     memo->viewport()->installEventFilter(this);
     memos_[size_t(grade - 1)] = memo;
+    QLabel* label = MakeLabel(this, "", ToScreen(GradeMeaning(grade)));
+    label->setObjectName(QStringLiteral("GradeLabel%1").arg(grade));
+    label->setBuddy(memo);
+    GradeLabels[size_t(grade - 1)] = label;
   }
   Memo1 = memos_[0];
   Memo2 = memos_[1];
@@ -97,8 +104,9 @@ void TGradeViewerForm::showEvent(QShowEvent* event) {
     sized_ = true;
     const TFormSize size = RestoreFormSize(kFormName, kDefaultWidth, kDefaultHeight);
     // A damaged settings file must not make the window vanish.
-    resize(size.Width > 0 ? size.Width : kDefaultWidth,
-           size.Height > 0 ? size.Height : kDefaultHeight);
+    // Placed by the sheet at the click; kept whole on the screen.
+    SetGeometryInside(this, QRect(pos(), QSize(size.Width > 0 ? size.Width : kDefaultWidth,
+                                               size.Height > 0 ? size.Height : kDefaultHeight)));
     FormActivate();
   }
   QDialog::showEvent(event);
@@ -115,7 +123,11 @@ void TGradeViewerForm::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   const int w = width();
   const int h = height() / 4;
-  for (int i = 0; i < 4; ++i) memos_[size_t(i)]->setGeometry(0, i * h, w, h);
+  const int labelHeight = GradeLabels[0]->sizeHint().height();
+  for (int i = 0; i < 4; ++i) {
+    GradeLabels[size_t(i)]->setGeometry(2, i * h, w - 2, labelHeight);
+    memos_[size_t(i)]->setGeometry(0, i * h + labelHeight, w, std::max(h - labelHeight, 0));
+  }
 }
 
 void TGradeViewerForm::PickGrade(const QPlainTextEdit* memo) {

@@ -8,6 +8,7 @@
 #include <array>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QPlainTextEdit;
 
@@ -41,6 +42,8 @@ class TGradeViewerForm : public QDialog {
   void HelpMenuItemClick();
 
   QPlainTextEdit *Memo1, *Memo2, *Memo3, *Memo4;
+  // What each memo's grade means, above it ("GradeLabel1".."GradeLabel4").
+  std::array<QLabel*, 4> GradeLabels{};
   QMenu* HelpPMenu;
   QAction* SelectAllMenuItem;
   QAction* CopyMenuItem;

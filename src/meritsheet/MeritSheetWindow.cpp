@@ -39,10 +39,9 @@ namespace {
 const char* const kFormName = "MeritSheetForm";
 constexpr int kDefaultWidth = 610;
 constexpr int kDefaultHeight = 242;
-constexpr int kMinWindowHeight = 260;
+constexpr int kTitleAllowance = 28;  // the frame's title bar under the minimum height
 constexpr int kMinClientWidth = 115;
 // Low enough for the bottom buttons to stay clear of "&Бланк" in any frame.
-constexpr int kMinClientHeight = 232;
 constexpr int kPanelWidth = 115;
 constexpr int kStatusHeight = 17;
 constexpr int kMemoHeight = 36;
@@ -68,31 +67,37 @@ TMeritSheetForm::TMeritSheetForm(QWidget* parent) : QWidget(parent) {
   setObjectName(kFormName);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Оценочный лист"));
-  setMinimumSize(kMinClientWidth, kMinClientHeight);
   resize(591, 242);
   MeritSheetForm = this;
 
   PropStringGrid = new TStringGrid(this);
   PropStringGrid->setObjectName(QStringLiteral("PropStringGrid"));
   PropStringGrid->SetDefaultColWidth(85);
-  PropStringGrid->SetDefaultRowHeight(24);
+  // The designed row height while the font fits it.
+  PropStringGrid->SetDefaultRowHeight(std::max(24, fontMetrics().height() + 6));
   PropStringGrid->setGeometry(0, 0, 473, 177);
   SetGridHint(true);
 
   auto statusText = [this](const char* name, const QString& caption, const QString& hint) {
     return MakeStatusText(this, name, caption, hint);
   };
-  HintStaticText = statusText("HintStaticText", QStringLiteral("\\"),
-                              QStringLiteral("Оценка / описание качества"));
+  // Empty until there is a cell to describe.
+  HintStaticText =
+      statusText("HintStaticText", QString(), QStringLiteral("Оценка / описание качества"));
   HintStaticText->setGeometry(0, 180, 353, kStatusHeight);
-  OnOffStaticText =
-      statusText("OnOffStaticText", QStringLiteral("выкл."), QStringLiteral("Состояние ячейки"));
+  OnOffStaticText = statusText("OnOffStaticText", QString(), QStringLiteral("Состояние ячейки"));
   OnOffStaticText->setAlignment(Qt::AlignCenter);
-  OnOffStaticText->setGeometry(378, 184, 34, kStatusHeight);
+  // At least the designed widths, wider when the font needs it.
+  const QFontMetrics metrics = fontMetrics();
+  OnOffStaticText->setGeometry(378, 184,
+                               std::max(34, metrics.horizontalAdvance(QStringLiteral("выкл.")) + 8),
+                               kStatusHeight);
   ColRowNumberStaticText =
-      statusText("ColRowNumberStaticText", QStringLiteral("0:0"), QStringLiteral("Номер ячейки"));
+      statusText("ColRowNumberStaticText", QString(), QStringLiteral("Номер ячейки"));
   ColRowNumberStaticText->setAlignment(Qt::AlignCenter);
-  ColRowNumberStaticText->setGeometry(420, 184, 40, kStatusHeight);
+  ColRowNumberStaticText->setGeometry(
+      420, 184, std::max(40, metrics.horizontalAdvance(QStringLiteral("00:000")) + 8),
+      kStatusHeight);
 
   EvMemo = new QPlainTextEdit(this);
   EvMemo->setObjectName(QStringLiteral("EvMemo"));
@@ -127,6 +132,7 @@ TMeritSheetForm::TMeritSheetForm(QWidget* parent) : QWidget(parent) {
                    &T::HelpBtnClick);
   // The buttons open in order: employee, superior, period, then the documents.
   for (QPushButton* b : {BossBtn, DateBtn, BlankBtn, ReviewBtn}) b->setEnabled(false);
+  FitToFont();
   setTabOrder(PropStringGrid, NameBtn);
   setTabOrder(NameBtn, BossBtn);
   setTabOrder(BossBtn, DateBtn);
@@ -156,6 +162,14 @@ TMeritSheetForm::TMeritSheetForm(QWidget* parent) : QWidget(parent) {
     SetStatus(cell.Col, cell.Row);
   });
   connect(PropStringGrid, &TStringGrid::KeyPressed, this, &TMeritSheetForm::GridKeyDown);
+  PropStringGrid->SetCellToolTipHandler([](int col, int row) {
+    return row == 0 && col >= SheetFirstGradeCol && col <= SheetLastGradeCol
+               ? ToScreen(GradeMeaning(col - SheetFirstGradeCol + 1))
+               : QString();
+  });
+  chosenWidths_ = RestoreColumnWidths(kFormName);
+  connect(PropStringGrid, &TStringGrid::ColumnResized, this,
+          [this](int col, int width) { NoteChosenWidth(chosenWidths_, col, width); });
   connect(PropStringGrid, &TStringGrid::KeyReleased, this, [this](QKeyEvent*) {
     if (GradingEnabled()) StatusAtCurrentCell();
   });
@@ -163,6 +177,39 @@ TMeritSheetForm::TMeritSheetForm(QWidget* parent) : QWidget(parent) {
 
   // The window sees these keys before its controls.
   PreviewHelpAndEscape(this, HelpBtn, CloseBtn);
+}
+
+// The designed sizes where the font fits them, larger where it does not: the
+// panel as wide as its widest button needs, the buttons as tall, the status
+// line and the description as high as their text.
+void TMeritSheetForm::FitToFont() {
+  const QPushButton* buttons[] = {NameBtn,   BossBtn,  DateBtn, BlankBtn,
+                                  ReviewBtn, CloseBtn, HelpBtn};
+  int widest = kPanelWidth - 10;
+  buttonHeight_ = kButtonHeight;
+  for (const QPushButton* b : buttons) {
+    widest = std::max(widest, b->sizeHint().width());
+    buttonHeight_ = std::max(buttonHeight_, b->sizeHint().height());
+  }
+  panelWidth_ = widest + 10;
+  const QFontMetrics metrics = fontMetrics();
+  statusHeight_ = std::max(kStatusHeight, metrics.height() + 2);
+  memoHeight_ = std::max(kMemoHeight, 2 * metrics.lineSpacing() + 8);
+  for (QLabel* l : {HintStaticText, OnOffStaticText, ColRowNumberStaticText})
+    l->resize(l->width(), statusHeight_);
+  // The top five buttons stand in steps from the panel's top.
+  const int step = buttonHeight_ + 7;
+  int top = 8;
+  for (QPushButton* b : {NameBtn, BossBtn, DateBtn, BlankBtn, ReviewBtn}) {
+    b->setGeometry(5, top, widest, buttonHeight_);
+    top += step;
+  }
+  CloseBtn->setGeometry(5, CloseBtn->y(), widest, buttonHeight_);
+  HelpBtn->setGeometry(4, HelpBtn->y(), widest, buttonHeight_);
+  // Low enough for the bottom three to stay clear of "&Бланк".
+  const int blankBottom = BlankBtn->y() + buttonHeight_;
+  setMinimumSize(std::max(kMinClientWidth, panelWidth_),
+                 blankBottom + 4 + 3 * (buttonHeight_ + kButtonGap));
 }
 
 TMeritSheetForm::~TMeritSheetForm() {
@@ -173,6 +220,7 @@ TMeritSheetForm::~TMeritSheetForm() {
                       {frameBounds_.x(), frameBounds_.y(), frameBounds_.width(),
                        frameBounds_.height(), frameState_},
                       normal);
+    SaveColumnWidths(kFormName, chosenWidths_);
   }
   if (MeritSheetForm == this) MeritSheetForm = nullptr;
 }
@@ -193,12 +241,10 @@ void TMeritSheetForm::FillSheet() {
   grid->SetSize(sheet.ColCount(), sheet.RowCount());
   grid->SetFixedCols(2);
   grid->SetFixedRows(1);
-  grid->SetColWidth(0, 24);
-  grid->SetColWidth(1, 96);
-  for (int c = SheetFirstGradeCol; c <= SheetLastGradeCol; ++c)
-    grid->SetColWidth(c, grid->DefaultColWidth());
   for (int r = 0; r < sheet.RowCount(); ++r)
     for (int c = 0; c < sheet.ColCount(); ++c) grid->SetCell(c, r, sheet.Cell(c, r));
+  SizeQualityColumns(*grid, chosenWidths_);
+  RefreshStatus();
   grid->viewport()->update();
 }
 
@@ -222,6 +268,11 @@ void TMeritSheetForm::SetGrade(int col, int row) {
   MarkGrade(sheet, col, row);
   for (int c = SheetFirstGradeCol; c <= SheetLastGradeCol; ++c)
     PropStringGrid->SetCell(c, row, sheet.Cell(c, row));
+  RefreshStatus();
+}
+
+void TMeritSheetForm::RefreshStatus() {
+  if (statusRow_ >= 0) SetStatus(statusCol_, statusRow_);
 }
 
 bool TMeritSheetForm::GradingEnabled() const { return BlankBtn->isEnabledTo(this); }
@@ -296,6 +347,8 @@ void TMeritSheetForm::StatusAtCurrentCell() {
 }
 
 void TMeritSheetForm::SetStatus(int col, int row) {
+  statusCol_ = col;
+  statusRow_ = row;
   const TStringGrid* grid = PropStringGrid;
   const int g = std::max(col - 1, 0);
   const int k = std::max(row, 0);
@@ -330,9 +383,8 @@ void TMeritSheetForm::DrawCell(QPainter& painter, int col, int row, const QRect&
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
   }
   if (PropStringGrid->Cell(col, row) == "Y") {
-    const int left = rect.left() + PropStringGrid->DefaultColWidth() / 2 - 4;
-    const int top = rect.top() + PropStringGrid->DefaultRowHeight() / 2 - 4;
-    painter.fillRect(QRect(left, top, 8, 8), text);
+    const QPoint c = rect.center();
+    painter.fillRect(QRect(c.x() - 3, c.y() - 3, 8, 8), text);
   }
 }
 
@@ -393,15 +445,10 @@ void TMeritSheetForm::showEvent(QShowEvent* event) {
   if (placed_) return;
   placed_ = true;
   QWidget* frame = Frame();
-  frame->setMinimumHeight(std::max(frame->minimumHeight(), kMinWindowHeight));
+  frame->setMinimumHeight(std::max(frame->minimumHeight(), minimumHeight() + kTitleAllowance));
   TFormPlacement p = RestoreFormPlacement(kFormName, kDefaultWidth, kDefaultHeight);
-  // A damaged file must not hide the window.
-  QRect bounds(p.Left, p.Top, p.Width, p.Height);
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea()) {
-    const QRect area = sub->mdiArea()->viewport()->rect();
-    if (!area.isEmpty() && !area.intersects(bounds)) bounds.moveTopLeft({0, 0});
-  }
-  frame->setGeometry(bounds);
+  // Saved in a larger frame or a damaged file: back inside the frame.
+  SetGeometryInside(frame, QRect(p.Left, p.Top, p.Width, p.Height));
   normalBounds_ = frame->geometry();
   if (p.WindowState == wsMinimized) frame->showMinimized();
   if (p.WindowState == wsMaximized) frame->showMaximized();
@@ -424,21 +471,21 @@ void TMeritSheetForm::resizeEvent(QResizeEvent* event) {
   if (trackedFrame_ == this) NoteFramePlacement();
   const int clientWidth = width();
   const int clientHeight = height();
-  const int gridWidth = std::max(clientWidth - kPanelWidth, 0);
+  const int gridWidth = std::max(clientWidth - panelWidth_, 0);
   const int onOffWidth = OnOffStaticText->width();
   const int hintWidth = std::max(gridWidth - onOffWidth - ColRowNumberStaticText->width(), 0);
-  const int gridHeight = std::max(clientHeight - kStatusHeight - kMemoHeight, 0);
+  const int gridHeight = std::max(clientHeight - statusHeight_ - memoHeight_, 0);
   PropStringGrid->setGeometry(0, 0, gridWidth, gridHeight);
-  HintStaticText->setGeometry(0, gridHeight, hintWidth, kStatusHeight);
+  HintStaticText->setGeometry(0, gridHeight, hintWidth, statusHeight_);
   OnOffStaticText->move(hintWidth, gridHeight);
   ColRowNumberStaticText->move(hintWidth + onOffWidth, gridHeight);
-  EvMemo->setGeometry(0, clientHeight - kMemoHeight, gridWidth, kMemoHeight);
-  ButtonsPanel->setGeometry(clientWidth - kPanelWidth, 0, kPanelWidth, clientHeight);
+  EvMemo->setGeometry(0, clientHeight - memoHeight_, gridWidth, memoHeight_);
+  ButtonsPanel->setGeometry(clientWidth - panelWidth_, 0, panelWidth_, clientHeight);
   // The bottom three buttons follow the panel's lower edge.
-  const int helpTop = clientHeight - kButtonHeight - kButtonGap;
+  const int helpTop = clientHeight - buttonHeight_ - kButtonGap;
   HelpBtn->move(HelpBtn->x(), helpTop);
-  CloseBtn->move(CloseBtn->x(), helpTop - kButtonHeight - kButtonGap);
-  ReviewBtn->move(ReviewBtn->x(), CloseBtn->y() - kButtonHeight - kButtonGap);
+  CloseBtn->move(CloseBtn->x(), helpTop - buttonHeight_ - kButtonGap);
+  ReviewBtn->move(ReviewBtn->x(), CloseBtn->y() - buttonHeight_ - kButtonGap);
 }
 
 bool TMeritSheetForm::eventFilter(QObject* watched, QEvent* event) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "table/StringMatrix.h"
 #include "tablewin/GridGeometry.h"
@@ -96,8 +97,18 @@ class TMeritSheetForm : public QWidget {
   void StatusAtCurrentCell();
   void DrawCell(QPainter& painter, int col, int row, const QRect& rect, bool focused);
   void NoteFramePlacement();
+  void FitToFont();
+  // The status line again for the cell it last described, after a change.
+  void RefreshStatus();
 
   bool placed_ = false;
+  int panelWidth_ = 0;
+  int buttonHeight_ = 0;
+  int statusHeight_ = 0;
+  int memoHeight_ = 0;
+  std::vector<int> chosenWidths_;  // widths the user dragged columns to, 0 where none
+  int statusCol_ = -1;             // the cell the status line last described
+  int statusRow_ = -1;
   QWidget* trackedFrame_ = nullptr;
   int frameState_ = 0;
   QRect frameBounds_;   // last geometry of the frame

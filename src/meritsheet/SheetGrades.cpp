@@ -11,6 +11,12 @@ namespace {
 const char* const kGradeHeads[] = {"         1", "         2", "         3", "         4"};
 }
 
+std::string_view GradeMeaning(int grade) {
+  static constexpr std::string_view kMeanings[] = {"1 — «Отлично»"_cp, "2 — «Хорошо»"_cp,
+                                                   "3 — «Посредственно»"_cp, "4 — «Плохо»"_cp};
+  return grade >= 1 && grade <= 4 ? kMeanings[grade - 1] : std::string_view();
+}
+
 void StartSheetMatrix(TStringMatrix& sheet, int rows) {
   sheet.SetSize(SheetColCount, rows);
   sheet.Clear();

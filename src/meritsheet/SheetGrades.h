@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "table/StringMatrix.h"
 
@@ -18,6 +19,10 @@ inline constexpr int SheetColCount = 6;
 
 // Empties the matrix to rows rows of blank cells below the header row.
 void StartSheetMatrix(TStringMatrix& sheet, int rows);
+
+// What grade 1..4 means, as the sheet's heads and the grade viewer say it
+// (Windows-1251); empty for any other number.
+std::string_view GradeMeaning(int grade);
 
 // Rebuilds the matrix for a job group with no grade chosen: the header row,
 // then one row per quality assessed for the group, in table order.

@@ -116,9 +116,9 @@ void EnableSheetButton(QWidget* sheet, const char* buttonName) {
 void SetFieldColour(QWidget* edit, TFieldColour colour) {
   QPalette palette = edit->palette();
   const QColor normal = QApplication::palette(edit).color(QPalette::Text);
-  palette.setColor(QPalette::Text, colour == TFieldColour::Untouched ? QColor(Qt::gray)
-                                   : colour == TFieldColour::Editing ? QColor(Qt::red)
-                                                                     : normal);
+  // What the user or the program filled reads as text, never as a faded hint;
+  // an empty field shows only its placeholder, in the hint colour.
+  palette.setColor(QPalette::Text, colour == TFieldColour::Editing ? QColor(Qt::red) : normal);
   edit->setPalette(palette);
 }
 
@@ -288,7 +288,8 @@ void TPersonForm::FormShow() {
   for (int g = 0; g < PropTable.GroupCount(); ++g)
     GroupListBox->addItem(ToScreen(PropTable.GroupName(g)));
   for (QLineEdit* edit : Edits) SetFieldColour(edit, TFieldColour::Untouched);
-  if (QWidget* sheet = FindMeritSheet(this)) move(sheet->mapToGlobal(QPoint(24, 40)));
+  // Beside the sheet's corner, yet whole on the screen.
+  if (QWidget* sheet = FindMeritSheet(this)) MoveInside(this, sheet->mapToGlobal(QPoint(24, 40)));
   SetEntry(EntryFromIdent(BossMode ? BossIdent : WorkerIdent));
   GroupListBoxClick();
   SetStatus(std::string(kWaiting));

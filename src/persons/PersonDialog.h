@@ -43,8 +43,8 @@ QWidget* FindMeritSheet(const QWidget* from);
 // Enables the sheet's button of that name, if the sheet and the button exist.
 void EnableSheetButton(QWidget* sheet, const char* buttonName);
 
-// Text colours of the dialogs' edits: grey until entered, red while being
-// edited, the normal text colour once left.
+// Text colours of the dialogs' edits: red while being edited, the normal
+// text colour otherwise (what is filled in is never drawn as a hint).
 enum class TFieldColour { Untouched, Editing, Left };
 void SetFieldColour(QWidget* edit, TFieldColour colour);
 

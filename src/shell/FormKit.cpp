@@ -1,9 +1,15 @@
 #include "shell/FormKit.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 
+#include "shell/Placement.h"
 #include "shell/ScreenText.h"
 
 namespace kadrotch {
@@ -41,6 +47,55 @@ QLabel* MakeStatusText(QWidget* parent, const char* name, const QString& caption
   label->setToolTip(hint);
   label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   return label;
+}
+
+QRect ReachableArea(const QWidget* window, QPoint near) {
+  if (const auto* sub = qobject_cast<const QMdiSubWindow*>(window)) {
+    if (const QMdiArea* area = sub->mdiArea()) return area->viewport()->rect();
+    return {};
+  }
+  QScreen* screen = QGuiApplication::screenAt(near);
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect();
+}
+
+namespace {
+
+TFormBounds Bounds(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+// Title bar and borders a window manager adds around a top-level window: the
+// real ones once the window has been shown with its frame, a title bar's
+// height and thin borders before.
+QMargins FrameMargins(const QWidget* window) {
+  if (!window->isWindow() || qobject_cast<const QMdiSubWindow*>(window)) return {};
+  const QRect frame = window->frameGeometry();
+  const QRect client = window->geometry();
+  if (frame != client)
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+  const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+  return {4, std::max(title, 24) + 4, 4, 4};
+}
+
+}  // namespace
+
+void SetGeometryInside(QWidget* window, const QRect& bounds) {
+  const QRect area = ReachableArea(window, bounds.center());
+  const QMargins margins = FrameMargins(window);
+  const QSize extra(margins.left() + margins.right(), margins.top() + margins.bottom());
+  // A window never gets smaller than its minimum: that size is what must fit.
+  const QSize size = bounds.size().expandedTo(window->minimumSize());
+  QRect frame(bounds.topLeft(), size + extra);
+  if (!area.isEmpty()) {
+    const TFormBounds fitted = FitIntoArea(Bounds(frame), Bounds(area));
+    frame = QRect(fitted.Left, fitted.Top, fitted.Width, fitted.Height);
+  }
+  window->move(frame.topLeft());
+  window->resize(frame.size() - extra);
+}
+
+void MoveInside(QWidget* window, QPoint topLeft) {
+  SetGeometryInside(window, QRect(topLeft, window->size()));
 }
 
 void PreviewHelpAndEscape(QWidget* window, QPushButton* helpBtn, QPushButton* closeBtn) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 class QFrame;
+class QRect;
 class QLabel;
 class QPushButton;
 
@@ -29,6 +30,17 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption);
 QFrame* MakePanel(QWidget* parent, const char* name, int frameStyle);
 QLabel* MakeStatusText(QWidget* parent, const char* name, const QString& caption,
                        const QString& hint);
+
+// Where a window can be reached: a child window of the frame within its
+// area's visible part, any other window within the available part of the
+// screen that holds `near` (the primary screen when none does).
+QRect ReachableArea(const QWidget* window, QPoint near);
+// Moves the window to bounds' top-left and sizes it to bounds' size, as move()
+// and resize() do, shifted inside the reachable area with the title bar and
+// borders counted; the size is kept where it fits.
+void SetGeometryInside(QWidget* window, const QRect& bounds);
+// The same keeping the window's size.
+void MoveInside(QWidget* window, QPoint topLeft);
 
 // A key the window sees before its controls: a shortcut active while the
 // focus is anywhere inside the window, also inside an MDI child.

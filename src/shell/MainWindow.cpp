@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -10,7 +9,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProxyStyle>
-#include <QScreen>
+#include <QStyle>
 #include <QStyleOptionMenuItem>
 #include <algorithm>
 
@@ -20,6 +19,7 @@
 #include "shell/AboutBox.h"
 #include "shell/AppState.h"
 #include "shell/CommandLine.h"
+#include "shell/FormKit.h"
 #include "shell/Help.h"
 #include "shell/Messages.h"
 #include "shell/Placement.h"
@@ -377,7 +377,29 @@ void TMainForm::BothChildrenNormal() {
 
 void TMainForm::CascadeMMenuClick() {
   BothChildrenNormal();
-  MdiArea->cascadeSubWindows();
+  // The active window ends on top; each keeps at least the size its own
+  // controls need, where the toolkit's cascade would shrink it to a strip.
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* window : MdiArea->subWindowList(QMdiArea::StackingOrder))
+    if (window->isVisible() && !window->isMinimized()) windows << window;
+  if (windows.isEmpty()) return;
+  std::vector<TFormSize> minimums;
+  for (const QMdiSubWindow* window : windows) {
+    const QSize least = window->minimumSize().expandedTo(window->minimumSizeHint());
+    minimums.push_back({least.width(), least.height()});
+  }
+  const QRect area = MdiArea->viewport()->rect();
+  const int step =
+      windows.front()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front()) +
+      4;
+  const std::vector<TFormBounds> bounds = CascadeBounds(
+      {area.x(), area.y(), area.width(), area.height()}, int(windows.size()), minimums, step);
+  for (int i = 0; i < int(windows.size()); ++i) {
+    const TFormBounds& b = bounds[size_t(i)];
+    windows[i]->setGeometry(b.Left, b.Top, b.Width, b.Height);
+    windows[i]->raise();
+  }
+  MdiArea->setActiveSubWindow(windows.back());
 }
 
 void TMainForm::Tile(bool horizontal) {
@@ -499,16 +521,10 @@ void TMainForm::changeEvent(QEvent* event) {
 
 void TMainForm::RestorePlacement() {
   TFormPlacement p = RestoreFormPlacement(kName, kDefaultWidth, kDefaultHeight);
-  // A damaged file must not hide the window: a position on no screen goes to
-  // the corner.
-  QRect bounds(p.Left, p.Top, p.Width, p.Height);
-  bool onScreen = false;
-  for (QScreen* screen : QGuiApplication::screens())
-    onScreen = onScreen || screen->availableGeometry().intersects(bounds.adjusted(0, 0, -8, -8));
-  if (!onScreen && !QGuiApplication::screens().isEmpty()) bounds.moveTopLeft({0, 0});
-  move(bounds.topLeft());
-  resize(bounds.size());
-  normalBounds_ = QRect(bounds.topLeft(), size());
+  // Saved on a larger screen or a damaged file: the window comes back whole
+  // on the screen, its size kept where it fits.
+  SetGeometryInside(this, QRect(p.Left, p.Top, p.Width, p.Height));
+  normalBounds_ = QRect(pos(), size());
   if (p.WindowState == wsMaximized) {
     setWindowState(Qt::WindowMaximized);
   } else if (p.WindowState == wsMinimized) {

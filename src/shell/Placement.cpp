@@ -1,5 +1,7 @@
 #include "shell/Placement.h"
 
+#include <algorithm>
+
 #include "shell/AppState.h"
 #include "shell/IniFile.h"
 
@@ -54,6 +56,56 @@ TFormPlacement RestoreFormPlacement(const std::string& name, int defaultWidth, i
   placement.Height = Side(ReadIniInt("Height", defaultHeight), defaultHeight);
   placement.WindowState = KnownState(ReadIniInt("WindowState", wsNormal));
   return placement;
+}
+
+TFormBounds FitIntoArea(const TFormBounds& bounds, const TFormBounds& area) {
+  TFormBounds fitted = bounds;
+  fitted.Width = std::clamp(bounds.Width, 0, std::max(area.Width, 0));
+  fitted.Height = std::clamp(bounds.Height, 0, std::max(area.Height, 0));
+  fitted.Left = std::clamp(bounds.Left, area.Left, area.Left + area.Width - fitted.Width);
+  fitted.Top = std::clamp(bounds.Top, area.Top, area.Top + area.Height - fitted.Height);
+  return fitted;
+}
+
+std::vector<TFormBounds> CascadeBounds(const TFormBounds& area, int count,
+                                       const std::vector<TFormSize>& minimums, int step) {
+  std::vector<TFormBounds> result;
+  if (count <= 0) return result;
+  const int spread = step * (count - 1);
+  for (int i = 0; i < count; ++i) {
+    const TFormSize least = size_t(i) < minimums.size() ? minimums[size_t(i)] : TFormSize{};
+    TFormBounds b;
+    b.Width = std::max(area.Width - spread, least.Width);
+    b.Height = std::max(area.Height - spread, least.Height);
+    // Shifted back only as far as the area allows; a minimum larger than the
+    // area keeps the window at the area's corner rather than cut.
+    b.Left = std::max(area.Left, std::min(area.Left + step * i, area.Left + area.Width - b.Width));
+    b.Top = std::max(area.Top, std::min(area.Top + step * i, area.Top + area.Height - b.Height));
+    result.push_back(b);
+  }
+  return result;
+}
+
+void SaveColumnWidths(const std::string& name, const std::vector<int>& widths) {
+  UseSection(name);
+  std::string text;
+  for (int w : widths) text += (text.empty() ? "" : ",") + std::to_string(w);
+  WriteIniStr("ColWidths", text, TUnreadableIni::Keep);
+}
+
+std::vector<int> RestoreColumnWidths(const std::string& name) {
+  UseSection(name);
+  const std::string text = ReadIniStr("ColWidths", "");
+  std::vector<int> widths;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = std::min(text.find(',', start), text.size());
+    const std::optional<int> w = ParseIniInt(std::string_view(text).substr(start, end - start));
+    if (!w || *w < 0 || *w > kMaxSide) break;
+    widths.push_back(*w);
+    start = end + 1;
+  }
+  return widths;
 }
 
 void SaveFormSize(const std::string& name, int width, int height) {

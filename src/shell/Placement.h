@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kadrotch {
 
@@ -50,6 +51,24 @@ void SaveFormPlacement(const std::string& name, const TFormPlacement& placement,
 // Values no screen could have (a damaged file) read as their defaults, so
 // the edges computed from them never overflow.
 TFormPlacement RestoreFormPlacement(const std::string& name, int defaultWidth, int defaultHeight);
+
+// Bounds moved inside area: a side longer than the area's is cut to it, then
+// the window is shifted in as little as it takes, so a placement that fits
+// keeps its size and one already inside stays where it is.
+TFormBounds FitIntoArea(const TFormBounds& bounds, const TFormBounds& area);
+
+// Cascade of count windows in area, each `step` right of and below the one
+// before, as large as the area allows for the last one and never smaller than
+// its own minimum (minimums[i], or nothing when the list is shorter); a
+// window that cannot stand at its step is shifted back into the area.
+std::vector<TFormBounds> CascadeBounds(const TFormBounds& area, int count,
+                                       const std::vector<TFormSize>& minimums, int step);
+
+// Column widths of a form's grid ("ColWidths", comma separated, 0 for a
+// column left to fit its texts), as many as were written; a damaged entry
+// ends the list there.
+void SaveColumnWidths(const std::string& name, const std::vector<int>& widths);
+std::vector<int> RestoreColumnWidths(const std::string& name);
 
 // Size only, whatever the window state.
 void SaveFormSize(const std::string& name, int width, int height);

@@ -39,12 +39,12 @@ TJobGroupForm::TJobGroupForm(QWidget* parent) : QDialog(parent) {
   // The dialog sees these keys before its controls.
   PreviewHelpAndEscape(this, HelpBtn, CloseBtn);
 
-  const QPoint at = TableClickPoint();
-  if (!at.isNull()) move(at);
   const TFormSize size = RestoreFormSize("InputHeadersForm", 300, 83);
   setMinimumWidth(120);
   resize(size.Width, size.Height);
   FormResize();
+  // At the last click in the table, yet whole on the screen.
+  if (const QPoint at = TableClickPoint(); !at.isNull()) MoveInside(this, at);
 }
 
 TJobGroupForm::~TJobGroupForm() { SaveFormSize("InputHeadersForm", width(), height()); }

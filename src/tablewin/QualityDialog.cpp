@@ -23,7 +23,7 @@ namespace kadrotch {
 
 namespace {
 
-constexpr int kPanelHeight = 25;
+constexpr int kDesignPanelHeight = 25;
 constexpr int kMinWidth = 200;
 
 // Blanks alone make no text: the table keeps no trailing blanks.
@@ -104,7 +104,8 @@ TQualityForm::TQualityForm(QWidget* parent) : QDialog(parent) {
   // The dialog sees these keys before its controls.
   PreviewHelpAndEscape(this, HelpBtn, CloseBtn);
 
-  for (TTextMemo* m : Memos()) SetMemoColor(m, Qt::gray);
+  // Filled texts read in the normal colour from the start.
+  for (TTextMemo* m : Memos()) SetMemoColor(m, palette().color(QPalette::Active, QPalette::Text));
 
   // Size from forms.ini; position at the last click in the table window,
   // kept above that window's bottom edge and below the top of the screen.
@@ -115,7 +116,7 @@ TQualityForm::TQualityForm(QWidget* parent) : QDialog(parent) {
   if (!table.isNull()) {
     int top = click.y() - 20;
     if (top + height() > table.bottom() + 1) top = table.bottom() + 1 - height();
-    move(click.x(), std::max(top, 40));
+    MoveInside(this, QPoint(click.x(), std::max(top, 40)));
   }
   FormResize();
 }
@@ -224,8 +225,27 @@ void TQualityForm::resizeEvent(QResizeEvent* event) {
   FormResize();
 }
 
+// The least width at which no label or button is cut: both column labels
+// side by side, the name label, and the three buttons beside the status.
+int TQualityForm::LeastWidth() const {
+  const int columns =
+      2 *
+      (std::max(MPropEvalLabel->sizeHint().width(), WPropEvalLabel->sizeHint().width()) + Gap());
+  int buttons = 2 + EvalStaticText->sizeHint().width() + 2;
+  for (const QPushButton* b : {OkBtn, CloseBtn, HelpBtn}) buttons += b->sizeHint().width() + 4;
+  return std::max({kMinWidth, columns, PropLabel->sizeHint().width(), buttons});
+}
+
+// Half the room between the two columns, where the grade digits stand.
+int TQualityForm::Gap() const {
+  return std::max(6, (Label[4]->fontMetrics().horizontalAdvance(QLatin1Char('4')) + 7) / 2);
+}
+
 void TQualityForm::FormResize() {
-  if (width() < kMinWidth) resize(kMinWidth, height());
+  const int least = LeastWidth();
+  if (minimumWidth() != least) setMinimumWidth(least);
+  if (width() < least) resize(least, height());
+  const int kPanelHeight = std::max(kDesignPanelHeight, OkBtn->sizeHint().height() + 4);
   const int W = width();
   const int H = height();
   const int labelHeight = PropLabel->sizeHint().height();
@@ -234,23 +254,25 @@ void TQualityForm::FormResize() {
   const int nameHeight = std::max(0, ((H - 2 * labelHeight - kPanelHeight) / 5) / 2);
   EMemo0->setGeometry(0, labelHeight, W, nameHeight);
   const int h = W / 2;
-  const int memoWidth = h - 6;
+  const int gap = Gap();
+  const int memoWidth = h - gap;
   const int evalTop = EMemo0->y() + nameHeight;
   MPropEvalLabel->setGeometry(0, evalTop, memoWidth, labelHeight);
-  WPropEvalLabel->setGeometry(h + 6, evalTop, memoWidth, labelHeight);
+  WPropEvalLabel->setGeometry(h + gap, evalTop, memoWidth, labelHeight);
+  const int digitWidth = 2 * gap - 4;
   const int gradeHeight = std::max(0, (H - evalTop - labelHeight - kPanelHeight) / 4);
   int top = evalTop + labelHeight;
   for (int g = 1; g <= 4; ++g) {
     MMemo[g]->setGeometry(0, top, memoWidth, gradeHeight);
-    WMemo[g]->setGeometry(h + 6, top, memoWidth, gradeHeight);
-    Label[g]->setGeometry(h - 3, top, 8, labelHeight);
+    WMemo[g]->setGeometry(h + gap, top, memoWidth, gradeHeight);
+    Label[g]->setGeometry(h - gap + 3, top, digitWidth, labelHeight);
     top += gradeHeight;
   }
   ButtonsPanel->setGeometry(0, H - kPanelHeight, W, kPanelHeight);
   const int panelWidth = ButtonsPanel->width();
-  const int buttonWidth = panelWidth / 8;
   int left = 2;
   for (QPushButton* b : {OkBtn, CloseBtn, HelpBtn}) {
+    const int buttonWidth = std::max(panelWidth / 8, b->sizeHint().width());
     b->setGeometry(left, 2, buttonWidth, kPanelHeight - 4);
     left += buttonWidth + 4;
   }

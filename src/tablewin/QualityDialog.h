@@ -56,6 +56,8 @@ class TQualityForm : public QDialog {
 
  private:
   void FormResize();
+  int LeastWidth() const;
+  int Gap() const;
   void MemoEnter(TTextMemo* memo);
   void MemoExit(TTextMemo* memo);
   void OkBtnClick();

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 
 #include "shell/ScreenText.h"
@@ -238,6 +239,55 @@ void TStringGrid::SetDrawCellHandler(TDrawCellHandler handler) {
   viewport()->update();
 }
 
+namespace {
+constexpr int kTextMargin = 2;  // each side of a cell's text
+constexpr int kBorderGrip = 3;  // pixels each side of a border that grip it
+constexpr int kLeastDragWidth = 8;
+}  // namespace
+
+int TStringGrid::ContentWidth(int col, int least, int most) const {
+  const QFontMetrics metrics = fontMetrics();
+  int width = least;
+  for (int row = 0; row < RowCount() && width < most; ++row) {
+    const std::string& cell = Cell(col, row);
+    if (cell.empty()) continue;
+    // Only what could show at the most is measured.
+    const QString text = ToScreen(std::string_view(cell).substr(0, size_t(std::max(most, 0)) + 1));
+    width = std::max(width, metrics.horizontalAdvance(text) + 2 * kTextMargin + 2);
+  }
+  return std::clamp(width, least, std::max(least, most));
+}
+
+int TStringGrid::ColumnBorderAt(QPoint point) const {
+  const TAxis rows = Rows();
+  if (fixedRows_ == 0 || point.y() < 0 || point.y() >= rows.FixedSpan()) return -1;
+  const TAxis cols = Cols();
+  auto border = [&](int col) {
+    const int start = cols.Start(col);
+    if (start < 0) return false;
+    const int right = start + colWidths_[size_t(col)];
+    return std::abs(point.x() - right) <= kBorderGrip;
+  };
+  for (int col = 0; col < fixedCols_; ++col)
+    if (border(col)) return col;
+  for (int col = leftCol_; col < ColCount(); ++col)
+    if (border(col)) return col;
+  return -1;
+}
+
+QString TStringGrid::CellToolTip(int col, int row) const {
+  if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return toolTip();
+  if (cellToolTip_) {
+    const QString own = cellToolTip_(col, row);
+    if (!own.isEmpty()) return own;
+  }
+  const std::string& cell = Cell(col, row);
+  const int room = ColWidth(col) - 2 * kTextMargin;
+  const QFontMetrics metrics = fontMetrics();
+  if (!cell.empty() && FittingText(cell, metrics, room) != ToScreen(cell)) return ToScreen(cell);
+  return toolTip();
+}
+
 QString FittingText(std::string_view cell, const QFontMetrics& metrics, int width) {
   // No character is narrower than a pixel: what lies beyond the width in
   // characters cannot show, and a text of megabytes must not be laid out
@@ -262,7 +312,7 @@ void TStringGrid::DrawCellDefault(QPainter& painter, int col, int row, const QRe
   const std::string& cell = Cell(col, row);
   if (!cell.empty()) {
     painter.setPen(palette().color(text));
-    const QRect textRect = rect.adjusted(2, 0, -2, 0);
+    const QRect textRect = rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                      FittingText(cell, painter.fontMetrics(), textRect.width()));
   }
@@ -315,6 +365,20 @@ void TStringGrid::paintEvent(QPaintEvent*) {
   }
 }
 
+bool TStringGrid::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const TGridCell cell = CellAt(help->pos());
+    const QString text = CellToolTip(cell.Col, cell.Row);
+    if (text.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), text, viewport(), CellRect(cell.Col, cell.Row));
+    return true;
+  }
+  return QAbstractScrollArea::viewportEvent(event);
+}
+
 void TStringGrid::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   UpdateScrollBars();
@@ -362,15 +426,42 @@ void TStringGrid::Press(QMouseEvent* event) {
   emit CellMousePressed(event->button(), point, event->modifiers());
 }
 
-void TStringGrid::mousePressEvent(QMouseEvent* event) { Press(event); }
+void TStringGrid::mousePressEvent(QMouseEvent* event) {
+  const QPoint point = event->position().toPoint();
+  if (event->button() == Qt::LeftButton) {
+    if (const int col = ColumnBorderAt(point); col >= 0) {
+      resizingCol_ = col;
+      resizeOrigin_ = Cols().Start(col);
+      return;
+    }
+  }
+  Press(event);
+}
 
 void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && ColumnBorderAt(event->position().toPoint()) >= 0) return;
   Press(event);
   if (event->button() == Qt::LeftButton) emit CellDoubleClicked(event->position().toPoint());
 }
 
 void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
-  emit CellMouseMoved(event->position().toPoint());
+  const QPoint point = event->position().toPoint();
+  if (resizingCol_ >= 0) {
+    SetColWidth(resizingCol_, std::max(kLeastDragWidth, point.x() - resizeOrigin_));
+    return;
+  }
+  viewport()->setCursor(ColumnBorderAt(point) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
+  emit CellMouseMoved(point);
+}
+
+void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
+  if (resizingCol_ < 0 || event->button() != Qt::LeftButton) {
+    QAbstractScrollArea::mouseReleaseEvent(event);
+    return;
+  }
+  const int col = resizingCol_;
+  resizingCol_ = -1;
+  emit ColumnResized(col, ColWidth(col));
 }
 
 bool TStringGrid::MoveByKey(const QKeyEvent* event) {
@@ -430,6 +521,27 @@ void TStringGrid::focusInEvent(QFocusEvent* event) {
 void TStringGrid::focusOutEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusOutEvent(event);
   viewport()->update();
+}
+
+void SizeQualityColumns(TStringGrid& grid, const std::vector<int>& chosen) {
+  const int avg = std::max(grid.fontMetrics().averageCharWidth(), 1);
+  for (int col = 0; col < grid.ColCount(); ++col) {
+    if (col < int(chosen.size()) && chosen[size_t(col)] > 0) {
+      grid.SetColWidth(col, chosen[size_t(col)]);
+    } else if (col == 0) {
+      grid.FitColumn(col, 24, 8 * avg);
+    } else if (col == 1) {
+      grid.FitColumn(col, 96, std::max(240, 48 * avg));
+    } else {
+      grid.FitColumn(col, 85, std::max(160, 36 * avg));
+    }
+  }
+}
+
+void NoteChosenWidth(std::vector<int>& chosen, int col, int width) {
+  if (col < 0) return;
+  if (int(chosen.size()) <= col) chosen.resize(size_t(col) + 1, 0);
+  chosen[size_t(col)] = width;
 }
 
 }  // namespace kadrotch

@@ -13,6 +13,11 @@
 // draw handler replaces that for every cell and may call DrawCellDefault for
 // the cells it leaves alone.
 //
+// Columns can be sized to their texts (FitColumn) and widened or narrowed by
+// dragging the right border of a column within a fixed row; a drag ends with
+// ColumnResized. A cell whose text does not fit shows it whole as a tooltip;
+// a tooltip handler may give other cells texts of their own.
+//
 // Input: a left press (or double click) on a scrolling cell makes it current
 // before CellMousePressed is emitted. KeyPressed is emitted before the grid's
 // own keys (arrows, Page Up/Down, Home/End, Ctrl+Home/End); a receiver that
@@ -108,6 +113,19 @@ class TStringGrid : public QAbstractScrollArea {
   // scrolled out or outside the grid.
   QRect CellRect(int col, int row) const;
 
+  // The width the texts of a column need, with the cell's margins, kept
+  // between least and most; FitColumn sets it.
+  int ContentWidth(int col, int least, int most) const;
+  void FitColumn(int col, int least, int most) { SetColWidth(col, ContentWidth(col, least, most)); }
+  // The column whose right border lies under a point in a fixed row, or -1.
+  int ColumnBorderAt(QPoint point) const;
+
+  // Tooltip of a cell; an empty text leaves the cell to the default (its
+  // whole text when it does not fit, else the grid's own tooltip).
+  using TCellToolTipHandler = std::function<QString(int col, int row)>;
+  void SetCellToolTipHandler(TCellToolTipHandler handler) { cellToolTip_ = std::move(handler); }
+  QString CellToolTip(int col, int row) const;
+
   void SetDrawCellHandler(TDrawCellHandler handler);
   void DrawCellDefault(QPainter& painter, int col, int row, const QRect& rect,
                        TGridDrawState state) const;
@@ -123,14 +141,18 @@ class TStringGrid : public QAbstractScrollArea {
   void KeyReleased(QKeyEvent* event);
   void CurrentCellChanged(int col, int row);
   void Scrolled(int leftCol, int topRow);
+  // The user dragged a column's border; the width is set.
+  void ColumnResized(int col, int width);
 
  protected:
+  bool viewportEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
@@ -159,6 +181,16 @@ class TStringGrid : public QAbstractScrollArea {
   int row_ = 1;
   bool updatingBars_ = false;
   TDrawCellHandler drawCell_;
+  TCellToolTipHandler cellToolTip_;
+  int resizingCol_ = -1;  // the column whose border is being dragged
+  int resizeOrigin_ = 0;  // its left edge in viewport pixels
 };
+
+// Columns of the two table grids (0 the numbers, 1 the quality names, then
+// the marks): a width the user chose (non-zero in `chosen`) stays, the others
+// fit their texts between the designed width and a maximum for the font.
+void SizeQualityColumns(TStringGrid& grid, const std::vector<int>& chosen);
+// Notes a width the user dragged a column to.
+void NoteChosenWidth(std::vector<int>& chosen, int col, int width);
 
 }  // namespace kadrotch

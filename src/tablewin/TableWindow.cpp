@@ -25,6 +25,7 @@
 #include "shell/Seam.h"
 #include "tablewin/JobGroupDialog.h"
 #include "tablewin/QualityDialog.h"
+#include "tablewin/QualitySearch.h"
 #include "tablewin/StringGrid.h"
 
 namespace kadrotch {
@@ -84,20 +85,22 @@ TQualitiesTableForm::TQualitiesTableForm(QWidget* parent) : QWidget(parent) {
   PersonalsStringGrid->setObjectName("PersonalsStringGrid");
   PersonalsStringGrid->setToolTip(ToScreen("Пользуйтесь правой кнопкой мыши."_cp));
   PersonalsStringGrid->SetDefaultColWidth(85);
-  PersonalsStringGrid->SetDefaultRowHeight(24);
+  // The designed row height while the font fits it.
+  PersonalsStringGrid->SetDefaultRowHeight(std::max(24, fontMetrics().height() + 6));
   PersonalsStringGrid->SetGridLineWidth(1);
   PersonalsStringGrid->SetSize(2, 2);
   PersonalsStringGrid->SetFixedCols(1);
   PersonalsStringGrid->SetFixedRows(0);
 
   Panel1 = MakePanel(this, "Panel1", QFrame::Panel | QFrame::Sunken);
-  Panel1->setFixedHeight(18);
+  Panel1->setFixedHeight(std::max(18, fontMetrics().height() + 4));
   auto statusText = [this](const char* name, std::string_view hint, std::string_view caption) {
     return MakeStatusText(Panel1, name, ToScreen(caption), ToScreen(hint));
   };
-  HintStaticText = statusText("HintStaticText", "Группа должностей / характеристика"_cp, "/");
-  OnOffStaticText = statusText("OnOffStaticText", "Состояние ячейки"_cp, "выкл."_cp);
-  ColRowNumberStaticText = statusText("ColRowNumberStaticText", "Номер ячейки"_cp, "0:0");
+  // Empty until there is a cell to describe.
+  HintStaticText = statusText("HintStaticText", "Группа должностей / характеристика"_cp, "");
+  OnOffStaticText = statusText("OnOffStaticText", "Состояние ячейки"_cp, "");
+  ColRowNumberStaticText = statusText("ColRowNumberStaticText", "Номер ячейки"_cp, "");
   // At least the designed widths, wider when the screen font needs it.
   const QFontMetrics metrics = OnOffStaticText->fontMetrics();
   OnOffStaticText->setFixedWidth(std::max(34, metrics.horizontalAdvance(ToScreen("выкл."_cp)) + 8));
@@ -114,6 +117,18 @@ TQualitiesTableForm::TQualitiesTableForm(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(PersonalsStringGrid, 1);
+  FindEdit = new QLineEdit(this);
+  FindEdit->setObjectName("FindEdit");
+  FindEdit->setPlaceholderText(ToScreen("Найти качество: часть названия, Enter; далее F3"_cp));
+  FindEdit->setToolTip(ToScreen("Поиск качества по части названия"_cp));
+  FindEdit->setValidator(new TCp1251Validator(FindEdit));
+  FindEdit->installEventFilter(this);
+  FindEdit->hide();
+  connect(FindEdit, &QLineEdit::returnPressed, this, [this] {
+    Find(PersonalsStringGrid->Row() - 2);
+    PersonalsStringGrid->setFocus(Qt::OtherFocusReason);
+  });
+  layout->addWidget(FindEdit);
   layout->addWidget(Panel1);
 
   BuildMenus();
@@ -143,10 +158,15 @@ TQualitiesTableForm::TQualitiesTableForm(QWidget* parent) : QWidget(parent) {
   });
   connect(PersonalsStringGrid, &TStringGrid::CellDoubleClicked, this,
           &TQualitiesTableForm::DoubleClick);
+  chosenWidths_ = RestoreColumnWidths(kFormName);
+  connect(PersonalsStringGrid, &TStringGrid::ColumnResized, this,
+          [this](int col, int width) { NoteChosenWidth(chosenWidths_, col, width); });
 
   // The window sees these keys before its controls.
   PreviewKey(this, Qt::Key_F1, [this] { StartingHelpClick(); });
   PreviewKey(this, Qt::Key_Escape, [this] { CloseTablePMenu4Click(); });
+  PreviewKey(this, QKeySequence(Qt::CTRL | Qt::Key_F), [this] { FindClick(); });
+  PreviewKey(this, Qt::Key_F3, [this] { FindNextClick(); });
 }
 
 TQualitiesTableForm::~TQualitiesTableForm() {
@@ -250,7 +270,8 @@ void TQualitiesTableForm::showEvent(QShowEvent* event) {
     placed_ = true;
     const TFormPlacement p = RestoreFormPlacement(kFormName, 380, 280);
     QWidget* frame = Frame();
-    frame->setGeometry(p.Left, p.Top, p.Width, p.Height);
+    // Saved in a larger frame or a damaged file: back inside the frame.
+    SetGeometryInside(frame, QRect(p.Left, p.Top, p.Width, p.Height));
     if (p.WindowState == wsMinimized) frame->showMinimized();
     if (p.WindowState == wsMaximized) frame->showMaximized();
   }
@@ -281,6 +302,7 @@ void TQualitiesTableForm::SavePlacement() {
                                            : wsNormal;
   const QRect g = frame->geometry();
   SaveFormPlacement(kFormName, {g.x(), g.y(), g.width(), g.height(), state});
+  SaveColumnWidths(kFormName, chosenWidths_);
 }
 
 void TQualitiesTableForm::UpdateCaption() {
@@ -301,16 +323,17 @@ void TQualitiesTableForm::Refresh() {
   grid->SetSize(groups + 2, qualities + 1);
   if (grid->ColCount() > 2) grid->SetFixedCols(2);
   if (grid->RowCount() > 1) grid->SetFixedRows(1);
-  grid->SetColWidth(0, 24);
-  grid->SetColWidth(1, 96);
   for (int j = 0; j < groups; ++j) grid->SetCell(j + 2, 0, PropTable.GroupName(j));
   for (int i = 0; i < qualities; ++i) {
     grid->SetCell(0, i + 1, std::to_string(i + 1));
     grid->SetCell(1, i + 1, PropTable.QualityName(i));
   }
   grid->SetCell(0, 0, std::string("Код "_cp));
+  SizeQualityColumns(*grid, chosenWidths_);
   grid->viewport()->update();
   UpdateCaption();
+  // What the status line shows follows the change (a flag set or removed).
+  if (statusRow_ >= 0) SetStatHints(statusCol_, statusRow_);
 }
 
 void TQualitiesTableForm::DrawCell(QPainter& painter, int col, int row, const QRect& rect, bool,
@@ -322,13 +345,14 @@ void TQualitiesTableForm::DrawCell(QPainter& painter, int col, int row, const QR
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
   }
   if (PropTable.IsAssessed(col - 2, row - 1)) {
-    const int x = rect.left() + PersonalsStringGrid->DefaultColWidth() / 2;
-    const int y = rect.top() + PersonalsStringGrid->DefaultRowHeight() / 2;
-    painter.fillRect(QRect(x - 4, y - 4, 8, 8), text);
+    const QPoint c = rect.center();
+    painter.fillRect(QRect(c.x() - 3, c.y() - 3, 8, 8), text);
   }
 }
 
 void TQualitiesTableForm::SetStatHints(int col, int row) {
+  statusCol_ = col;
+  statusRow_ = row;
   const bool on = PropTable.IsAssessed(col - 2, row - 1);
   OnOffStaticText->setText(on ? ToScreen("ВКЛ."_cp) : ToScreen("выкл."_cp));
   findChild<QAction*>("DeleteFlag")->setEnabled(on);
@@ -383,6 +407,24 @@ void TQualitiesTableForm::RightClick(QPoint point) {
 void TQualitiesTableForm::KeyDown(QKeyEvent* event) {
   const TGridPoint current = PersonalsStringGrid->CurrentCellPoint();
   const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  if (event->key() == Qt::Key_Space && mods == Qt::NoModifier) {
+    event->accept();
+    ToggleFlag(PersonalsStringGrid->Col(), PersonalsStringGrid->Row());
+    return;
+  }
+  if ((event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier) ||
+      (event->key() == Qt::Key_Menu && mods == Qt::NoModifier)) {
+    // The short flag menu, once on the double click, at the current cell.
+    event->accept();
+    LastClickX = current.X;
+    LastClickY = current.Y;
+    const bool on =
+        PropTable.IsAssessed(PersonalsStringGrid->Col() - 2, PersonalsStringGrid->Row() - 1);
+    findChild<QAction*>("LDeleteFlag")->setEnabled(on);
+    findChild<QAction*>("LSetFlag")->setEnabled(!on);
+    PopupAt(LChangeCellPMenu, QPoint(current.X + 10, current.Y + 20));
+    return;
+  }
   QPoint point;
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier)
     point = QPoint(current.X, current.Y);
@@ -402,14 +444,59 @@ void TQualitiesTableForm::KeyDown(QKeyEvent* event) {
 
 void TQualitiesTableForm::DoubleClick() {
   const TGridCell cell = ClickedCell();
+  ToggleFlag(cell.Col, cell.Row);
   SetStatHints(cell.Col, cell.Row);
-  const bool on = PropTable.IsAssessed(cell.Col - 2, cell.Row - 1);
-  findChild<QAction*>("LDeleteFlag")->setEnabled(on);
-  findChild<QAction*>("LSetFlag")->setEnabled(!on);
+}
+
+void TQualitiesTableForm::ToggleFlag(int col, int row) {
   const TStringGrid* grid = PersonalsStringGrid;
-  if (cell.Col >= grid->FixedCols() && cell.Row >= grid->FixedRows() &&
-      cell.Col < grid->ColCount() && cell.Row < grid->RowCount())
-    PopupAt(LChangeCellPMenu, QPoint(LastClickX + 10, LastClickY + 20));
+  if (col < grid->FixedCols() || row < grid->FixedRows() || col >= grid->ColCount() ||
+      row >= grid->RowCount())
+    return;
+  PropTable.SetAssessed(col - 2, row - 1, !PropTable.IsAssessed(col - 2, row - 1));
+}
+
+void TQualitiesTableForm::FindClick() {
+  FindEdit->show();
+  FindEdit->selectAll();
+  FindEdit->setFocus(Qt::ShortcutFocusReason);
+}
+
+void TQualitiesTableForm::FindNextClick() {
+  if (SearchKey(FromScreen(FindEdit->text())).empty()) {
+    FindClick();  // nothing to look for yet
+    return;
+  }
+  Find(PersonalsStringGrid->Row() - 1);
+}
+
+void TQualitiesTableForm::Find(int after) {
+  const std::string part = FromScreen(FindEdit->text());
+  if (SearchKey(part).empty()) return;
+  const int found = FindQuality(PropTable, part, after);
+  if (found < 0) {
+    ShowWarning(std::string("Качество не найдено: "_cp) + part, 102);
+    return;
+  }
+  PersonalsStringGrid->SetRow(found + 1);
+  const TGridPoint p = PersonalsStringGrid->CurrentCellPoint();
+  const TGridCell cell = PersonalsStringGrid->CellAt(QPoint(p.X, p.Y));
+  SetStatHints(cell.Col, cell.Row);
+}
+
+bool TQualitiesTableForm::eventFilter(QObject* watched, QEvent* event) {
+  // Escape in the search field leaves the search, not the window.
+  if (watched == FindEdit &&
+      (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    event->accept();
+    if (event->type() == QEvent::KeyPress) {
+      FindEdit->hide();
+      PersonalsStringGrid->setFocus(Qt::OtherFocusReason);
+    }
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 TGridCell TQualitiesTableForm::ClickedCell() const {

@@ -3,13 +3,15 @@
 // data of its own: every command goes through PropTable, and the grid is
 // rebuilt whenever PropTable reports a change (the window owns OnChange while
 // it is open). Commands open from popup menus on the right button, Enter,
-// F10, Shift+Left, Shift+Up and double click, and from the main menu.
+// F10, Shift+Left, Shift+Up and Shift+F10, and from the main menu; a double
+// click or Space turns a flag over at once, Ctrl+F and F3 find a quality.
 #pragma once
 
 #include <QWidget>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "shell/MainWindow.h"
 #include "table/QualitiesTable.h"
@@ -18,6 +20,7 @@
 class QAction;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QMdiArea;
 class QMenu;
 
@@ -54,6 +57,12 @@ class TQualitiesTableForm : public QWidget, public TCloseQuery {
   void SaveTableAsPMenuClick();   // "в файле"
   void SaveCellsDefault();        // "как Главную": asks first
   void CloseTablePMenu4Click();   // closes the window (asks when modified)
+  // Ctrl+F: the search field; Enter there finds from the current quality on,
+  // F3 the next one after it. A name not found is said in a message.
+  void FindClick();
+  void FindNextClick();
+  // A body cell's flag turned over (double click, Space).
+  void ToggleFlag(int col, int row);
   // Asked by the main window before the run ends: the unsaved-changes question.
   bool CloseQuery() override;
   // The open dialog alone; empty when cancelled.
@@ -64,6 +73,7 @@ class TQualitiesTableForm : public QWidget, public TCloseQuery {
   QLabel* HintStaticText;
   QLabel* OnOffStaticText;
   QLabel* ColRowNumberStaticText;
+  QLineEdit* FindEdit;
   QMenu* StartupPMenu;
   QMenu* NewRowPMenu;
   QMenu* NewColPMenu;
@@ -73,6 +83,7 @@ class TQualitiesTableForm : public QWidget, public TCloseQuery {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenus();
@@ -85,6 +96,7 @@ class TQualitiesTableForm : public QWidget, public TCloseQuery {
   void DrawCell(QPainter& painter, int col, int row, const QRect& rect, bool fixed, bool current);
   void KeyDown(QKeyEvent* event);
   void DoubleClick();
+  void Find(int after);
   TGridCell ClickedCell() const;
   void UpdateCaption();
   QWidget* Frame();
@@ -106,6 +118,10 @@ class TQualitiesTableForm : public QWidget, public TCloseQuery {
   bool RunGroupDialog(const std::string& start, std::string& name);
 
   bool placed_ = false;
+  std::vector<int> chosenWidths_;  // widths the user dragged columns to, 0 where none
+  // The cell the status line last described; row -1 before any.
+  int statusCol_ = -1;
+  int statusRow_ = -1;
 };
 
 // The one table window, or nullptr.

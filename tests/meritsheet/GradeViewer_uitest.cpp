@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -49,13 +50,18 @@ class GradeViewerTest : public testing::Test {
   std::unique_ptr<TGradeViewerForm> form;
 };
 
-TEST_F(GradeViewerTest, MemosFillTheClientAreaInGradeOrder) {
+TEST_F(GradeViewerTest, MemosFillTheClientAreaInGradeOrderUnderTheirMeanings) {
   TGradeViewerForm& f = Open();
-  for (const auto& [height, memoHeight] : {std::pair{163, 40}, {165, 41}, {200, 50}}) {
+  const char* meanings[] = {"1 — «Отлично»", "2 — «Хорошо»", "3 — «Посредственно»", "4 — «Плохо»"};
+  const int label = f.GradeLabels[0]->height();
+  ASSERT_GT(label, 0);
+  for (const auto& [height, slot] : {std::pair{163, 40}, {165, 41}, {200, 50}}) {
     f.resize(327, height);
     for (int g = 1; g <= 4; ++g) {
       SCOPED_TRACE(g);
-      EXPECT_EQ(f.Memo(g)->geometry(), QRect(0, (g - 1) * memoHeight, 327, memoHeight));
+      EXPECT_EQ(f.GradeLabels[size_t(g - 1)]->text(), QString::fromUtf8(meanings[g - 1]));
+      EXPECT_EQ(f.GradeLabels[size_t(g - 1)]->y(), (g - 1) * slot);
+      EXPECT_EQ(f.Memo(g)->geometry(), QRect(0, (g - 1) * slot + label, 327, slot - label));
     }
   }
   for (int g = 1; g <= 4; ++g) {
@@ -137,7 +143,7 @@ TEST_F(GradeViewerTest, KeyboardSelectsAndF1OpensItsHelp) {
 
 TEST_F(GradeViewerTest, SizeIsKeptBetweenUses) {
   TGradeViewerForm& f = Open();
-  EXPECT_EQ(f.size(), QSize(360, 200));
+  EXPECT_EQ(f.size(), QSize(360, 260));
   f.resize(420, 260);
   form.reset();
   EXPECT_EQ(RestoreFormSize("EvalForm", 0, 0), (TFormSize{420, 260}));

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -68,9 +69,8 @@ TEST_F(MeritSheet, StartsEmptyWithOnlyTheEmployeeButtonOpen) {
   EXPECT_EQ(form->windowTitle().toStdString(), "Оценочный лист");
   EXPECT_EQ(form->findChild<TStringGrid*>("PropStringGrid"), grid);
   EXPECT_EQ(grid->toolTip().toStdString(), "Проставляйте оценки здесь");
-  EXPECT_EQ(form->HintStaticText->text(), "\\");
-  EXPECT_EQ(form->OnOffStaticText->text().toStdString(), "выкл.");
-  EXPECT_EQ(form->ColRowNumberStaticText->text(), "0:0");
+  // Nothing to show yet.
+  EXPECT_EQ(Status(), "||");
   EXPECT_EQ(form->EvMemo->objectName(), "EvMemo");
   EXPECT_TRUE(form->EvMemo->isReadOnly());
   EXPECT_EQ(grid->ColCount(), 5);
@@ -88,9 +88,15 @@ TEST_F(MeritSheet, FillSheetListsTheQualitiesOfTheEmployeesGroup) {
   EXPECT_EQ(grid->ColCount(), 6);
   EXPECT_EQ(grid->FixedCols(), 2);
   EXPECT_EQ(grid->FixedRows(), 1);
-  EXPECT_EQ(grid->ColWidth(0), 24);
+  // The designed widths where the texts fit, wider where they do not.
+  EXPECT_GT(grid->ColWidth(0), grid->fontMetrics().horizontalAdvance(QString::fromUtf8("Код")));
   EXPECT_EQ(grid->ColWidth(1), 96);
   EXPECT_EQ(grid->ColWidth(2), 85);
+  // The grade heads say what they mean.
+  const char* meanings[] = {"1 — «Отлично»", "2 — «Хорошо»", "3 — «Посредственно»", "4 — «Плохо»"};
+  for (int g = 1; g <= 4; ++g)
+    EXPECT_EQ(grid->CellToolTip(g + 1, 0), QString::fromUtf8(meanings[g - 1]));
+  EXPECT_EQ(grid->CellToolTip(2, 1), grid->toolTip());
   EXPECT_EQ(grid->Cell(0, 0), W("Код "));
   EXPECT_EQ(grid->Cell(3, 0), "         2");
   const char* numbers[] = {"2", "5", "6"};
@@ -176,7 +182,7 @@ TEST_F(MeritSheet, NothingIsGradedBeforeThePeriodIsConfirmed) {
   EXPECT_EQ(grid->Col(), 5);
   EXPECT_EQ(grid->Row(), 3);
   EXPECT_EQ(SheetClickY, Center(4, 3).y());
-  EXPECT_EQ(Status(), "\\|выкл.|0:0");
+  EXPECT_EQ(Status(), "||");
   EXPECT_TRUE(form->EvMemo->toPlainText().isEmpty());
 }
 
@@ -366,8 +372,8 @@ TEST_F(MeritSheet, DrawsASquareForTheGradeAndNoLetters) {
   const QColor base = form->palette().color(QPalette::Base);
   const QColor text = form->palette().color(QPalette::Text);
   const QRect marked = grid->CellRect(3, 1);
-  // The square: 8 by 8 at (85 / 2 - 4, 24 / 2 - 4) inside the cell.
-  const QRect square(marked.left() + 38, marked.top() + 8, 8, 8);
+  // The square: 8 by 8 about the cell's centre.
+  const QRect square(marked.center().x() - 3, marked.center().y() - 3, 8, 8);
   for (int y = marked.top(); y <= marked.bottom(); ++y) {
     for (int x = marked.left(); x <= marked.right(); ++x) {
       const QColor expected = square.contains(x, y) ? text : base;
@@ -387,10 +393,21 @@ TEST_F(MeritSheet, KeepsItsSizeLimitsAndLaysOutByTheClientArea) {
 
   Frame()->resize(700, 420);
   const int w = form->width(), h = form->height();
-  EXPECT_EQ(grid->geometry(), QRect(0, 0, w - 115, h - 17 - 36));
-  EXPECT_EQ(form->HintStaticText->geometry(), QRect(0, h - 53, w - 115 - 34 - 40, 17));
-  EXPECT_EQ(form->OnOffStaticText->pos(), QPoint(w - 115 - 74, h - 53));
-  EXPECT_EQ(form->ColRowNumberStaticText->pos(), QPoint(w - 115 - 40, h - 53));
+  // The status fields at least as designed and as wide as their texts,
+  // side by side between the grid and the description.
+  const int status = form->HintStaticText->height();
+  const int onOff = form->OnOffStaticText->width();
+  const int number = form->ColRowNumberStaticText->width();
+  EXPECT_GE(status, 17);
+  EXPECT_GE(onOff, std::max(34, form->fontMetrics().horizontalAdvance(QString::fromUtf8("выкл."))));
+  EXPECT_GE(number, 40);
+  EXPECT_EQ(form->EvMemo->height(), 36);
+  EXPECT_EQ(grid->geometry(), QRect(0, 0, w - 115, h - status - 36));
+  EXPECT_EQ(form->HintStaticText->geometry(),
+            QRect(0, h - 36 - status, w - 115 - onOff - number, status));
+  EXPECT_EQ(form->OnOffStaticText->geometry(),
+            QRect(w - 115 - onOff - number, h - 36 - status, onOff, status));
+  EXPECT_EQ(form->ColRowNumberStaticText->pos(), QPoint(w - 115 - number, h - 36 - status));
   EXPECT_EQ(form->EvMemo->geometry(), QRect(0, h - 36, w - 115, 36));
   EXPECT_EQ(form->ButtonsPanel->geometry(), QRect(w - 115, 0, 115, h));
   EXPECT_EQ(form->HelpBtn->y(), h - 33);
@@ -426,6 +443,33 @@ TEST_F(MeritSheet, PlacementIsRestoredOnShowAndSavedWhenClosed) {
   area.reset();
   EXPECT_EQ(RestoreFormPlacement("MeritSheetForm", 0, 0),
             (TFormPlacement{30, 40, 640, 300, wsMinimized}));
+}
+
+TEST_F(MeritSheet, ADraggedColumnWidthComesBackWithTheNextSheet) {
+  EnterEmployee(1);
+  const QRect head = grid->CellRect(1, 0);
+  const QPoint border(head.right() + 1, head.center().y());
+  const QPoint to = border + QPoint(70, 0);
+  QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, border);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), grid->viewport()->mapToGlobal(QPointF(to)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(grid->viewport(), &move);
+  QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, to);
+  const int dragged = head.width() + 70;
+  ASSERT_EQ(grid->ColWidth(1), dragged);
+  EnterEmployee(0);  // a refill keeps what the user chose
+  EXPECT_EQ(grid->ColWidth(1), dragged);
+
+  form->CloseBtn->click();
+  Settle();
+  ASSERT_TRUE(form.isNull());
+  CreateMeritSheetCommand(area.get());
+  form = MeritSheetForm;
+  ASSERT_NE(form, nullptr);
+  grid = form->PropStringGrid;
+  EnterEmployee(1);
+  EXPECT_EQ(grid->ColWidth(1), dragged);
+  EXPECT_EQ(grid->ColWidth(2), 85);  // the others still fit their heads
 }
 
 TEST_F(MeritSheet, F1OpensItsHelpAndEscapeClosesIt) {

@@ -132,7 +132,9 @@ TEST_F(PeriodFormTest, OpensOnTheDatesInUseWithTheCalendarOnToday) {
   EXPECT_EQ(form->SEdit->text(), "01/12/2000");
   EXPECT_EQ(form->EEdit->text(), "31/12/2000");
   EXPECT_EQ(form->CurrentEdit->text(), "10/01/2001");
-  EXPECT_EQ(form->EEdit->palette().color(QPalette::Text), QColor(Qt::gray));
+  // The dates in use read as text, not as faded hints.
+  EXPECT_EQ(form->EEdit->palette().color(QPalette::Text),
+            QApplication::palette(form->EEdit).color(QPalette::Text));
   // The calendar opens on today, then shows the date of SEdit, which takes the focus.
   TPeriodForm unshown(&sheet);
   EXPECT_EQ(unshown.Calendar->selectedDate(), QDate(2001, 1, 15));

@@ -272,11 +272,11 @@ TEST_F(PersonFormTest, PositionProposalIsNotCapitalised) {
   EXPECT_EQ(form->WEdit4->text(), "главного инженера");
 }
 
-TEST_F(PersonFormTest, FieldsAreGreyThenRedWhileEditedThenNormal) {
+TEST_F(PersonFormTest, FieldsAreNormalThenRedWhileEditedThenNormal) {
   Open();
   const QColor normal = QApplication::palette(form->TNEdit).color(QPalette::Text);
-  EXPECT_EQ(Colour(form->TNEdit), QColor(Qt::gray));
-  EXPECT_EQ(Colour(form->CodeEdit), QColor(Qt::gray));
+  EXPECT_EQ(Colour(form->TNEdit), normal);
+  EXPECT_EQ(Colour(form->CodeEdit), normal);
   Type(form->CodeEdit, "12");
   EXPECT_EQ(Colour(form->CodeEdit), QColor(Qt::red));
   EXPECT_EQ(Status(), "Редактирование");
@@ -421,7 +421,9 @@ TEST_F(PersonFormTest, ShownRecordAppearsExactlyAsStored) {
   Open(true);
   EXPECT_EQ(form->Entry(), stored);  // the hand-made WEdit0 survives the change handlers
   EXPECT_EQ(Status(), "Ожидание");
-  for (QLineEdit* edit : form->Edits) EXPECT_EQ(Colour(edit), QColor(Qt::gray));
+  // Stored and proposed values read as text, not as faded hints.
+  for (QLineEdit* edit : form->Edits)
+    EXPECT_EQ(Colour(edit), QApplication::palette(edit).color(QPalette::Text));
 
   // A job group the table no longer has shows none selected.
   form.reset();

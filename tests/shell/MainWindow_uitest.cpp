@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QShortcut>
 #include <QTest>
 #include <cstdlib>
@@ -405,7 +407,6 @@ TEST_F(MainFormTest, WithoutOrWithDamagedFormsIniTheDefaultsApply) {
       "",
       "[MainForm]\r\nLeft=abc\r\nTop=\r\nWidth=-5\r\nHeight=99999999\r\nWindowState=7\r\n",
       "garbage \x01\x02 [[[ no sections\r\n=\r\n",
-      "[MainForm]\r\nLeft=900000\r\nTop=-900000\r\n",
   };
   for (const std::string& text : files) {
     if (!text.empty()) WriteFormsIni(text);
@@ -413,6 +414,24 @@ TEST_F(MainFormTest, WithoutOrWithDamagedFormsIniTheDefaultsApply) {
     EXPECT_EQ(form->pos(), QPoint(0, 0)) << text;
     EXPECT_EQ(form->size(), QSize(630, 460)) << text;
     EXPECT_EQ(form->windowState(), Qt::WindowNoState) << text;
+    form.reset();
+  }
+}
+
+TEST_F(MainFormTest, APlacementOffTheScreenComesBackWhole) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const std::string files[] = {
+      "[MainForm]\r\nLeft=900000\r\nTop=-900000\r\n",
+      "[MainForm]\r\nLeft=-5000\r\nTop=4000\r\nWidth=500\r\nHeight=300\r\n",
+      // Saved on a larger screen: the right part hung off this one.
+      "[MainForm]\r\nLeft=" + std::to_string(screen.right() - 100) +
+          "\r\nTop=10\r\nWidth=500\r\nHeight=300\r\n",
+  };
+  for (const std::string& text : files) {
+    WriteFormsIni(text);
+    Start();
+    EXPECT_TRUE(screen.contains(QRect(form->pos(), form->size()))) << text;
+    EXPECT_EQ(form->width(), text.find("Width") == std::string::npos ? 630 : 500) << text;
     form.reset();
   }
 }

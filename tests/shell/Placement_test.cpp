@@ -141,5 +141,66 @@ TEST_F(PlacementTest, AnUnwritableFileReportsOnceForEveryValue) {
   EXPECT_EQ(RestoreFormSize("EvalForm", 360, 200), (TFormSize{360, 200}));
 }
 
+TEST(FitIntoAreaTest, APlacementOutsideComesBackInsideKeepingTheSizeThatFits) {
+  const TFormBounds area{0, 0, 1000, 700};
+  struct Case {
+    const char* what;
+    TFormBounds saved;
+    TFormBounds expected;
+  } cases[] = {
+      {"inside stays", {10, 20, 300, 200}, {10, 20, 300, 200}},
+      {"far right and below", {5000, 4000, 300, 200}, {700, 500, 300, 200}},
+      {"far left and above", {-3000, -90, 300, 200}, {0, 0, 300, 200}},
+      {"right edge off the area", {900, 10, 300, 200}, {700, 10, 300, 200}},
+      {"larger than the area", {-5, 50, 1600, 900}, {0, 0, 1000, 700}},
+      {"exactly the area", {0, 0, 1000, 700}, {0, 0, 1000, 700}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FitIntoArea(c.saved, area), c.expected) << c.what;
+  // An area that does not start at the origin (a screen right of another).
+  EXPECT_EQ(FitIntoArea({0, 0, 400, 300}, {1280, 24, 1024, 744}),
+            (TFormBounds{1280, 24, 400, 300}));
+}
+
+TEST(CascadeBoundsTest, EveryWindowKeepsItsMinimumAndStaysInTheArea) {
+  const TFormBounds area{0, 0, 800, 500};
+  // Room enough: steps apart, the last one reaches the corner.
+  auto b = CascadeBounds(area, 2, {{200, 150}, {200, 150}}, 30);
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_EQ(b[0], (TFormBounds{0, 0, 770, 470}));
+  EXPECT_EQ(b[1], (TFormBounds{30, 30, 770, 470}));
+  // A tall minimum in a low area: never cut below it, moved up instead.
+  b = CascadeBounds({0, 0, 800, 280}, 2, {{200, 100}, {300, 270}}, 30);
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_EQ(b[1].Height, 270);
+  EXPECT_EQ(b[1].Top, 10);
+  EXPECT_EQ(b[1].Left, 30);
+  EXPECT_EQ(b[0].Height, 250);
+  // A minimum larger than the area stands at its corner.
+  b = CascadeBounds({0, 0, 100, 100}, 1, {{300, 300}}, 30);
+  EXPECT_EQ(b.at(0), (TFormBounds{0, 0, 300, 300}));
+  EXPECT_TRUE(CascadeBounds(area, 0, {}, 30).empty());
+}
+
+TEST_F(PlacementTest, ColumnWidthsComeBackUntilADamagedEntry) {
+  SaveFormPlacement("PersonalsTableForm", {1, 2, 300, 200, wsNormal});
+  SaveColumnWidths("PersonalsTableForm", {24, 180, 96});
+  EXPECT_EQ(RestoreColumnWidths("PersonalsTableForm"), (std::vector<int>{24, 180, 96}));
+  EXPECT_EQ(RestoreFormPlacement("PersonalsTableForm", 1, 1),
+            (TFormPlacement{1, 2, 300, 200, wsNormal}));
+  EXPECT_TRUE(RestoreColumnWidths("MeritSheetForm").empty());
+  const struct {
+    const char* stored;
+    std::vector<int> expected;
+  } cases[] = {
+      {"24,x,96", {24}},     {"0,50", {0, 50}}, {"-1,50", {}},
+      {"50,99999999", {50}}, {"", {}},          {"7,", {7}},
+  };
+  for (const auto& c : cases) {
+    test::WriteBytes(FormsIniFile,
+                     std::string("[MeritSheetForm]\r\nColWidths=") + c.stored + "\r\n");
+    EXPECT_EQ(RestoreColumnWidths("MeritSheetForm"), c.expected) << c.stored;
+  }
+}
+
 }  // namespace
 }  // namespace kadrotch

@@ -83,13 +83,14 @@ TEST_F(QualityForm_, FilledMemosDoNotAutoFillBeforeTheyAreEntered) {
 
 TEST_F(QualityForm_, MemoColoursFollowTheFocus) {
   ShowDialog();
-  EXPECT_EQ(dialog->MMemo[1]->palette().color(QPalette::Text), QColor(Qt::gray));
+  const QColor normal = dialog->palette().color(QPalette::Active, QPalette::Text);
+  EXPECT_EQ(dialog->MMemo[1]->palette().color(QPalette::Text), normal);
   Focus(dialog->MMemo[1]);
   EXPECT_EQ(dialog->MMemo[1]->palette().color(QPalette::Text), QColor(Qt::red));
   Focus(dialog->WMemo[1]);
   EXPECT_EQ(dialog->MMemo[1]->palette().color(QPalette::Active, QPalette::Text),
             dialog->palette().color(QPalette::Active, QPalette::WindowText));
-  EXPECT_EQ(dialog->WMemo[3]->palette().color(QPalette::Text), QColor(Qt::gray));
+  EXPECT_EQ(dialog->WMemo[3]->palette().color(QPalette::Text), normal);
 }
 
 TEST_F(QualityForm_, EmptyFieldsAreRefusedFromTheLastMemo) {
@@ -195,14 +196,19 @@ TEST_F(QualityForm_, LayoutKeepsItsRules) {
   dialog->resize(600, 400);
   QApplication::processEvents();
   const int h = dialog->width() / 2;
-  EXPECT_EQ(dialog->MMemo[1]->width(), h - 6);
-  EXPECT_EQ(dialog->WMemo[4]->x(), h + 6);
-  EXPECT_EQ(dialog->Label[2]->x(), h - 3);
+  // The columns 6 px off the middle, or as far as the grade digits need.
+  const int gap = dialog->WMemo[4]->x() - h;
+  EXPECT_GE(gap, 6);
+  EXPECT_EQ(dialog->MMemo[1]->width(), h - gap);
+  EXPECT_EQ(dialog->Label[2]->x(), h - gap + 3);
+  EXPECT_GE(dialog->Label[2]->width(), dialog->Label[2]->fontMetrics().horizontalAdvance("2"));
   EXPECT_EQ(dialog->MMemo[2]->y(), dialog->MMemo[1]->y() + dialog->MMemo[1]->height());
-  EXPECT_EQ(dialog->ButtonsPanel->height(), 25);
-  EXPECT_EQ(dialog->ButtonsPanel->y() + 25, dialog->height());
+  const int panel = dialog->ButtonsPanel->height();
+  EXPECT_GE(panel, 25);
+  EXPECT_EQ(dialog->ButtonsPanel->y() + panel, dialog->height());
   EXPECT_LE(dialog->MMemo[4]->y() + dialog->MMemo[4]->height(), dialog->ButtonsPanel->y());
-  EXPECT_EQ(dialog->OkBtn->width(), dialog->ButtonsPanel->width() / 8);
+  EXPECT_EQ(dialog->OkBtn->width(),
+            std::max(dialog->ButtonsPanel->width() / 8, dialog->OkBtn->sizeHint().width()));
   EXPECT_EQ(dialog->CloseBtn->x(), dialog->OkBtn->x() + dialog->OkBtn->width() + 4);
   // A very small window gives no negative size.
   dialog->resize(200, 20);
@@ -213,7 +219,7 @@ TEST_F(QualityForm_, LayoutKeepsItsRules) {
 
 TEST_F(QualityForm_, SizeIsKeptAndEscapeCancels) {
   ShowDialog();
-  dialog->resize(520, 360);
+  dialog->resize(720, 360);
   QApplication::processEvents();
   Focus(dialog->MMemo[2]);
   QTest::keyClick(dialog->MMemo[2], Qt::Key_F1);
@@ -224,7 +230,7 @@ TEST_F(QualityForm_, SizeIsKeptAndEscapeCancels) {
   EXPECT_FALSE(dialog->isVisible());
   dialog.reset();
   ShowDialog();
-  EXPECT_EQ(dialog->size(), QSize(520, 360));
+  EXPECT_EQ(dialog->size(), QSize(720, 360));
 }
 
 TEST_F(QualityForm_, PlacedAtTheClickInsideTheTableWindow) {

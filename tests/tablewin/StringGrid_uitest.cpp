@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -251,6 +253,56 @@ TEST_F(StringGridTest, CellsDrawOnlyWhatFitsSoHugeTextsRepaintQuickly) {
   timer.start();
   for (int i = 0; i < 5; ++i) grid.viewport()->repaint();
   EXPECT_LT(timer.elapsed() / 5, 50) << "ms per repaint";
+}
+
+TEST_F(StringGridTest, OnlyHeadBordersResizeAndNeverBelowAFewPixels) {
+  QSignalSpy resized(&grid, &TStringGrid::ColumnResized);
+  QSignalSpy pressed(&grid, &TStringGrid::CellMousePressed);
+  const QRect head = grid.CellRect(2, 0);
+  const QRect body = grid.CellRect(2, 3);
+  struct {
+    const char* what;
+    QPoint at;
+    int col;
+  } cases[] = {
+      {"head border", QPoint(head.right() + 1, head.center().y()), 2},
+      {"just left of it", QPoint(head.right() - 2, head.center().y()), 2},
+      {"middle of a head", head.center(), -1},
+      {"border in the body", QPoint(body.right() + 1, body.center().y()), -1},
+      {"fixed column's border", QPoint(grid.CellRect(1, 0).right() + 1, head.center().y()), 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(grid.ColumnBorderAt(c.at), c.col) << c.what;
+
+  // Dragged far left: the column keeps a sliver to grab again.
+  const QPoint border = cases[0].at;
+  QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, border);
+  QMouseEvent move(QEvent::MouseMove, QPointF(head.left() - 50, border.y()),
+                   grid.viewport()->mapToGlobal(QPointF(head.left() - 50, border.y())),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(grid.viewport(), &move);
+  QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, QPoint(head.left() - 50, border.y()));
+  EXPECT_EQ(grid.ColWidth(2), 8);
+  ASSERT_EQ(resized.count(), 1);
+  EXPECT_EQ(resized[0][0].toInt(), 2);
+  EXPECT_EQ(resized[0][1].toInt(), 8);
+  EXPECT_EQ(pressed.count(), 0);  // a drag is no click on a cell
+  EXPECT_EQ(grid.Col(), 2);
+  EXPECT_EQ(grid.Row(), 1);
+}
+
+TEST_F(StringGridTest, ContentWidthKeepsBetweenItsLimits) {
+  grid.SetCell(5, 0, "ab");
+  grid.SetCell(5, 7, std::string(500, 'w'));
+  grid.SetCell(6, 3, "wwwwwwwwwwww");
+  const int twelve = grid.fontMetrics().horizontalAdvance(QString(12, 'w'));
+  EXPECT_EQ(grid.ContentWidth(5, 40, 200), 200);         // the longest is cut at the most
+  EXPECT_EQ(grid.ContentWidth(6, 10, 900), twelve + 6);  // the text and its margins
+  EXPECT_EQ(grid.ContentWidth(7, 40, 200), 40);          // empty: the least
+  grid.FitColumn(6, 10, 900);
+  EXPECT_EQ(grid.ColWidth(6), twelve + 6);
+  EXPECT_EQ(grid.CellToolTip(6, 3), grid.toolTip());  // it fits: no tooltip of its own
+  grid.SetColWidth(6, 20);
+  EXPECT_EQ(grid.CellToolTip(6, 3), QString(12, 'w'));
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include "shell/MainWindow.h"
+#include "shell/ScreenText.h"
 #include "tablewin/JobGroupDialog.h"
 #include "tablewin/QualityDialog.h"
 #include "tablewin/TableFixture.h"
@@ -20,13 +22,22 @@ using test::W;
 
 class TableWindow_ : public test::TableWindowTest {};
 
+// Every line of a table file that reads `from` reads `to` instead.
+void Rename(std::string& text, const std::string& from, const std::string& to) {
+  const std::string line = W(from) + "\r\n";
+  for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at))
+    text.replace(at, line.size(), W(to) + "\r\n");
+}
+
 TEST_F(TableWindow_, GridShowsTheTable) {
   OpenWindow(3, 4);
   EXPECT_EQ(grid->ColCount(), 6);
   EXPECT_EQ(grid->RowCount(), 4);
   EXPECT_EQ(grid->FixedCols(), 2);
   EXPECT_EQ(grid->FixedRows(), 1);
-  EXPECT_EQ(grid->ColWidth(0), 24);
+  // The designed widths where the texts fit, wider where they do not.
+  EXPECT_GE(grid->ColWidth(0), 24);
+  EXPECT_GT(grid->ColWidth(0), grid->fontMetrics().horizontalAdvance(QString::fromUtf8("Код")));
   EXPECT_EQ(grid->ColWidth(1), 96);
   EXPECT_EQ(grid->ColWidth(5), 85);
   EXPECT_EQ(grid->Cell(0, 0), W("Код "));
@@ -141,19 +152,58 @@ TEST_F(TableWindow_, RightClickedBodyCellBecomesCurrentWithOnlyItsFlagAction) {
   EXPECT_FALSE(PropTable.IsAssessed(0, 1));
 }
 
-TEST_F(TableWindow_, DoubleClickOffersTheShortFlagMenuOnBodyCellsOnly) {
+TEST_F(TableWindow_, DoubleClickAndSpaceTurnAFlagOverAtOnce) {
   OpenWindow(4, 4);
+  ASSERT_FALSE(PropTable.IsAssessed(1, 1));
   QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CenterOf(3, 2));
+  EXPECT_EQ(TakeOpenMenu(), nullptr);
+  EXPECT_TRUE(PropTable.IsAssessed(1, 1));
+  EXPECT_EQ(form->OnOffStaticText->text(), QString::fromUtf8("ВКЛ."));
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CenterOf(3, 2));
+  EXPECT_FALSE(PropTable.IsAssessed(1, 1));
+  EXPECT_EQ(form->OnOffStaticText->text(), QString::fromUtf8("выкл."));
+
+  grid->setFocus();
+  grid->SetCurrentCell(4, 3);
+  const bool before = PropTable.IsAssessed(2, 2);
+  QTest::keyClick(grid, Qt::Key_Space);
+  EXPECT_NE(PropTable.IsAssessed(2, 2), before);
+  QTest::keyClick(grid, Qt::Key_Space);
+  EXPECT_EQ(PropTable.IsAssessed(2, 2), before);
+  EXPECT_EQ(grid->Col(), 4);
+  EXPECT_EQ(grid->Row(), 3);
+
+  // Heads and names are no flags.
+  const TStringMatrix flags = PropTable.GroupGrid();
+  for (QPoint head : {CenterOf(1, 2), CenterOf(3, 0), CenterOf(0, 1)})
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, head);
+  EXPECT_EQ(TakeOpenMenu(), nullptr);
+  EXPECT_EQ(PropTable.GroupGrid(), flags);
+}
+
+TEST_F(TableWindow_, ShiftF10OffersTheShortFlagMenuAtTheCurrentCell) {
+  OpenWindow(4, 4);
+  grid->setFocus();
+  grid->SetCurrentCell(3, 2);
+  QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
   EXPECT_EQ(TakeOpenMenu(), form->LChangeCellPMenu);
-  EXPECT_EQ(grid->Col(), 3);
-  EXPECT_EQ(grid->Row(), 2);
   EXPECT_EQ(Action("LSetFlag")->isEnabled(), !PropTable.IsAssessed(1, 1));
   EXPECT_EQ(Action("LDeleteFlag")->isEnabled(), PropTable.IsAssessed(1, 1));
   Action("LSetFlag")->trigger();
   EXPECT_TRUE(PropTable.IsAssessed(1, 1));
+}
 
-  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CenterOf(1, 2));
-  EXPECT_EQ(TakeOpenMenu(), nullptr);
+TEST_F(TableWindow_, StatusLineIsEmptyUntilACellIsDescribedAndFollowsEveryChange) {
+  OpenWindow(4, 4);
+  for (QLabel* l : {form->HintStaticText, form->OnOffStaticText, form->ColRowNumberStaticText})
+    EXPECT_TRUE(l->text().isEmpty()) << l->objectName().toStdString();
+  QTest::mouseMove(grid->viewport(), CenterOf(4, 2));
+  EXPECT_EQ(form->OnOffStaticText->text(), QString::fromUtf8("ВКЛ."));
+  // The flag removed by a menu: the status says so without the mouse moving.
+  PropTable.SetAssessed(2, 1, false);
+  EXPECT_EQ(form->OnOffStaticText->text(), QString::fromUtf8("выкл."));
+  PropTable.RenameGroup(2, W("Водители"));
+  EXPECT_EQ(form->HintStaticText->text(), QString::fromUtf8("Водители / Качество 2"));
 }
 
 TEST_F(TableWindow_, KeysStandInForTheRightButton) {
@@ -469,6 +519,98 @@ TEST_F(TableWindow_, LargeTableOpensAndFollowsChangesQuickly) {
       (long long)openMs, changeMs, scrollMs);
   EXPECT_LT(changeMs, 100.0);
   EXPECT_LT(scrollMs, 100.0);
+}
+
+TEST_F(TableWindow_, CtrlFFindsAQualityAndF3TheNext) {
+  const auto file = dir / "fixture.tbl";
+  std::string text = test::TableFileText(5, 2);
+  Rename(text, "Качество 2", "Твёрдость решений");
+  Rename(text, "Качество 4", "Твердая рука");
+  test::WriteBytes(file, text);
+  ASSERT_TRUE(PropTable.LoadFromFile(file));
+  form = new TQualitiesTableForm;
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  grid = form->PersonalsStringGrid;
+  ASSERT_TRUE(test::ActivateNow(form));
+  grid->setFocus();
+
+  QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(form->FindEdit->isVisible());
+  EXPECT_TRUE(form->FindEdit->hasFocus());
+  form->FindEdit->insert(QString::fromUtf8("ТВЕРД"));
+  QTest::keyClick(form->FindEdit, Qt::Key_Return);
+  EXPECT_EQ(grid->Row(), 2);  // "Твёрдость решений": Е finds Ё, any case
+  EXPECT_TRUE(grid->hasFocus());
+  EXPECT_EQ(form->HintStaticText->text().right(17), QString::fromUtf8("Твёрдость решений"));
+  QTest::keyClick(grid, Qt::Key_F3);
+  EXPECT_EQ(grid->Row(), 4);  // "Твердая рука"
+  QTest::keyClick(grid, Qt::Key_F3);
+  EXPECT_EQ(grid->Row(), 2);  // round again
+  EXPECT_TRUE(messages.boxes.empty());
+
+  QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+  form->FindEdit->insert(QString::fromUtf8("нет такого"));
+  QTest::keyClick(form->FindEdit, Qt::Key_Return);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(U(messages.boxes[0].text), "Качество не найдено: нет такого");
+  EXPECT_EQ(grid->Row(), 2);  // stays where it was
+
+  // Escape leaves the search, not the window.
+  QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+  QTest::keyClick(form->FindEdit, Qt::Key_Escape);
+  EXPECT_FALSE(form->FindEdit->isVisible());
+  ASSERT_FALSE(form.isNull());
+  EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(TableWindow_, ColumnsFitLongNamesAndKeepTheWidthsTheUserDragged) {
+  const auto file = dir / "fixture.tbl";
+  std::string text = test::TableFileText(3, 3);
+  Rename(text, "Качество 1", "Ответственность за порученное дело");
+  Rename(text, "Группа 2", "Руководители подразделений");
+  Rename(text, "Группа 3", std::string(300, 'x'));
+  test::WriteBytes(file, text);
+  ASSERT_TRUE(PropTable.LoadFromFile(file));
+  form = new TQualitiesTableForm;
+  form->show();
+  form->resize(700, 300);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  grid = form->PersonalsStringGrid;
+  const QFontMetrics metrics = grid->fontMetrics();
+  auto fits = [&](int col, int row) {
+    return metrics.horizontalAdvance(ToScreen(grid->Cell(col, row))) + 4 <= grid->ColWidth(col);
+  };
+  EXPECT_TRUE(fits(1, 1));
+  EXPECT_TRUE(fits(3, 0));
+  // A name past any sensible width is cut and shown whole as a tooltip.
+  EXPECT_FALSE(fits(4, 0));
+  EXPECT_LT(grid->ColWidth(4), 400);
+  EXPECT_EQ(grid->CellToolTip(4, 0), ToScreen(grid->Cell(4, 0)));
+  EXPECT_EQ(grid->CellToolTip(3, 0), grid->toolTip());  // whole already: the grid's hint
+
+  // Dragging the border of the names column in the head row.
+  const QRect head = grid->CellRect(1, 0);
+  const QPoint border(head.right() + 1, head.center().y());
+  ASSERT_EQ(grid->ColumnBorderAt(border), 1);
+  QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, border);
+  QMouseEvent move(QEvent::MouseMove, QPointF(border + QPoint(60, 0)),
+                   grid->viewport()->mapToGlobal(QPointF(border + QPoint(60, 0))), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(grid->viewport(), &move);
+  QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, border + QPoint(60, 0));
+  const int dragged = head.width() + 60;
+  EXPECT_EQ(grid->ColWidth(1), dragged);
+  EXPECT_TRUE(PropTable.IsAssessed(0, 0) == (0 % 3 == 0));  // a drag changes no flag
+
+  form->close();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }));
+  form = new TQualitiesTableForm;
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  grid = form->PersonalsStringGrid;
+  EXPECT_EQ(grid->ColWidth(1), dragged);
+  EXPECT_TRUE(metrics.horizontalAdvance(ToScreen(grid->Cell(3, 0))) + 4 <= grid->ColWidth(3));
 }
 
 // The main menu's table commands, through the real main window.
