@@ -49,6 +49,8 @@ TQualitiesTable PropTable;
 
 bool FolderCreateFailed = false;
 
+constexpr std::string_view kCannotCreateFolder = "Невозможно создать каталог: "_cp;
+
 namespace {
 
 bool Writable(const fs::path& path) { return access(path.c_str(), W_OK) == 0; }
@@ -153,13 +155,17 @@ void InitApplicationState(const TAppRoots& roots) {
   // The names below the user's data folder are those of the portable tree.
   SetPaths(roots.UserConfigDir, SharedDir / "HELP", roots.UserDataDir / "DATA");
   FolderCreateFailed = false;
-  ProvideUserData();
+  // A relative folder would land wherever the program was started from.
+  for (const fs::path* folder : {&roots.UserDataDir, &roots.UserConfigDir})
+    if (!folder->is_absolute()) {
+      ShowError(std::string(kCannotCreateFolder) + PathText(*folder), 0);
+      FolderCreateFailed = true;
+    }
+  if (!FolderCreateFailed) ProvideUserData();
   StartRun();
 }
 
 void InitApplicationState() { InitApplicationState(ExecutablePath().parent_path()); }
-
-constexpr std::string_view kCannotCreateFolder = "Невозможно создать каталог: "_cp;
 
 bool CreateFolder(const fs::path& path) {
   std::error_code ec;
@@ -173,6 +179,8 @@ bool CreateFolder(const fs::path& path) {
 }
 
 bool CreateFolderTree() {
+  // Already told at start (the user's data folder): no second message.
+  if (FolderCreateFailed) return false;
   // Every folder is tried, so that each failing one gets its own message.
   for (const fs::path* folder : {&DataDir, &InitDir, &TablesDir, &PatternsDir, &UserDocsDir,
                                  &BossesDir, &WorkersDir, &ReportsDir, &ArchiveDir})

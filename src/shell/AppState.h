@@ -82,7 +82,8 @@ void InitApplicationState();
 // folder with its templates folder and copies the shipped main table and
 // templates that are not there yet (the user's copies are never replaced);
 // a folder or copy that fails has its message, and a failed folder sets
-// FolderCreateFailed. Nothing is ever written under the installation.
+// FolderCreateFailed, as does a user folder that is not an absolute path.
+// Nothing is ever written under the installation.
 void InitApplicationState(const TAppRoots& roots);
 
 // Makes sure one folder exists, creating one level only (the parent must
@@ -92,8 +93,9 @@ bool CreateFolder(const std::filesystem::path& path);
 
 // Creates the folder tree in its order (DATA, INIT, TABLES, PATTERNS/KADROTCH,
 // PATTERNS/USERDOCS, BOSSES, WORKERS, REPORTS, ARCHIVE), trying every folder also after
-// a failure. Returns false when some folder could not be created; the caller
-// then ends the application.
+// a failure. Returns false when some folder could not be created, or one
+// already failed at start (nothing is tried then); the caller then ends the
+// application.
 bool CreateFolderTree();
 
 // Removes the temporary files that killed saves left in the folders the

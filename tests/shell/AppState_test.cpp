@@ -365,11 +365,32 @@ TEST_F(PerUserStateTest, ADataFolderThatCannotBeMadeIsToldAndEndsTheRun) {
   test::WriteBytes(roots.UserDataDir, "a file in the way");
   InitApplicationState(roots);
   EXPECT_TRUE(FolderCreateFailed);
-  ASSERT_GE(messages.boxes.size(), 1u);
+  // That folder's message, then the missing main table's.
+  ASSERT_EQ(messages.boxes.size(), 2u);
   EXPECT_EQ(test::U(messages.boxes[0].text),
             "Невозможно создать каталог: " + test::U(PathText(roots.UserDataDir / "DATA")));
   EXPECT_FALSE(CreateFolderTree()) << "the main window ends the run";
+  EXPECT_EQ(messages.boxes.size(), 2u) << "told twice";
   EXPECT_EQ(test::ReadBytes(roots.UserDataDir), "a file in the way");
+}
+
+TEST_F(PerUserStateTest, AUserFolderWithoutAnAbsolutePathEndsTheRunAndMakesNothing) {
+  const fs::path started = fs::current_path();
+  test::TTempDir cwd;
+  fs::current_path(cwd.path());
+  for (fs::path TAppRoots::*folder : {&TAppRoots::UserDataDir, &TAppRoots::UserConfigDir}) {
+    TAppRoots bad = roots;
+    bad.*folder = "kadrotch";
+    messages.boxes.clear();
+    InitApplicationState(bad);
+    EXPECT_TRUE(FolderCreateFailed);
+    ASSERT_GE(messages.boxes.size(), 1u);
+    EXPECT_EQ(test::U(messages.boxes[0].text), "Невозможно создать каталог: kadrotch");
+    EXPECT_FALSE(CreateFolderTree());
+  }
+  fs::current_path(started);
+  EXPECT_TRUE(fs::is_empty(cwd.path())) << "made in the folder the program was started from";
+  EXPECT_FALSE(fs::exists(home / ".local")) << "a user folder made all the same";
 }
 
 TEST_F(PerUserStateTest, ATreeBesideTheExecutableStaysPortable) {
