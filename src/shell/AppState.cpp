@@ -23,6 +23,7 @@ fs::path UserDocsDir;
 fs::path BossesDir;
 fs::path WorkersDir;
 fs::path ReportsDir;
+fs::path AssessmentsDir;
 
 fs::path FormsIniFile;
 fs::path EditorIniFile;
@@ -55,6 +56,7 @@ void InitApplicationState(const fs::path& appDir) {
   WorkersDir = DataDir / "WORKERS";
   TablesDir = DataDir / "TABLES";
   ReportsDir = DataDir / "REPORTS";
+  AssessmentsDir = DataDir / "ASSESSMENTS";
   InPlaceBackupFolder = DataDir;
   FormsIniFile = InitDir / "forms.ini";
   EditorIniFile = InitDir / "editor.ini";
@@ -95,7 +97,7 @@ bool CreateFolder(const fs::path& path) {
 bool CreateFolderTree() {
   // Every folder is tried, so that each failing one gets its own message.
   for (const fs::path* folder : {&DataDir, &InitDir, &TablesDir, &PatternsDir, &UserDocsDir,
-                                 &BossesDir, &WorkersDir, &ReportsDir})
+                                 &BossesDir, &WorkersDir, &ReportsDir, &AssessmentsDir})
     CreateFolder(*folder);
   return !FolderCreateFailed;
 }
@@ -103,7 +105,8 @@ bool CreateFolderTree() {
 void RemoveLeftoverSaves() {
   std::string cutOff;
   for (const fs::path* folder :
-       {&DataDir, &InitDir, &TablesDir, &UserDocsDir, &BossesDir, &WorkersDir, &ReportsDir})
+       {&DataDir, &InitDir, &TablesDir, &UserDocsDir, &BossesDir, &WorkersDir, &ReportsDir,
+        &AssessmentsDir})
     for (const fs::path& file : RemoveLeftoverTempFiles(*folder))
       cutOff += (cutOff.empty() ? "" : ", ") + PathText(file);
   if (!cutOff.empty())

@@ -21,6 +21,7 @@ extern std::filesystem::path UserDocsDir;  // DATA/PATTERNS/USERDOCS
 extern std::filesystem::path BossesDir;    // DATA/BOSSES
 extern std::filesystem::path WorkersDir;   // DATA/WORKERS
 extern std::filesystem::path ReportsDir;   // DATA/REPORTS
+extern std::filesystem::path AssessmentsDir;  // DATA/ASSESSMENTS: the merit sheets saved
 
 // Files.
 extern std::filesystem::path FormsIniFile;   // INIT/forms.ini: window placement
@@ -58,7 +59,7 @@ void InitApplicationState();
 bool CreateFolder(const std::filesystem::path& path);
 
 // Creates the folder tree in its order (DATA, INIT, TABLES, PATTERNS/KADROTCH,
-// PATTERNS/USERDOCS, BOSSES, WORKERS, REPORTS), trying every folder also after
+// PATTERNS/USERDOCS, BOSSES, WORKERS, REPORTS, ASSESSMENTS), trying every folder also after
 // a failure. Returns false when some folder could not be created; the caller
 // then ends the application.
 bool CreateFolderTree();

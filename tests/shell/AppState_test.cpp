@@ -66,6 +66,7 @@ TEST_F(AppStateTest, EveryPathLiesUnderTheApplicationFolderWithItsExactName) {
       {BossesDir, app / "DATA" / "BOSSES"},
       {WorkersDir, app / "DATA" / "WORKERS"},
       {ReportsDir, app / "DATA" / "REPORTS"},
+      {AssessmentsDir, app / "DATA" / "ASSESSMENTS"},
       {FormsIniFile, app / "INIT" / "forms.ini"},
       {EditorIniFile, app / "INIT" / "editor.ini"},
       {ReportFile, app / "DATA" / "REPORTS" / "report.rtf"},
@@ -135,7 +136,7 @@ TEST_F(AppStateTest, AFirstStartWithOnlyTheTemplatesCreatesTheTreeSilently) {
   EXPECT_TRUE(messages.boxes.empty());
   EXPECT_FALSE(FolderCreateFailed);
   for (const fs::path* folder : {&DataDir, &InitDir, &TablesDir, &PatternsDir, &UserDocsDir,
-                                 &BossesDir, &WorkersDir, &ReportsDir})
+                                 &BossesDir, &WorkersDir, &ReportsDir, &AssessmentsDir})
     EXPECT_TRUE(fs::is_directory(*folder)) << *folder;
   EXPECT_FALSE(fs::exists(HelpDir));
   EXPECT_EQ(test::ReadBytes(dir / "DATA" / "PATTERNS" / "KADROTCH" / "o.rtf"), "{\\rtf1}");
@@ -191,7 +192,8 @@ TEST_F(AppStateTest, EachFolderThatCannotBeMadeGetsItsMessageInOrder) {
       {"a file named DATA",
        {"DATA"},
        false,
-       {&DataDir, &TablesDir, &PatternsDir, &UserDocsDir, &BossesDir, &WorkersDir, &ReportsDir}},
+       {&DataDir, &TablesDir, &PatternsDir, &UserDocsDir, &BossesDir, &WorkersDir, &ReportsDir,
+        &AssessmentsDir}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -213,6 +215,7 @@ TEST_F(AppStateTest, EachFolderThatCannotBeMadeGetsItsMessageInOrder) {
     EXPECT_TRUE(fs::is_directory(InitDir));
     if (c.patterns) {
       EXPECT_TRUE(fs::is_directory(ReportsDir));
+      EXPECT_TRUE(fs::is_directory(AssessmentsDir));
     }
   }
 }
