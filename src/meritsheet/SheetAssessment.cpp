@@ -41,6 +41,20 @@ TGradedQuality SheetRowQuality(const TStringMatrix& sheet, int row, const TQuali
   return q;
 }
 
+std::string SheetRowText(const TStringMatrix& sheet, int row, int col, const TQualitiesTable& table,
+                         const std::vector<TGradedQuality>& frozen) {
+  if (row < 1 || row >= sheet.RowCount() || col < 0 || col > 4) return {};
+  const int quality = RowQuality(sheet, row);
+  if (quality >= 0) return table.GetText(col, quality);
+  std::size_t frozenIndex = 0;
+  for (int r = 1; r < row; ++r)
+    if (RowQuality(sheet, r) < 0) ++frozenIndex;
+  if (frozenIndex >= frozen.size()) return col == 0 ? sheet.Cell(1, row) : std::string();
+  const TGradedQuality& q = frozen[frozenIndex];
+  if (col == 0) return q.Name;
+  return (table.Feminine ? q.WomenTexts : q.MenTexts)[std::size_t(col - 1)];
+}
+
 TAssessment SheetAssessment(const TStringMatrix& sheet, const TQualitiesTable& table, int jobGroup,
                             const TSheetParticulars& particulars,
                             const std::vector<TGradedQuality>& frozen) {
@@ -110,8 +124,17 @@ TOpenedSheet OpenAssessment(const TAssessment& a, const TQualitiesTable& table) 
 
 std::string MissingQualitiesText(const std::vector<TGradedQuality>& frozen) {
   if (frozen.empty()) return {};
-  std::string text("Этих качеств больше нет в таблице, их описания взяты из файла оценки:"_cp);
-  for (const TGradedQuality& q : frozen) text += "\n" + q.Name;
+  // The box shows two lines: a long list ends with the number left out.
+  constexpr std::size_t kRoom = 120;
+  std::string text("Этих качеств больше нет в таблице, их описания взяты из файла: "_cp);
+  for (std::size_t i = 0; i < frozen.size(); ++i) {
+    std::string name = std::string("«"_cp) + frozen[i].Name + std::string("»"_cp);
+    if (i > 0 && text.size() + name.size() > kRoom) {
+      text += std::string(" и ещё "_cp) + std::to_string(frozen.size() - i);
+      break;
+    }
+    text += (i > 0 ? ", " : "") + name;
+  }
   return text;
 }
 

@@ -136,10 +136,15 @@ TEST_F(MeritSheet, RightButtonLeavesOneGradePerRow) {
   ASSERT_TRUE(test::GiveFocus(form->NameBtn, Qt::OtherFocusReason));
   EXPECT_EQ(grid->toolTip().toStdString(), "Проставляйте оценки здесь");
 
-  // A new fill (the superior confirmed, the table changed) drops every grade.
+  // A new fill for the same group (the superior confirmed, the table
+  // changed) keeps every grade; another group starts without them.
   Press(Qt::RightButton, 5, 3);
+  const std::string graded = Grades(1) + Grades(2) + Grades(3);
   form->FillSheet();
-  EXPECT_EQ(Grades(1) + Grades(2) + Grades(3), "NNNNNNNNNNNN");
+  EXPECT_EQ(Grades(1) + Grades(2) + Grades(3), graded);
+  WorkerIdent.JobGroup = 1;
+  form->FillSheet();
+  for (int r = 1; r < grid->RowCount(); ++r) EXPECT_EQ(Grades(r), "NNNN") << r;
 }
 
 TEST_F(MeritSheet, EnterGradesTheCurrentCell) {
@@ -545,12 +550,16 @@ TEST_F(MeritSheetMenu, WindowCommandsNeedBothChildrenAndTheTableRebuildsTheSheet
   m.NextMMenu->trigger();
   EXPECT_EQ(m.Frame()->activeSubWindow(), sheet->parentWidget());
 
-  // Quality 1 now assessed for group 1: the sheet is rebuilt, its grades gone.
+  // Quality 1 now assessed for group 1: the sheet is rebuilt, its new row
+  // empty, the grade of quality 2 kept.
   PropTable.SetAssessed(0, 0, true);
   ASSERT_EQ(grid->RowCount(), 5);
   EXPECT_EQ(grid->Cell(0, 1), "1");
   EXPECT_EQ(grid->Cell(0, 2), "2");
-  for (int r = 1; r < grid->RowCount(); ++r) EXPECT_TRUE(sheet->LineEmpty(r)) << r;
+  EXPECT_TRUE(sheet->LineEmpty(1));
+  EXPECT_EQ(grid->Cell(2, 2), "Y");
+  for (int r = 3; r < grid->RowCount(); ++r) EXPECT_TRUE(sheet->LineEmpty(r)) << r;
+  messages.AnswerSave(TSaveAnswer::Discard);
 
   // Closing the sheet leaves the table window rebuilding nothing that is gone.
   m.MeritSheetMMenuClick();
