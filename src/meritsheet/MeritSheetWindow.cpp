@@ -70,9 +70,10 @@ constexpr int kUnsavedContext = 38;
 constexpr int kMissingQualitiesContext = 40;
 constexpr std::string_view kGradesLostQuestion =
     "Проставленные в оценочном листе оценки будут потеряны. Продолжать?"_cp;
+constexpr int kGradesLostContext = 41;
 constexpr std::string_view kGroupMissing =
     "В таблице нет группы должностей, по которой составлена оценка: "_cp;
-constexpr int kGradesLostContext = 41;
+constexpr int kGroupMissingContext = 39;
 
 TSeam<TDocumentKindOpener> Opener;
 
@@ -256,7 +257,7 @@ void TMeritSheetForm::FillSheet() {
     keepGrades = group >= 0 && PropTable.FileName() == builtTable_;
     if (group < 0) {
       if (SheetGraded(Sheet()) || !frozen_.empty())
-        ShowWarning(std::string(kGroupMissing) + builtGroupName_, kGradesLostContext);
+        ShowWarning(std::string(kGroupMissing) + builtGroupName_, kGroupMissingContext);
       group = std::clamp(builtGroup_, 0, std::max(PropTable.GroupCount() - 1, 0));
     }
     WorkerIdent.JobGroup = group;
@@ -362,7 +363,7 @@ bool TMeritSheetForm::OpenAssessmentFile(const std::filesystem::path& file) {
   NoteRecentAssessment(FormsIniFile, file);
   UpdateCaption();
   if (opened.JobGroup < 0)
-    ShowWarning(std::string(kGroupMissing) + a.JobGroupName, kGradesLostContext);
+    ShowWarning(std::string(kGroupMissing) + a.JobGroupName, kGroupMissingContext);
   if (const std::string missing = MissingQualitiesText(opened.Frozen); !missing.empty())
     ShowWarning(missing, kMissingQualitiesContext);
   return true;

@@ -38,7 +38,7 @@ const std::string& ModifiedQuestion() {
   static const std::string text("Таблица была изменена. Сохранить изменения?"_cp);
   return text;
 }
-constexpr int kModifiedContext = 39;
+constexpr int kModifiedContext = 14;
 
 std::optional<std::filesystem::path> RealTableFileChooser(QWidget* parent, TTableFileDialog kind) {
   QFileDialog dialog(parent);

@@ -215,7 +215,7 @@ TEST_F(TableWindow_, MainTableQuestionOnlyForATableWorthKeeping) {
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].kind, TBoxKind::SaveQuestion);
   EXPECT_EQ(U(messages.boxes[0].text), "Таблица была изменена. Сохранить изменения?");
-  EXPECT_EQ(messages.boxes[0].helpContext, 39);
+  EXPECT_EQ(messages.boxes[0].helpContext, 14);
   EXPECT_EQ(PropTable.QualityCount(), 3);
   EXPECT_EQ(grid->RowCount(), 4);
   // "Не сохранять" reads the main table.
@@ -243,7 +243,7 @@ TEST_F(TableWindow_, MainTableQuestionOnlyForATableWorthKeeping) {
   messages.AnswerSave(TSaveAnswer::Cancel);
   Action("ReadTableDefPMenu4")->trigger();
   ASSERT_EQ(messages.boxes.size(), 1u);
-  EXPECT_EQ(messages.boxes[0].helpContext, 39);
+  EXPECT_EQ(messages.boxes[0].helpContext, 14);
   EXPECT_EQ(PropTable.GroupCount(), 2);
 }
 
@@ -331,7 +331,7 @@ TEST_F(TableWindow_, ClosingAModifiedTableAsksAndEachAnswerDoesWhatItSays) {
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].kind, TBoxKind::SaveQuestion);
     EXPECT_EQ(U(messages.boxes[0].text), "Таблица была изменена. Сохранить изменения?");
-    EXPECT_EQ(messages.boxes[0].helpContext, 39);
+    EXPECT_EQ(messages.boxes[0].helpContext, 14);
     EXPECT_EQ(form.isNull(), c.closed);
     EXPECT_EQ(PersonalsTableForm == nullptr, c.closed);
     EXPECT_EQ(bool(PropTable.OnChange), !c.closed);  // released with the window
@@ -595,7 +595,7 @@ TEST_F(TableCommands, ReadTableWithAModifiedTableAsksAndNoChangesNothing) {
   Run(main->ReadTableMMenu);
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(U(messages.boxes[0].text), "Таблица была изменена. Сохранить изменения?");
-  EXPECT_EQ(messages.boxes[0].helpContext, 39);
+  EXPECT_EQ(messages.boxes[0].helpContext, 14);
   EXPECT_TRUE(dialogs.empty());
   EXPECT_EQ(PropTable.GroupGrid(), before);
   EXPECT_TRUE(PropTable.Modified());
