@@ -569,5 +569,141 @@ TEST_F(MeritSheetMenu, WindowCommandsNeedBothChildrenAndTheTableRebuildsTheSheet
   EXPECT_EQ(MeritSheetForm, nullptr);
 }
 
+TEST_F(MeritSheetMenu, ExitAsksForAnUnsavedSheetAndAModifiedTable) {
+  TMainForm& m = *main_;
+  ASSERT_TRUE(PropTable.LoadFromFile(dir / "sheet.tbl"));
+  auto* table = new TQualitiesTableForm;
+  m.Frame()->addSubWindow(table);
+  table->show();
+  m.CreateMSheetMMenu->trigger();
+  TMeritSheetForm* sheet = MeritSheetForm;
+  ASSERT_NE(sheet, nullptr);
+  WorkerIdent.JobGroup = 0;
+  sheet->FillSheet();
+  sheet->BlankBtn->setEnabled(true);
+  TStringGrid* grid = sheet->PropStringGrid;
+  QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->CellRect(3, 1).center());
+  PropTable.SetAssessed(2, 6, true);
+  messages.boxes.clear();  // the start without a main table
+
+  // The table's "Не сохранять" and the sheet's "Отмена": the run goes on,
+  // and the table keeps its edits, for nothing was closed.
+  messages.AnswerSave(TSaveAnswer::Discard);
+  messages.AnswerSave(TSaveAnswer::Cancel);
+  EXPECT_FALSE(m.close());
+  ASSERT_EQ(messages.boxes.size(), 2u);
+  EXPECT_EQ(messages.boxes[0].kind, TBoxKind::SaveQuestion);
+  EXPECT_EQ(messages.boxes[0].helpContext, 14);
+  EXPECT_EQ(messages.boxes[1].kind, TBoxKind::SaveQuestion);
+  EXPECT_EQ(messages.boxes[1].helpContext, 38);
+  EXPECT_TRUE(PropTable.Modified());
+  EXPECT_EQ(MeritSheetForm, sheet);
+  EXPECT_EQ(grid->Cell(3, 1), "Y");
+
+  // The table's "Отмена" asks the sheet nothing.
+  messages.boxes.clear();
+  messages.AnswerSave(TSaveAnswer::Cancel);
+  EXPECT_FALSE(m.close());
+  EXPECT_EQ(messages.boxes.size(), 1u);
+
+  // Each asked once and answered: the children agree.
+  messages.boxes.clear();
+  messages.AnswerSave(TSaveAnswer::Discard);
+  messages.AnswerSave(TSaveAnswer::Discard);
+  EXPECT_TRUE(table->CloseQuery());
+  EXPECT_TRUE(sheet->CloseQuery());
+  EXPECT_EQ(messages.boxes.size(), 2u);
+}
+
+TEST_F(MeritSheetMenu, FileMenuSavesOpensAndListsTheLastFiles) {
+  TMainForm& m = *main_;
+  ASSERT_TRUE(PropTable.LoadFromFile(dir / "sheet.tbl"));
+  std::optional<std::filesystem::path> chosen;
+  int dialogs = 0;
+  const auto previous = SetAssessmentFileChooser(
+      [&](QWidget*, bool, const std::filesystem::path&) -> std::optional<std::filesystem::path> {
+        ++dialogs;
+        return chosen;
+      });
+
+  // The menu as it opens and closes.
+  auto open = [&] { emit m.FileMMenu->aboutToShow(); };
+  auto close = [&] { emit m.FileMMenu->aboutToHide(); };
+  open();
+  EXPECT_EQ(m.FileMMenu->title(), "&Файл");
+  EXPECT_TRUE(m.OpenAssessmentMMenu->isEnabled());
+  EXPECT_FALSE(m.SaveAssessmentMMenu->isEnabled()) << "no sheet";
+  EXPECT_EQ(m.OpenAssessmentMMenu->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+  EXPECT_EQ(m.SaveAssessmentMMenu->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+  for (QAction* recent : m.RecentAssessmentMMenu) EXPECT_FALSE(recent->isVisible());
+  close();
+
+  m.CreateMSheetMMenu->trigger();
+  TMeritSheetForm* sheet = MeritSheetForm;
+  ASSERT_NE(sheet, nullptr);
+  WorkerIdent.JobGroup = 0;
+  WorkerIdent.ShortName = test::W("Смирнова О.В.");
+  sheet->FillSheet();
+  sheet->BlankBtn->setEnabled(true);
+  TStringGrid* grid = sheet->PropStringGrid;
+  QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->CellRect(4, 2).center());
+
+  // Ctrl+S from the sheet's grid saves through the dialog.
+  chosen = dir / "a.ocn";
+  ASSERT_TRUE(test::GiveFocus(grid, Qt::OtherFocusReason));
+  QTest::keyClick(grid, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(dialogs, 1);
+  ASSERT_TRUE(std::filesystem::exists(dir / "a.ocn"));
+  EXPECT_EQ(sheet->windowTitle(), QString::fromUtf8("Оценочный лист: Смирнова О.В. — a.ocn"));
+  chosen = dir / "b.ocn";
+  open();
+  EXPECT_TRUE(m.SaveAssessmentAsMMenu->isEnabled());
+  close();
+  m.SaveAssessmentAsMMenu->trigger();
+  ASSERT_TRUE(std::filesystem::exists(dir / "b.ocn"));
+
+  open();
+  close();
+  EXPECT_EQ(m.RecentAssessmentMMenu[0]->text(), "&1 b.ocn");
+  EXPECT_EQ(m.RecentAssessmentMMenu[1]->text(), "&2 a.ocn");
+  EXPECT_TRUE(m.RecentAssessmentMMenu[1]->isVisible());
+  EXPECT_FALSE(m.RecentAssessmentMMenu[2]->isVisible());
+
+  // A grade changed, then the last file but one opened from the list: the
+  // sheet asks first ("Не сохранять"), then shows a.ocn's grades.
+  QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->CellRect(5, 2).center());
+  messages.boxes.clear();  // the start without a main table
+  messages.AnswerSave(TSaveAnswer::Discard);
+  m.RecentAssessmentMMenu[1]->trigger();
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].helpContext, 38);
+  EXPECT_EQ(MeritSheetForm, sheet);
+  EXPECT_EQ(grid->Cell(4, 2), "Y");
+  EXPECT_EQ(grid->Cell(5, 2), "N");
+  EXPECT_EQ(sheet->FileName(), dir / "a.ocn");
+
+  // Ctrl+O with the sheet closed opens the file into a new sheet.
+  QTest::keyClick(grid, Qt::Key_Escape);
+  Settle();
+  ASSERT_EQ(MeritSheetForm, nullptr);
+  chosen = dir / "b.ocn";
+  QTest::keyClick(&m, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_NE(MeritSheetForm, nullptr);
+  EXPECT_EQ(MeritSheetForm->FileName(), dir / "b.ocn");
+  // A damaged file makes no sheet.
+  MeritSheetForm->CloseBtn->click();
+  Settle();
+  test::WriteBytes(dir / "bad.ocn", "junk\r\n");
+  messages.boxes.clear();
+  chosen = dir / "bad.ocn";
+  m.OpenAssessmentMMenu->trigger();
+  Settle();
+  EXPECT_EQ(MeritSheetForm, nullptr);
+  EXPECT_FALSE(m.ChildFormCreated("MeritSheetForm"));
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].helpContext, 10);
+  SetAssessmentFileChooser(previous);
+}
+
 }  // namespace
 }  // namespace kadrotch
