@@ -24,6 +24,19 @@ TGradedQuality TableQuality(const TQualitiesTable& table, int quality) {
   return q;
 }
 
+// Between an assessment and its particulars: the same fields by the same names.
+template <typename From, typename To>
+void CopyParticulars(const From& from, To& to) {
+  to.Worker = from.Worker;
+  to.Boss = from.Boss;
+  to.PeriodStart = from.PeriodStart;
+  to.PeriodEnd = from.PeriodEnd;
+  to.CurrentDate = from.CurrentDate;
+  to.Duties = from.Duties;
+  to.Recommendations = from.Recommendations;
+  to.Participation = from.Participation;
+}
+
 }  // namespace
 
 TGradedQuality SheetRowQuality(const TStringMatrix& sheet, int row, const TQualitiesTable& table,
@@ -59,14 +72,7 @@ TAssessment SheetAssessment(const TStringMatrix& sheet, const TQualitiesTable& t
                             const TSheetParticulars& particulars,
                             const std::vector<TGradedQuality>& frozen) {
   TAssessment a;
-  a.Worker = particulars.Worker;
-  a.Boss = particulars.Boss;
-  a.PeriodStart = particulars.PeriodStart;
-  a.PeriodEnd = particulars.PeriodEnd;
-  a.CurrentDate = particulars.CurrentDate;
-  a.Duties = particulars.Duties;
-  a.Recommendations = particulars.Recommendations;
-  a.Participation = particulars.Participation;
+  CopyParticulars(particulars, a);
   a.JobGroup = jobGroup;
   a.JobGroupName = table.GroupName(jobGroup);
   const std::string title = table.TableTitle();
@@ -79,14 +85,7 @@ TAssessment SheetAssessment(const TStringMatrix& sheet, const TQualitiesTable& t
 
 TSheetParticulars AssessmentParticulars(const TAssessment& a) {
   TSheetParticulars p;
-  p.Worker = a.Worker;
-  p.Boss = a.Boss;
-  p.PeriodStart = a.PeriodStart;
-  p.PeriodEnd = a.PeriodEnd;
-  p.CurrentDate = a.CurrentDate;
-  p.Duties = a.Duties;
-  p.Recommendations = a.Recommendations;
-  p.Participation = a.Participation;
+  CopyParticulars(a, p);
   return p;
 }
 
