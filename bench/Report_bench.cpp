@@ -103,28 +103,28 @@ void BM_CompileReport(benchmark::State& state) {
     std::ofstream out(dir / "lst_full.rtf", std::ios::binary);
     out << TemplateWithPicture();
   }
-  TQualitiesTable table;
-  table.ShowNotices = false;
-  table.ShowDuplicates = false;
+  TAssessment assessment;
+  assessment.Worker = Data().Worker;
+  assessment.Boss = Data().Boss;
+  assessment.Duties = Data().Duties;
   for (int q = 1; q <= qualities; ++q) {
-    TManFeature men, women;
-    men.Name = "Q" + std::to_string(q);
-    women.Name = "q" + std::to_string(q) + "w";
+    TGradedQuality row;
+    row.Number = q;
+    row.Name = "Quality number " + std::to_string(q);
+    row.Grade = 1 + q % 4;
     for (int g = 1; g <= 4; ++g) {
-      men.Grades[g] = "M" + std::to_string(q) + "." + std::to_string(g);
-      women.Grades[g] = "W" + std::to_string(q) + "." + std::to_string(g);
+      row.MenTexts[static_cast<std::size_t>(g - 1)] =
+          "M" + std::to_string(q) + "." + std::to_string(g);
+      row.WomenTexts[static_cast<std::size_t>(g - 1)] =
+          "W" + std::to_string(q) + "." + std::to_string(g);
     }
-    if (q == 1)
-      table.SetQuality(0, men, women);
-    else
-      table.AddQuality(men, women);
-    table.SetAssessed(0, q - 1, true);
+    assessment.Qualities.push_back(row);
   }
-  const TStringMatrix sheet = Sheet(qualities);
   SetProgramStarter([](const fs::path&, const fs::path&) { return TStartResult::Started; });
-  const TReportFiles files{dir, dir / "report.rtf", dir / "editor.ini"};
+  // No archive: every run would keep another copy.
+  const TReportFiles files{dir, dir / "report.rtf", dir / "editor.ini", {}};
   for (auto _ : state) {
-    if (!CompileReport("lst_full", true, files, Data(), table, sheet))
+    if (!CompileReport("lst_full", true, files, assessment))
       state.SkipWithError("compilation failed");
   }
   SetProgramStarter(nullptr);

@@ -37,8 +37,9 @@ std::optional<std::int32_t> ParseIndex(const std::string& line) {
   return value;
 }
 
-void ReportDamaged(const std::filesystem::path& file) {
-  ShowError(std::string("Файл разрушен или повреждён: "_cp) + PathText(file), 10);
+TReadOutcome Damaged(const std::filesystem::path& file) {
+  return {TReadFailure::Damaged, std::string("Файл разрушен или повреждён: "_cp) + PathText(file),
+          10};
 }
 
 }  // namespace
@@ -60,36 +61,45 @@ bool SavePersonFile(const std::filesystem::path& file, const TPersonFileData& da
   return written;
 }
 
-std::optional<TPersonFileData> LoadPersonFile(const std::filesystem::path& file) {
+TReadOutcome ReadPersonFile(const std::filesystem::path& file, TPersonFileData& out) {
   std::string bytes;
   bool tooLarge = false;
   if (!ReadFileBytes(file, bytes, kMaxPersonFileSize, &tooLarge)) {
     if (tooLarge)
-      ShowError(FileTooLargeText(file, kMaxPersonFileSize), kFileTooLargeContext);
-    else
-      ShowError(std::string("Нет доступа к файлу: "_cp) + PathText(file), 8);
-    return std::nullopt;
+      return {TReadFailure::TooLarge, FileTooLargeText(file, kMaxPersonFileSize),
+              kFileTooLargeContext};
+    return {TReadFailure::NoAccess, std::string("Нет доступа к файлу: "_cp) + PathText(file), 8};
   }
+  return ReadPersonBytes(bytes, file, out);
+}
+
+TReadOutcome ReadPersonBytes(std::string_view bytes, const std::filesystem::path& file,
+                             TPersonFileData& out) {
   std::vector<std::string> lines = SplitLines(bytes);
-  if (lines.empty() || lines[0] != PersonFileHeader) {
-    ShowError(std::string("Файл не является файлом сведений: "_cp) + PathText(file), 21);
-    return std::nullopt;
-  }
-  if (lines.size() < size_t(kLineCount) || lines[kLineCount - 1] != PersonFileEnd) {
-    ReportDamaged(file);
-    return std::nullopt;
-  }
+  if (lines.empty() || lines[0] != PersonFileHeader)
+    return {TReadFailure::Damaged,
+            std::string("Файл не является файлом сведений: "_cp) + PathText(file), 21};
+  if (lines.size() < size_t(kLineCount) || lines[kLineCount - 1] != PersonFileEnd)
+    return Damaged(file);
   auto group = ParseIndex(lines[1]);
   auto sex = ParseIndex(lines[2]);
   // The sex choice shows only "Мужчина" or "Женщина": any other index is damage.
-  if (!group || !sex || (*sex != 0 && *sex != 1)) {
-    ReportDamaged(file);
-    return std::nullopt;
-  }
+  if (!group || !sex || (*sex != 0 && *sex != 1)) return Damaged(file);
   TPersonFileData data;
   data.JobGroup = *group;
   data.Sex = *sex;
   for (int i = 0; i < PersonTextCount; ++i) data.Texts[size_t(i)] = lines[size_t(3 + i)];
+  out = std::move(data);
+  return {};
+}
+
+std::optional<TPersonFileData> LoadPersonFile(const std::filesystem::path& file) {
+  TPersonFileData data;
+  const TReadOutcome outcome = ReadPersonFile(file, data);
+  if (!outcome.Ok()) {
+    ShowError(outcome.Message, outcome.HelpContext);
+    return std::nullopt;
+  }
   return data;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "russian/Cp1251.h"
+#include "shell/ReadOutcome.h"
 
 namespace kadrotch {
 
@@ -48,6 +49,12 @@ std::string PersonFileText(const TPersonFileData& data);
 // confirmReadOnly is the switch of the table in use. True when written.
 bool SavePersonFile(const std::filesystem::path& file, const TPersonFileData& data,
                     bool confirmReadOnly);
+
+// Read the file, or its bytes read elsewhere (file names them): out is set
+// only when read; the outcome says what was wrong, nothing is shown.
+TReadOutcome ReadPersonFile(const std::filesystem::path& file, TPersonFileData& out);
+TReadOutcome ReadPersonBytes(std::string_view bytes, const std::filesystem::path& file,
+                             TPersonFileData& out);
 
 // Reads the file; on failure the message has been shown and nothing is given back.
 std::optional<TPersonFileData> LoadPersonFile(const std::filesystem::path& file);

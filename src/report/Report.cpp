@@ -7,11 +7,15 @@
 #include <queue>
 #include <vector>
 
+#include "meritsheet/SheetAssessment.h"
 #include "meritsheet/SheetGrades.h"
 #include "period/DateText.h"
+#include "report/DocumentArchive.h"
+#include "report/DocumentSettings.h"
 #include "report/Editor.h"
 #include "report/RtfPrimitives.h"
 #include "russian/Cp1251.h"
+#include "russian/CyrillicText.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
 #include "shell/FileUtil.h"
@@ -32,6 +36,25 @@ std::string Joined(const TIdent& name) {
 std::string Plus(bool set) { return set ? "+" : ""; }
 
 std::string Feminine(std::uint8_t sex) { return sex == 1 ? std::string("а"_cp) : std::string(); }
+
+// A position at the start of a line begins with a capital letter.
+std::string Capitalised(std::string text) {
+  if (!text.empty()) text[0] = RusUpCase(text[0]);
+  return text;
+}
+
+// The description ended as a sentence: a full stop unless it already ends
+// with a sentence mark, looking past closing quotes and brackets.
+std::string Sentence(std::string_view text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  static constexpr std::string_view closing = "\")'\xbb";  // » is 0xBB
+  static constexpr std::string_view marks = ".!?\x85";     // … is 0x85
+  std::size_t last = text.size();
+  while (last > 0 && closing.find(text[last - 1]) != std::string_view::npos) --last;
+  std::string out(text);
+  if (last == 0 || marks.find(text[last - 1]) == std::string_view::npos) out += '.';
+  return out;
+}
 
 std::string GradeMark(const TStringMatrix& sheet, int row, int col, bool marks) {
   return Plus(marks && sheet.Cell(col, row) == "Y");
@@ -250,7 +273,8 @@ void RepeatRow(std::string& text, TRanges& inserted, int minSIncluding, int coun
 
 }  // namespace
 
-const std::array<THeaderPlaceholder, 36> HeaderPlaceholders = {{
+const std::array<THeaderPlaceholder, 37> HeaderPlaceholders = {{
+    {"CBOSSWORKPLACE_HERE", [](const TReportData& d) { return Capitalised(d.Boss.Position); }},
     {"BOSSNWORKPLACE_HERE", [](const TReportData& d) { return d.Boss.PositionAccusative; }},
     {"BOSSWORKPLACE_HERE", [](const TReportData& d) { return d.Boss.Position; }},
     {"BOSSWORKFNAME_HERE", [](const TReportData& d) { return d.Boss.DepartmentName; }},
@@ -271,7 +295,7 @@ const std::array<THeaderPlaceholder, 36> HeaderPlaceholders = {{
     {"PROGNAME_HERE", [](const TReportData&) { return std::string("kadrotch.exe"); }},
     {"VERSION_HERE", [](const TReportData&) { return std::string("1.1.0.2"); }},
     {"BOSSTN_HERE", [](const TReportData& d) { return d.Boss.PersonnelNumber; }},
-    {"AUTHOR_HERE", [](const TReportData&) { return AuthorLine(); }},
+    {"AUTHOR_HERE", [](const TReportData& d) { return d.Author; }},
     {"FSDATA_HERE", [](const TReportData& d) { return PartsToLongText(d.PeriodStart); }},
     {"FEDATA_HERE", [](const TReportData& d) { return PartsToLongText(d.PeriodEnd); }},
     {"EVAL1_HERE", [](const TReportData& d) { return Plus(d.Marks && d.Duties.Choice == 1); }},
@@ -298,7 +322,7 @@ const std::array<TRowPlaceholder, 6> RowPlaceholders = {{
     {"FLAG4_HERE", [](const TStringMatrix& s, int row, bool m) { return GradeMark(s, row, 5, m); }},
 }};
 
-std::string AuthorLine() { return Utf8ToCp1251(KADROTCH_AUTHOR_LINE); }
+std::string BuildAuthorLine() { return Utf8ToCp1251(KADROTCH_AUTHOR_LINE); }
 
 std::string EncodeRtfText(std::string_view cp1251) {
   static constexpr char hex[] = "0123456789abcdef";
@@ -343,49 +367,111 @@ std::string AssembleReport(std::string_view templateText, bool evaluationSheet, 
   return rows.Text(nullptr);
 }
 
+std::string TemplateName(TDocumentKind kind, bool recommendations, bool participation) {
+  std::string name = kind == TDocumentKind::EvaluationSheet ? "lst" : "o";
+  if (recommendations && participation) return name + "_full";
+  if (recommendations) return name + "_rec";
+  if (participation) return name + "_uch";
+  return name;
+}
+
+TDocumentKind KindOfTemplate(const std::string& templateName) {
+  return !templateName.empty() && templateName[0] == 'l' ? TDocumentKind::EvaluationSheet
+                                                         : TDocumentKind::Review;
+}
+
+std::string GradeText(const TAssessment& assessment) {
+  std::string text;
+  for (const TGradedQuality& q : assessment.Qualities) {
+    const std::string& chosen = q.ChosenText(assessment.Worker.Sex);
+    if (chosen.find_first_not_of(" \t") == std::string::npos) continue;
+    text += Sentence(chosen);
+    text += ' ';
+  }
+  return text;
+}
+
+TStringMatrix SheetOfAssessment(const TAssessment& assessment) {
+  const int rows = static_cast<int>(assessment.Qualities.size());
+  TStringMatrix sheet(6, rows + 1);
+  for (int r = 1; r <= rows; ++r) {
+    const TGradedQuality& q = assessment.Qualities[static_cast<std::size_t>(r - 1)];
+    sheet.SetCell(0, r, std::to_string(q.Number));
+    sheet.SetCell(1, r, q.Name);
+    for (int g = 1; g <= 4; ++g) sheet.SetCell(g + 1, r, q.Grade == g ? "Y" : "N");
+  }
+  return sheet;
+}
+
+TReportData ReportDataOf(const TAssessment& assessment, const TCompileOptions& options) {
+  TReportData data;
+  data.Worker = assessment.Worker;
+  data.Boss = assessment.Boss;
+  data.Duties = assessment.Duties;
+  data.PeriodStart = assessment.PeriodStart;
+  data.PeriodEnd = assessment.PeriodEnd;
+  data.CurrentDate = assessment.CurrentDate;
+  data.Today = options.Today;
+  data.GradeText = GradeText(assessment);
+  data.Marks = options.Marks;
+  data.Author = options.AuthorLine;
+  return data;
+}
+
+std::string CompileDocument(std::string_view templateBytes, const TAssessment& assessment,
+                            const TCompileOptions& options) {
+  const bool evaluationSheet = options.Kind == TDocumentKind::EvaluationSheet;
+  const int count = evaluationSheet ? static_cast<int>(assessment.Qualities.size()) : 0;
+  return AssembleReport(templateBytes, evaluationSheet, options.MinSIncluding,
+                        ReportDataOf(assessment, options), SheetOfAssessment(assessment), count);
+}
+
 bool CompileReport(const std::string& templateName, bool marks, const TReportFiles& files,
-                   TReportData data, TQualitiesTable& table, const TStringMatrix& sheet) {
-  const bool evaluationSheet = !templateName.empty() && templateName[0] == 'l';
+                   const TAssessment& assessment, std::filesystem::path* opened) {
   const std::filesystem::path templatePath = files.PatternsDir / (templateName + ".rtf");
-  const int minSIncluding = ReadMinSIncluding(files.EditorIniFile);
   std::string templateText;
   if (!ReadFileBytes(templatePath, templateText, kMaxTemplateFileSize)) {
     ShowError(std::string("Невозможно прочесть шаблон: "_cp) + PathText(templatePath), 29);
     return false;
   }
 
-  data.Marks = marks;
-  data.Today = Today();
+  TCompileOptions options;
+  options.Kind = KindOfTemplate(templateName);
+  options.Marks = marks;
+  options.MinSIncluding = ReadMinSIncluding(files.EditorIniFile);
+  options.Today = Today();
+  options.AuthorLine = ReadAuthorLine(files.EditorIniFile);
+  const auto cannotWrite = [](const std::filesystem::path& file) {
+    ShowError(std::string("Невозможно создать файл отчёта: "_cp) + PathText(file), 30);
+    return false;
+  };
   std::string report;
   try {
-    data.GradeText = GradeDescriptions(sheet, table, data.Worker.Sex);
-    const int qualityCount = evaluationSheet ? table.AssessedCount(data.Worker.JobGroup) : 0;
-    report =
-        AssembleReport(templateText, evaluationSheet, minSIncluding, data, sheet, qualityCount);
+    report = CompileDocument(templateText, assessment, options);
   } catch (const std::bad_alloc&) {
     // Memory ran out: nothing was written, the old report stays.
-    ShowError(std::string("Невозможно создать файл отчёта: "_cp) + PathText(files.ReportFile), 30);
-    return false;
+    return cannotWrite(files.ReportFile);
   }
 
   if (IsReadOnly(files.ReportFile)) ClearAttributes(files.ReportFile);
-  if (WriteFileAtomic(files.ReportFile, report) != TWriteResult::Ok) {
-    ShowError(std::string("Невозможно создать файл отчёта: "_cp) + PathText(files.ReportFile), 30);
-    return false;
+  if (WriteFileAtomic(files.ReportFile, report) != TWriteResult::Ok)
+    return cannotWrite(files.ReportFile);
+  std::filesystem::path document = files.ReportFile;
+  if (!files.ArchiveDir.empty()) {
+    document = FreeArchivePath(files.ArchiveDir,
+                               ArchiveStem(assessment.Worker, options.Kind, marks, options.Today));
+    if (WriteFileAtomic(document, report) != TWriteResult::Ok) return cannotWrite(document);
   }
-  return OpenInEditor(files.ReportFile, files.EditorIniFile);
+  if (opened) *opened = document;
+  return OpenInEditor(document, files.EditorIniFile);
 }
 
 bool CompileReport(const std::string& templateName, bool marks, const TStringMatrix& sheet) {
-  TReportData data;
-  data.Worker = WorkerIdent;
-  data.Boss = BossIdent;
-  data.Duties = Duties;
-  data.PeriodStart = PeriodStart;
-  data.PeriodEnd = PeriodEnd;
-  data.CurrentDate = CurrentDate;
-  return CompileReport(templateName, marks, {PatternsDir, ReportFile, EditorIniFile}, data,
-                       PropTable, sheet);
+  return CompileReport(templateName, marks, {PatternsDir, ReportFile, EditorIniFile, ArchiveDir},
+                       SheetAssessment(sheet, PropTable, WorkerIdent.JobGroup,
+                                       {WorkerIdent, BossIdent, PeriodStart, PeriodEnd,
+                                        CurrentDate, Duties, RecVariant, UchVariant}),
+                       &LastDocument);
 }
 
 }  // namespace kadrotch

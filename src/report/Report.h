@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "meritsheet/Assessment.h"
 #include "shell/Records.h"
 #include "table/QualitiesTable.h"
 #include "table/StringMatrix.h"
@@ -26,6 +27,7 @@ struct TReportData {
   TDate Today;
   std::string GradeText;  // the chosen grade descriptions, each followed by a blank
   bool Marks = true;      // false for a blank form: no "+" anywhere
+  std::string Author;     // the author line
 };
 
 // A placeholder of the whole document and how its value is made (Windows-1251
@@ -35,7 +37,7 @@ struct THeaderPlaceholder {
   std::string_view Name;
   std::string (*Value)(const TReportData& data);
 };
-extern const std::array<THeaderPlaceholder, 36> HeaderPlaceholders;
+extern const std::array<THeaderPlaceholder, 37> HeaderPlaceholders;
 
 // A placeholder of the quality row, its value taken from row `row` (from 1)
 // of the merit sheet's grade grid: number, name, then the four grade cells.
@@ -45,8 +47,9 @@ struct TRowPlaceholder {
 };
 extern const std::array<TRowPlaceholder, 6> RowPlaceholders;
 
-// The author line of the reports, fixed at build time, in Windows-1251.
-std::string AuthorLine();
+// The build's author line of the documents, in Windows-1251: the default
+// of the setting.
+std::string BuildAuthorLine();
 
 // Windows-1251 text as RTF text that every reader shows right whatever code
 // page the template declares: printable ASCII as it is, except "\", "{" and
@@ -63,23 +66,61 @@ std::string EncodeRtfText(std::string_view cp1251);
 std::string AssembleReport(std::string_view templateText, bool evaluationSheet, int minSIncluding,
                            const TReportData& data, const TStringMatrix& sheet, int qualityCount);
 
+enum class TDocumentKind { Review, EvaluationSheet };
+
+// How a document is made from its template besides the assessment itself.
+struct TCompileOptions {
+  TDocumentKind Kind = TDocumentKind::Review;
+  bool Marks = true;      // false for a blank form: no "+" anywhere
+  int MinSIncluding = 4;  // the sheet's quality row, counted from the end
+  TDate Today;
+  std::string AuthorLine;  // Windows-1251
+};
+
+// The template's name without ".rtf": "o" or "lst", then "_full", "_rec",
+// "_uch" or nothing after the parts the review includes.
+std::string TemplateName(TDocumentKind kind, bool recommendations, bool participation);
+// The kind of the template of that name: a name beginning with "l" is an
+// evaluation sheet.
+TDocumentKind KindOfTemplate(const std::string& templateName);
+
+// The chosen descriptions in sheet order in the wording of the employee's
+// sex, each ended as a sentence (a full stop where it has no sentence mark)
+// and followed by one blank; descriptions of ungraded rows are left out.
+std::string GradeText(const TAssessment& assessment);
+
+// The merit sheet's grade grid of the assessment, as the quality rows read it.
+TStringMatrix SheetOfAssessment(const TAssessment& assessment);
+
+// The values of the placeholders of the whole document.
+TReportData ReportDataOf(const TAssessment& assessment, const TCompileOptions& options);
+
+// The document: the template filled with the assessment. Reads nothing and
+// writes nothing; may throw std::bad_alloc.
+std::string CompileDocument(std::string_view templateBytes, const TAssessment& assessment,
+                            const TCompileOptions& options);
+
 // Where a compilation reads and writes.
 struct TReportFiles {
   std::filesystem::path PatternsDir;
   std::filesystem::path ReportFile;
   std::filesystem::path EditorIniFile;
+  std::filesystem::path ArchiveDir;  // empty: no archived copy
 };
 
-// Reads PatternsDir / (templateName + ".rtf"), fills it (Today, GradeText and
-// Marks of data are set here), writes ReportFile (a read-only report is made
-// writable first) and opens it in the editor. A name beginning with "l" is an
-// evaluation sheet. False after a failure, which has been shown: 29 the
-// template, 30 the report, 25 to 28 the editor.
+// Reads PatternsDir / (templateName + ".rtf"), compiles it for the assessment
+// (today from the clock, the author line and the row number from the
+// settings), writes ReportFile (a read-only report is made writable first)
+// and a copy in ArchiveDir under its archive name, and opens the archived
+// copy in the editor (the report itself when there is no archive); opened,
+// when given, names that file once written. False after a failure, which has
+// been shown: 29 the template, 30 the report or its copy, 25 to 28 the editor.
 bool CompileReport(const std::string& templateName, bool marks, const TReportFiles& files,
-                   TReportData data, TQualitiesTable& table, const TStringMatrix& sheet);
+                   const TAssessment& assessment, std::filesystem::path* opened = nullptr);
 
 // The same for the assessment in progress: the application's paths, people,
-// dates, duties and qualities table, and the merit sheet's grade grid.
+// dates, duties and qualities table, and the merit sheet's grade grid; the
+// document written is kept in LastDocument.
 bool CompileReport(const std::string& templateName, bool marks, const TStringMatrix& sheet);
 
 }  // namespace kadrotch

@@ -24,12 +24,14 @@ fs::path BossesDir;
 fs::path WorkersDir;
 fs::path ReportsDir;
 fs::path AssessmentsDir;
+fs::path ArchiveDir;
 
 fs::path FormsIniFile;
 fs::path EditorIniFile;
 fs::path ReportFile;
 fs::path HelpFile;
 fs::path MainTableFile;
+fs::path LastDocument;
 
 TIdentFile WorkerIdent;
 TIdentFile BossIdent;
@@ -56,6 +58,7 @@ void InitApplicationState(const fs::path& appDir) {
   WorkersDir = DataDir / "WORKERS";
   TablesDir = DataDir / "TABLES";
   ReportsDir = DataDir / "REPORTS";
+  ArchiveDir = DataDir / "ARCHIVE";
   AssessmentsDir = DataDir / "ASSESSMENTS";
   InPlaceBackupFolder = DataDir;
   FormsIniFile = InitDir / "forms.ini";
@@ -63,6 +66,7 @@ void InitApplicationState(const fs::path& appDir) {
   ReportFile = ReportsDir / "report.rtf";
   HelpFile = HelpDir / "kadrotch.hlp";
   MainTableFile = DataDir / "DEFWQ.KDR";
+  LastDocument.clear();
 
   WorkerIdent = {};
   BossIdent = {};
@@ -96,17 +100,17 @@ bool CreateFolder(const fs::path& path) {
 
 bool CreateFolderTree() {
   // Every folder is tried, so that each failing one gets its own message.
-  for (const fs::path* folder : {&DataDir, &InitDir, &TablesDir, &PatternsDir, &UserDocsDir,
-                                 &BossesDir, &WorkersDir, &ReportsDir, &AssessmentsDir})
+  for (const fs::path* folder :
+       {&DataDir, &InitDir, &TablesDir, &PatternsDir, &UserDocsDir, &BossesDir, &WorkersDir,
+        &ReportsDir, &ArchiveDir, &AssessmentsDir})
     CreateFolder(*folder);
   return !FolderCreateFailed;
 }
 
 void RemoveLeftoverSaves() {
   std::string cutOff;
-  for (const fs::path* folder :
-       {&DataDir, &InitDir, &TablesDir, &UserDocsDir, &BossesDir, &WorkersDir, &ReportsDir,
-        &AssessmentsDir})
+  for (const fs::path* folder : {&DataDir, &InitDir, &TablesDir, &UserDocsDir, &BossesDir,
+                                 &WorkersDir, &ReportsDir, &ArchiveDir, &AssessmentsDir})
     for (const fs::path& file : RemoveLeftoverTempFiles(*folder))
       cutOff += (cutOff.empty() ? "" : ", ") + PathText(file);
   if (!cutOff.empty())

@@ -11,16 +11,17 @@
 namespace kadrotch {
 
 // Folders, computed once by InitApplicationState.
-extern std::filesystem::path AppDir;       // folder of the executable
-extern std::filesystem::path InitDir;      // INIT
-extern std::filesystem::path HelpDir;      // HELP
-extern std::filesystem::path DataDir;      // DATA
-extern std::filesystem::path TablesDir;    // DATA/TABLES
-extern std::filesystem::path PatternsDir;  // DATA/PATTERNS/KADROTCH
-extern std::filesystem::path UserDocsDir;  // DATA/PATTERNS/USERDOCS
-extern std::filesystem::path BossesDir;    // DATA/BOSSES
-extern std::filesystem::path WorkersDir;   // DATA/WORKERS
-extern std::filesystem::path ReportsDir;   // DATA/REPORTS
+extern std::filesystem::path AppDir;          // folder of the executable
+extern std::filesystem::path InitDir;         // INIT
+extern std::filesystem::path HelpDir;         // HELP
+extern std::filesystem::path DataDir;         // DATA
+extern std::filesystem::path TablesDir;       // DATA/TABLES
+extern std::filesystem::path PatternsDir;     // DATA/PATTERNS/KADROTCH
+extern std::filesystem::path UserDocsDir;     // DATA/PATTERNS/USERDOCS
+extern std::filesystem::path BossesDir;       // DATA/BOSSES
+extern std::filesystem::path WorkersDir;      // DATA/WORKERS
+extern std::filesystem::path ReportsDir;      // DATA/REPORTS
+extern std::filesystem::path ArchiveDir;      // DATA/ARCHIVE: every compiled document
 extern std::filesystem::path AssessmentsDir;  // DATA/ASSESSMENTS: the merit sheets saved
 
 // Files.
@@ -29,6 +30,7 @@ extern std::filesystem::path EditorIniFile;  // INIT/editor.ini: external editor
 extern std::filesystem::path ReportFile;     // DATA/REPORTS/report.rtf
 extern std::filesystem::path HelpFile;       // HELP/kadrotch.hlp
 extern std::filesystem::path MainTableFile;  // DATA/DEFWQ.KDR
+extern std::filesystem::path LastDocument;   // the document compiled last, empty until then
 
 // The assessment in progress.
 extern TIdentFile WorkerIdent;  // the employee
@@ -59,9 +61,9 @@ void InitApplicationState();
 bool CreateFolder(const std::filesystem::path& path);
 
 // Creates the folder tree in its order (DATA, INIT, TABLES, PATTERNS/KADROTCH,
-// PATTERNS/USERDOCS, BOSSES, WORKERS, REPORTS, ASSESSMENTS), trying every folder also after
-// a failure. Returns false when some folder could not be created; the caller
-// then ends the application.
+// PATTERNS/USERDOCS, BOSSES, WORKERS, REPORTS, ARCHIVE, ASSESSMENTS), trying every folder also
+// after a failure. Returns false when some folder could not be created; the caller then ends the
+// application.
 bool CreateFolderTree();
 
 // Removes the temporary files that killed saves left in the folders the

@@ -80,7 +80,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-TWriteResult WriteFileAtomic(const fs::path& target, std::string_view bytes) {
+TWriteResult WriteFileAtomic(const fs::path& target, std::string_view bytes, TSync sync) {
   if (!target.has_filename()) return TWriteResult::CannotCreate;
   fs::path file = target;
   std::error_code ec;
@@ -106,10 +106,12 @@ TWriteResult WriteFileAtomic(const fs::path& target, std::string_view bytes) {
     }
     if (::fchmod(temp.fd(), old.st_mode & 07777) != 0) return TWriteResult::WriteFailed;
   }
-  if (!WriteAll(temp.fd(), bytes) || ::fsync(temp.fd()) != 0 || !temp.Close())
+  const bool now = sync == TSync::Now;
+  if (!WriteAll(temp.fd(), bytes) || (now && ::fsync(temp.fd()) != 0) || !temp.Close())
     return TWriteResult::WriteFailed;
   if (::rename(temp.path().c_str(), file.c_str()) != 0) return TWriteResult::WriteFailed;
   temp.Release();
+  if (!now) return TWriteResult::Ok;
   // Make the rename itself durable; a failure here no longer endangers the data.
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
@@ -117,6 +119,14 @@ TWriteResult WriteFileAtomic(const fs::path& target, std::string_view bytes) {
     ::close(dir);
   }
   return TWriteResult::Ok;
+}
+
+bool SyncFolderFiles(const fs::path& folder) {
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return false;
+  const bool ok = ::syncfs(dir) == 0;
+  ::close(dir);
+  return ok;
 }
 
 TWriteResult WriteFileInPlace(const fs::path& file, std::string_view bytes,

@@ -27,7 +27,13 @@ enum class TWriteResult {
 // byte as it was. An existing target's permission bits, and its owner where
 // allowed, carry over to the new file; a symbolic link is followed, so the
 // link stays and its file changes.
-TWriteResult WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes);
+// TSync::Later leaves the flushing to one SyncFolderFiles after a batch of
+// new files: a crash before it may lose what the batch wrote.
+enum class TSync { Now, Later };
+TWriteResult WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes,
+                             TSync sync = TSync::Now);
+// Flushes to disk everything written on the file system that holds folder.
+bool SyncFolderFiles(const std::filesystem::path& folder);
 
 // Writes bytes over the file itself, for a file whose folder cannot take a
 // temporary file. Not atomic: the caller keeps a copy of the old content.

@@ -15,6 +15,7 @@
 #include <QStyleOptionMenuItem>
 #include <algorithm>
 
+#include "report/DocumentCommands.h"
 #include "report/Editor.h"
 #include "shell/AboutBox.h"
 #include "shell/AppState.h"
@@ -204,6 +205,7 @@ void TMainForm::BuildMenu() {
   CreateMSheetMMenu = item(MeritSheetMMenu, "CreateMSheetMMenu", QStringLiteral("&Составить"),
                            &TMainForm::CreateMSheetMMenuClick);
   MakeDefault(CreateMSheetMMenu);
+  AddDocumentCommands(MeritSheetMMenu, this);
   MeritSheetMMenu->addSeparator();
   CloseMSheetMMenu = item(MeritSheetMMenu, "CloseMSheetMMenu", QStringLiteral("&Закрыть"),
                           &TMainForm::CloseMSheetMMenuClick);

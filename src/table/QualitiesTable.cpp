@@ -290,45 +290,65 @@ void TQualitiesTable::DeleteQuality(int index) {
 // Files
 
 bool TQualitiesTable::LoadFromFile(const std::filesystem::path& fileName) {
-  const std::string shownName = PathText(fileName);
+  const TReadOutcome outcome = ReadFile(fileName);
+  if (!outcome.Ok()) ReportError(outcome.Message, outcome.HelpContext);
+  return outcome.Ok();
+}
+
+TReadOutcome TQualitiesTable::ReadFile(const std::filesystem::path& fileName) {
   std::string bytes;
   bool tooLarge = false;
   if (!ReadFileBytes(fileName, bytes, kMaxTableFileSize, &tooLarge)) {
     if (tooLarge)
-      ReportError(FileTooLargeText(fileName, kMaxTableFileSize), kFileTooLargeContext);
-    else
-      ReportError(Text("Нет доступа к файлу: "_cp) + shownName, 8);
-    return false;
+      return {TReadFailure::TooLarge, FileTooLargeText(fileName, kMaxTableFileSize),
+              kFileTooLargeContext};
+    return {TReadFailure::NoAccess, Text("Нет доступа к файлу: "_cp) + PathText(fileName), 8};
   }
+  return ReadBytes(bytes, fileName, FileStampOf(fileName));
+}
+
+TReadOutcome TQualitiesTable::ReadBytes(std::string_view bytes,
+                                        const std::filesystem::path& fileName) {
+  return ReadBytes(bytes, fileName, std::nullopt);
+}
+
+TReadOutcome TQualitiesTable::ReadBytes(std::string_view bytes,
+                                        const std::filesystem::path& fileName,
+                                        const std::optional<TFileStamp>& stamp) {
+  const TReadOutcome damaged{TReadFailure::Damaged,
+                             Text("Файл разрушен или повреждён: "_cp) + PathText(fileName), 10};
   try {
-    return LoadFromBytes(fileName, bytes, FileStampOf(fileName));
+    const TReadOutcome outcome = ReadInto(bytes, fileName, stamp);
+    if (outcome.Ok()) {
+      modified_ = false;
+      if (OnChange) OnChange();
+    }
+    return outcome;
   } catch (const std::bad_alloc&) {
     // The working copies are dropped with the exception; the table in use is untouched.
     menWork_ = TStringMatrix(kTextCols, 1);
     womenWork_ = TStringMatrix(kTextCols, 1);
     groupWork_ = TStringMatrix(1, 2);
-    ReportError(Text("Файл разрушен или повреждён: "_cp) + shownName, 10);
-    return false;
+    return damaged;
   }
 }
 
-bool TQualitiesTable::LoadFromBytes(const std::filesystem::path& fileName, const std::string& bytes,
-                                    const std::optional<TFileStamp>& stamp) {
+TReadOutcome TQualitiesTable::ReadInto(std::string_view bytes,
+                                       const std::filesystem::path& fileName,
+                                       const std::optional<TFileStamp>& stamp) {
   const std::string shownName = PathText(fileName);
   TLineReader in(bytes);
   std::string_view line1, line2;
-  if (!in.Next(line1) || line1 != kHeader || !in.Next(line2) || line2 != kMenTitle) {
-    ReportError(Text("Файл не является файлом таблиц: "_cp) + shownName, 9);
-    return false;
-  }
+  if (!in.Next(line1) || line1 != kHeader || !in.Next(line2) || line2 != kMenTitle)
+    return {TReadFailure::Damaged, Text("Файл не является файлом таблиц: "_cp) + shownName, 9};
 
   // The file goes into the working copies; the table in use changes only
   // once the whole file has been read.
   std::vector<TRecord> men, women;
   std::vector<std::string_view> groups, flags;
   auto damaged = [&] {
-    ReportError(Text("Файл разрушен или повреждён: "_cp) + shownName, 10);
-    return false;
+    return TReadOutcome{TReadFailure::Damaged,
+                        Text("Файл разрушен или повреждён: "_cp) + shownName, 10};
   };
   if (!ReadRecords(in, kWomenTitle, men) || !ReadRecords(in, kGroupsTitle, women) ||
       men.size() != women.size())
@@ -369,9 +389,7 @@ bool TQualitiesTable::LoadFromBytes(const std::filesystem::path& fileName, const
   menWork_ = TStringMatrix(kTextCols, 1);
   womenWork_ = TStringMatrix(kTextCols, 1);
   groupWork_ = TStringMatrix(1, 2);
-  modified_ = false;
-  if (OnChange) OnChange();
-  return true;
+  return {};
 }
 
 std::string TQualitiesTable::TableText() const {

@@ -11,8 +11,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "shell/FileUtil.h"
+#include "shell/ReadOutcome.h"
 #include "table/StringMatrix.h"
 
 namespace kadrotch {
@@ -114,15 +116,20 @@ class TQualitiesTable {
   // previous file is then untouched); true otherwise, also when the user
   // declined to overwrite a read-only file.
   bool LoadFromFile(const std::filesystem::path& fileName);
+  // The same without a message: the outcome says what was wrong. ReadBytes
+  // takes the file's bytes as they were read elsewhere; fileName names them.
+  TReadOutcome ReadFile(const std::filesystem::path& fileName);
+  TReadOutcome ReadBytes(std::string_view bytes, const std::filesystem::path& fileName);
   void ReadTable(const std::filesystem::path& fileName) { LoadFromFile(fileName); }
   bool SaveToFile(const std::filesystem::path& fileName);
 
  private:
   void Changed();
-  // The file's bytes read into the table; false (with the message shown) for
-  // a file that is not a table or is damaged.
-  bool LoadFromBytes(const std::filesystem::path& fileName, const std::string& bytes,
-                     const std::optional<TFileStamp>& stamp);
+  TReadOutcome ReadBytes(std::string_view bytes, const std::filesystem::path& fileName,
+                         const std::optional<TFileStamp>& stamp);
+  // The bytes into the working copies, then into the table once all were read.
+  TReadOutcome ReadInto(std::string_view bytes, const std::filesystem::path& fileName,
+                        const std::optional<TFileStamp>& stamp);
   void ReportError(const std::string& text, int helpContext) const;
   void ReportDuplicate(const std::string& text) const;
   void WriteFeature(TStringMatrix& grid, int row, const TManFeature& feature);

@@ -92,7 +92,24 @@ TEST(PersonFile, DamagedOrForeignFilesAreRefusedWithTheirContext) {
     ASSERT_EQ(messages.boxes.size(), 1u) << c.name;
     EXPECT_EQ(messages.boxes[0].helpContext, c.context) << c.name;
     EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Error) << c.name;
+
+    // The bytes read without a window: the outcome carries the same message.
+    TPersonFileData kept = Ivanov();
+    const TReadOutcome outcome = ReadPersonBytes(c.bytes, dir / "p.man", kept);
+    EXPECT_EQ(outcome.Failure, TReadFailure::Damaged) << c.name;
+    EXPECT_EQ(outcome.Message, messages.boxes[0].text) << c.name;
+    EXPECT_EQ(outcome.HelpContext, c.context) << c.name;
+    EXPECT_EQ(kept, Ivanov()) << c.name;
+    EXPECT_EQ(messages.boxes.size(), 1u) << c.name;
   }
+}
+
+TEST(PersonFile, BytesReadElsewhereGiveTheSameData) {
+  TPersonFileData read;
+  const TReadOutcome outcome = ReadPersonBytes(PersonFileText(Ivanov()), "p.man", read);
+  EXPECT_TRUE(outcome.Ok());
+  EXPECT_TRUE(outcome.Message.empty());
+  EXPECT_EQ(read, Ivanov());
 }
 
 TEST(PersonFile, LoadAcceptsLfLinesExtraLinesAndAnyGroupIndex) {
@@ -117,6 +134,11 @@ TEST(PersonFile, MissingFileIsNoAccess) {
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].helpContext, 8);
   EXPECT_EQ(messages.boxes[0].text, W("Нет доступа к файлу: ") + (dir / "none.man").string());
+  TPersonFileData read;
+  const TReadOutcome outcome = ReadPersonFile(dir / "none.man", read);
+  EXPECT_EQ(outcome.Failure, TReadFailure::NoAccess);
+  EXPECT_EQ(outcome.Message, messages.boxes[0].text);
+  EXPECT_EQ(messages.boxes.size(), 1u);
 }
 
 TEST(PersonFile, ReadOnlyFileAskedBothWays) {

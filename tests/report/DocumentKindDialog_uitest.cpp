@@ -140,10 +140,12 @@ TEST_F(DocumentKindForm_, CancelAndEscapeChangeNothing) {
 TEST_F(DocumentKindForm_, AReviewIsCompiledAndOpened) {
   SetReportCompiler(nullptr);
   test::TTempDir dir;
-  const auto saved = std::make_tuple(PatternsDir, ReportFile, EditorIniFile);
+  const auto saved = std::make_tuple(PatternsDir, ReportFile, EditorIniFile, ArchiveDir);
   PatternsDir = dir.path();
   ReportFile = dir / "report.rtf";
   EditorIniFile = dir / "editor.ini";
+  ArchiveDir = dir / "ARCHIVE";
+  fs::create_directory(ArchiveDir);
   std::vector<fs::path> opened;
   SetProgramStarter([&](const fs::path&, const fs::path& file) {
     opened.push_back(file);
@@ -157,12 +159,16 @@ TEST_F(DocumentKindForm_, AReviewIsCompiledAndOpened) {
   form->EvItems[1]->setChecked(true);
   QTest::mouseClick(form->ReviewBtn, Qt::LeftButton);
   const std::string report = test::ReadBytes(dir / "report.rtf");
+  const fs::path archived = LastDocument;
 
   SetProgramStarter(nullptr);
-  std::tie(PatternsDir, ReportFile, EditorIniFile) = saved;
+  std::tie(PatternsDir, ReportFile, EditorIniFile, ArchiveDir) = saved;
   ResetIniDefaults();
   EXPECT_EQ(report, "{\\rtf1 " + EncodeRtfText(W("выполнены не полностью")) + "}");
-  EXPECT_EQ(opened, std::vector<fs::path>{dir / "report.rtf"});
+  // The archived copy is opened, so what is edited there stays with it.
+  EXPECT_EQ(archived.parent_path(), dir / "ARCHIVE");
+  EXPECT_EQ(test::ReadBytes(archived), report);
+  EXPECT_EQ(opened, std::vector<fs::path>{archived});
   EXPECT_TRUE(messages.boxes.empty());
 }
 

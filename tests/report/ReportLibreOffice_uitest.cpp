@@ -83,8 +83,9 @@ class ReportLibreOffice_ : public ::testing::Test {
   void SetUp() override {
     soffice_ = test::WordProcessor();
     if (soffice_.isEmpty()) GTEST_SKIP() << "the word processor (soffice) is not installed";
-    saved_ = std::make_tuple(PatternsDir, ReportFile, EditorIniFile, WorkerIdent, BossIdent,
-                             PeriodStart, PeriodEnd, CurrentDate, Duties, RecVariant, UchVariant);
+    saved_ =
+        std::make_tuple(PatternsDir, ReportFile, EditorIniFile, ArchiveDir, WorkerIdent, BossIdent,
+                        PeriodStart, PeriodEnd, CurrentDate, Duties, RecVariant, UchVariant);
     savedTable_ = PropTable;
     fs::create_directories(dir / "REPORTS");
     fs::create_directories(dir / "copies");
@@ -93,6 +94,8 @@ class ReportLibreOffice_ : public ::testing::Test {
     PatternsDir = dir / "PATTERNS";
     ReportFile = dir / "REPORTS" / "report.rtf";
     EditorIniFile = dir / "editor.ini";
+    ArchiveDir = dir / "ARCHIVE";
+    fs::create_directories(ArchiveDir);
     // The fake editor keeps a copy of what it was given, named by the test.
     editor_.emplace(dir.path());
     WriteEditorSettings(EditorIniFile, PathText(editor_->Script()), 4);
@@ -106,8 +109,8 @@ class ReportLibreOffice_ : public ::testing::Test {
   void TearDown() override {
     if (soffice_.isEmpty()) return;
     SetTodayForTests(std::nullopt);
-    std::tie(PatternsDir, ReportFile, EditorIniFile, WorkerIdent, BossIdent, PeriodStart, PeriodEnd,
-             CurrentDate, Duties, RecVariant, UchVariant) = saved_;
+    std::tie(PatternsDir, ReportFile, EditorIniFile, ArchiveDir, WorkerIdent, BossIdent,
+             PeriodStart, PeriodEnd, CurrentDate, Duties, RecVariant, UchVariant) = saved_;
     PropTable = savedTable_;
     ResetIniDefaults();
   }
@@ -213,7 +216,7 @@ class ReportLibreOffice_ : public ::testing::Test {
  private:
   QString soffice_;
   std::optional<test::TFakeEditor> editor_;
-  std::tuple<fs::path, fs::path, fs::path, TIdentFile, TIdentFile, TDateParts, TDateParts,
+  std::tuple<fs::path, fs::path, fs::path, fs::path, TIdentFile, TIdentFile, TDateParts, TDateParts,
              TDateParts, TDuties, bool, bool>
       saved_;
   TQualitiesTable savedTable_;

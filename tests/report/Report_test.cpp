@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "meritsheet/SheetGrades.h"
+#include "report/DocumentSettings.h"
 #include "report/Editor.h"
 #include "report/ReportOracle.h"
 #include "russian/Cp1251.h"
@@ -67,25 +68,30 @@ TDateParts Parts(const char* day, const char* month, const char* year) {
   return parts;
 }
 
-// The merit sheet's grade grid: row 0 the header, then number, name and the
-// grade cells; grades[i] is the chosen grade (1..4) of row i + 1, 0 for none.
-TStringMatrix Sheet(const std::vector<int>& numbers, const std::vector<std::string>& names,
-                    const std::vector<int>& grades) {
-  TStringMatrix sheet(6, static_cast<int>(numbers.size()) + 1);
-  sheet.SetCell(0, 0, W("Код "));
-  for (int col = 2; col <= 5; ++col) sheet.SetCell(col, 0, "         " + std::to_string(col - 1));
+// Graded rows: quality numbers[i] named names[i] with grade grades[i] (0 for
+// none), their texts telling quality, grade and sex apart: «M2.3» is the
+// men's grade 3 of quality 2.
+std::vector<TGradedQuality> Graded(const std::vector<int>& numbers,
+                                   const std::vector<std::string>& names,
+                                   const std::vector<int>& grades) {
+  std::vector<TGradedQuality> rows;
   for (std::size_t i = 0; i < numbers.size(); ++i) {
-    const int row = static_cast<int>(i) + 1;
-    sheet.SetCell(0, row, std::to_string(numbers[i]));
-    sheet.SetCell(1, row, names[i]);
-    for (int col = 2; col <= 5; ++col) sheet.SetCell(col, row, grades[i] == col - 1 ? "Y" : "N");
+    TGradedQuality q;
+    q.Number = numbers[i];
+    q.Name = names[i];
+    q.Grade = grades[i];
+    for (int g = 1; g <= 4; ++g) {
+      const std::string id = std::to_string(numbers[i]) + "." + std::to_string(g);
+      q.MenTexts[static_cast<std::size_t>(g - 1)] = "M" + id;
+      q.WomenTexts[static_cast<std::size_t>(g - 1)] = "W" + id;
+    }
+    rows.push_back(q);
   }
-  return sheet;
+  return rows;
 }
 
-// A table of `count` qualities, all assessed for job group 0, with grade
-// texts that tell quality, grade and sex apart: «M2.3» is the men's grade 3
-// of quality 2.
+// A table of `count` qualities, all assessed for job group 0, with the texts
+// Graded gives them.
 void FillTable(TQualitiesTable& table, int count) {
   table.ShowNotices = false;
   for (int q = 1; q <= count; ++q) {
@@ -104,23 +110,60 @@ void FillTable(TQualitiesTable& table, int count) {
   }
 }
 
+// The merit sheet's grade grid as the window keeps it.
+TStringMatrix Sheet(const std::vector<int>& numbers, const std::vector<std::string>& names,
+                    const std::vector<int>& grades) {
+  TStringMatrix sheet(6, static_cast<int>(numbers.size()) + 1);
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    sheet.SetCell(0, row, std::to_string(numbers[i]));
+    sheet.SetCell(1, row, names[i]);
+    for (int col = 2; col <= 5; ++col) sheet.SetCell(col, row, grades[i] == col - 1 ? "Y" : "N");
+  }
+  return sheet;
+}
+
+TAssessment Assessment() {
+  TAssessment a;
+  a.Worker = Woman();
+  a.Boss = Man();
+  a.Duties = {1, W("выполнены полностью")};
+  a.PeriodStart = Parts("01", "02", "2000");
+  a.PeriodEnd = Parts("31", "12", "2000");
+  a.CurrentDate = Parts("15", "01", "2001");
+  return a;
+}
+
+// The pure compilation: values in, bytes out.
+class CompileDocumentTest : public ::testing::Test {
+ protected:
+  // The document of template text for the template name (its first letter
+  // tells the kind).
+  std::string Compile(const std::string& templateText, const std::string& name = "o",
+                      bool marks = true) {
+    options.Kind = KindOfTemplate(name);
+    options.Marks = marks;
+    return CompileDocument(templateText, data, options);
+  }
+
+  TAssessment data = Assessment();
+  TCompileOptions options{TDocumentKind::Review, true, 4, TDate{2024, 3, 5},
+                          W("Отдел кадров завода")};
+};
+
+// Compiling from files into the report, the archive and the editor.
 class ReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directories(files.PatternsDir);
     fs::create_directories(files.ReportFile.parent_path());
+    fs::create_directories(files.ArchiveDir);
     SetTodayForTests(TDate{2024, 3, 5});
     SetProgramStarter([this](const fs::path& program, const fs::path& file) {
       started.push_back(file);
       EXPECT_EQ(program, fs::path(DefaultEditor()));
       return TStartResult::Started;
     });
-    data.Worker = Woman();
-    data.Boss = Man();
-    data.Duties = {1, W("выполнены полностью")};
-    data.PeriodStart = Parts("01", "02", "2000");
-    data.PeriodEnd = Parts("31", "12", "2000");
-    data.CurrentDate = Parts("15", "01", "2001");
   }
   void TearDown() override {
     SetProgramStarter(nullptr);
@@ -132,17 +175,18 @@ class ReportTest : public ::testing::Test {
   std::string Compile(const std::string& templateText, const std::string& name = "o",
                       bool marks = true) {
     test::WriteBytes(files.PatternsDir / (name + ".rtf"), templateText);
-    result = CompileReport(name, marks, files, data, table, sheet);
+    opened.clear();
+    result = CompileReport(name, marks, files, data, &opened);
     return test::ReadBytes(files.ReportFile);
   }
 
   test::TTempDir dir;
-  TReportFiles files{dir / "PATTERNS", dir / "REPORTS" / "report.rtf", dir / "editor.ini"};
-  TReportData data;
-  TQualitiesTable table;
-  TStringMatrix sheet{6, 1};
+  TReportFiles files{dir / "PATTERNS", dir / "REPORTS" / "report.rtf", dir / "editor.ini",
+                     dir / "ARCHIVE"};
+  TAssessment data = Assessment();
   test::TFakeMessages messages;
   std::vector<fs::path> started;
+  fs::path opened;
   bool result = false;
 };
 
@@ -173,33 +217,48 @@ TEST(HeaderPlaceholders, LongerNamesStandBeforeTheNamesTheyHold) {
       EXPECT_EQ(HeaderPlaceholders[j].Name.find(HeaderPlaceholders[i].Name), std::string::npos)
           << HeaderPlaceholders[j].Name << " holds " << HeaderPlaceholders[i].Name
           << " and is searched after it";
-  EXPECT_EQ(HeaderPlaceholders.front().Name, "BOSSNWORKPLACE_HERE");
   EXPECT_EQ(HeaderPlaceholders.back().Name, "DATA");
   EXPECT_EQ(RowPlaceholders.front().Name, "CODE_HERE");
   EXPECT_EQ(RowPlaceholders.back().Name, "FLAG4_HERE");
 }
 
+TEST(TemplateName, FollowsTheKindAndTheParts) {
+  struct TCase {
+    TDocumentKind kind;
+    bool recommendations, participation;
+    const char* name;
+  };
+  const std::vector<TCase> cases = {
+      {TDocumentKind::Review, false, false, "o"},
+      {TDocumentKind::Review, true, true, "o_full"},
+      {TDocumentKind::Review, true, false, "o_rec"},
+      {TDocumentKind::Review, false, true, "o_uch"},
+      {TDocumentKind::EvaluationSheet, false, false, "lst"},
+      {TDocumentKind::EvaluationSheet, true, true, "lst_full"},
+      {TDocumentKind::EvaluationSheet, true, false, "lst_rec"},
+      {TDocumentKind::EvaluationSheet, false, true, "lst_uch"},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(TemplateName(c.kind, c.recommendations, c.participation), c.name);
+    EXPECT_EQ(KindOfTemplate(c.name), c.kind) << c.name;
+  }
+}
+
 // ---------------------------------------------------------------- the passes
 
-TEST_F(ReportTest, ATemplateWithoutPlaceholdersIsCopiedByteForByte) {
+TEST_F(CompileDocumentTest, ATemplateWithoutPlaceholdersIsCopiedByteForByte) {
   std::string text = "{\\rtf1\\ansi\\ansicpg1251 \\'e0{\\b x}\\par\r\n}";
   for (int b = 0; b < 256; ++b) text.push_back(static_cast<char>(b));
   EXPECT_EQ(Compile(text), text);
-  EXPECT_TRUE(result);
-  EXPECT_EQ(started, std::vector<fs::path>{files.ReportFile});
-
-  test::WriteBytes(files.ReportFile, "old report");
   EXPECT_EQ(Compile(""), "");
-  EXPECT_TRUE(result);
-  EXPECT_TRUE(messages.boxes.empty());
 }
 
-TEST_F(ReportTest, EveryOccurrenceIsReplacedOnePerPass) {
+TEST_F(CompileDocumentTest, EveryOccurrenceIsReplacedOnePerPass) {
   EXPECT_EQ(Compile("TN_HERE, TN_HERE, TN_HERE; DATA DATA DATA"),
             "1024, 1024, 1024; 15/01/2001 15/01/2001 15/01/2001");
 }
 
-TEST_F(ReportTest, HeaderValuesInTheirRtfForm) {
+TEST_F(CompileDocumentTest, HeaderValuesInTheirRtfForm) {
   data.Duties = {3, W("не выполнены")};
   data.Worker.DepartmentName = W("Цех {№ 2} \\ склад");
   const std::string text =
@@ -208,7 +267,7 @@ TEST_F(ReportTest, HeaderValuesInTheirRtfForm) {
       "EVAL2_HERE|EVAL3_HERE|FSDATA_HERE|FEDATA_HERE|SDATA_HERE|EDATA_HERE|FCDATA|CDATA|FDATA|"
       "DATA|PROGNAME_HERE|VERSION_HERE|AUTHOR_HERE|BOSSNIDENT_HERE|BOSSAIDENT_HERE|"
       "BOSSNSIDENT_HERE|BOSSNAME_HERE|BOSSWORKPLACE_HERE|BOSSNWORKPLACE_HERE|BOSSTN_HERE|"
-      "BOSSWORKCODE_HERE|BOSSWORKFNAME_HERE|BA_HERE|A_HERE]";
+      "BOSSWORKCODE_HERE|BOSSWORKFNAME_HERE|BA_HERE|A_HERE|CBOSSWORKPLACE_HERE]";
   auto e = [](const char* utf8) { return EncodeRtfText(W(utf8)); };
   const std::string expected =
       "[" + e("Иванова Мария Петровна") + "|" + e("Иванову Марию Петровну") + "|" +
@@ -216,16 +275,37 @@ TEST_F(ReportTest, HeaderValuesInTheirRtfForm) {
       "|07|" + e("Цех {№ 2} \\ склад") + "|1024|" + e("не выполнены") + "|||+|" +
       e("01 февраля 2000") + "|" + e("31 декабря 2000") + "|01/02/2000|31/12/2000|" +
       e("05 марта 2024") + "|05/03/2024|" + e("15 января 2001") + "|15/01/2001|kadrotch.exe|" +
-      "1.1.0.2|" + EncodeRtfText(AuthorLine()) + "|" + e("Петров Сергей Иванович") + "|" +
+      "1.1.0.2|" + e("Отдел кадров завода") + "|" + e("Петров Сергей Иванович") + "|" +
       e("Петрова Сергея Ивановича") + "|" + e("Петров С.И.") + "|" + e("Петров С.И.") + "|" +
       e("начальник отдела") + "|" + e("начальника отдела") + "|1024|07|" +
-      e("Планово-экономический отдел") + "||" + e("а") + "]";
+      e("Планово-экономический отдел") + "||" + e("а") + "|" + e("Начальник отдела") + "]";
   EXPECT_EQ(Compile(text), expected);
   EXPECT_NE(expected.find("\\'7b"), std::string::npos);
-  EXPECT_FALSE(AuthorLine().empty());
+  EXPECT_FALSE(BuildAuthorLine().empty());
 }
 
-TEST_F(ReportTest, ASuperiorNeverEnteredLeavesEveryBossValueEmpty) {
+TEST_F(CompileDocumentTest, APositionOpeningASignatureLineIsCapitalised) {
+  struct TCase {
+    const char* position;
+    const char* shown;
+  };
+  const std::vector<TCase> cases = {
+      {"начальник отдела", "Начальник отдела"},
+      {"ёлочный мастер", "Ёлочный мастер"},
+      {"director", "Director"},
+      {"Главный инженер", "Главный инженер"},
+      {"1-й заместитель", "1-й заместитель"},
+      {"", ""},
+  };
+  for (const TCase& c : cases) {
+    data.Boss.Position = W(c.position);
+    EXPECT_EQ(Compile("CBOSSWORKPLACE_HERE|BOSSWORKPLACE_HERE"),
+              EncodeRtfText(W(c.shown)) + "|" + EncodeRtfText(W(c.position)))
+        << c.position;
+  }
+}
+
+TEST_F(CompileDocumentTest, ASuperiorNeverEnteredLeavesEveryBossValueEmpty) {
   data.Boss = TIdentFile{};
   EXPECT_EQ(Compile("[BOSSNWORKPLACE_HERE|BOSSWORKPLACE_HERE|BOSSWORKFNAME_HERE|"
                     "BOSSWORKCODE_HERE|BOSSNSIDENT_HERE|BOSSAIDENT_HERE|BOSSNIDENT_HERE|"
@@ -233,7 +313,7 @@ TEST_F(ReportTest, ASuperiorNeverEnteredLeavesEveryBossValueEmpty) {
             "[|||||  |  |||]");
 }
 
-TEST_F(ReportTest, FeminineEndingsFollowTheSexOfEachPerson) {
+TEST_F(CompileDocumentTest, FeminineEndingsFollowTheSexOfEachPerson) {
   const std::string text = W("работалA_HERE, проверилBA_HERE");
   EXPECT_EQ(Compile(text), W("работал") + "\\u1072\\'e0" + W(", проверил"));
   data.Worker.Sex = 0;
@@ -241,7 +321,7 @@ TEST_F(ReportTest, FeminineEndingsFollowTheSexOfEachPerson) {
   EXPECT_EQ(Compile(text), W("работал, проверил") + "\\u1072\\'e0");
 }
 
-TEST_F(ReportTest, TheShorterNameMatchesInsideALaterCopyOfALongerOne) {
+TEST_F(CompileDocumentTest, TheShorterNameMatchesInsideALaterCopyOfALongerOne) {
   // As the passes go: the first pass puts the start date in, then "A_HERE"
   // is found at the end of the second "SDATA_HERE"; the second pass removes
   // the real "A_HERE".
@@ -249,7 +329,7 @@ TEST_F(ReportTest, TheShorterNameMatchesInsideALaterCopyOfALongerOne) {
   EXPECT_EQ(Compile("SDATA_HERE SDATA_HERE A_HERE"), "01/02/2000 SDAT ");
 }
 
-TEST_F(ReportTest, InsertedTextIsNeverPartOfAMatch) {
+TEST_F(CompileDocumentTest, InsertedTextIsNeverPartOfAMatch) {
   data.Worker.Sex = 0;
   // A value holding placeholder names stays as it is, and the passes end.
   data.Worker.Nominative.Surname = "TN_HERE";
@@ -263,6 +343,43 @@ TEST_F(ReportTest, InsertedTextIsNeverPartOfAMatch) {
   EXPECT_EQ(Compile("<DAA_HERETA>"), "<15/01/2001>");
   data.Worker.Sex = 1;
   EXPECT_EQ(Compile("<DAA_HERETA>"), "<DA\\u1072\\'e0TA>");
+}
+
+// ---------------------------------------------------------------- the grade text
+
+TEST_F(CompileDocumentTest, EveryDescriptionEndsAsASentence) {
+  struct TCase {
+    const char* text;
+    const char* written;
+  };
+  const std::vector<TCase> cases = {
+      {"Исполнителен", "Исполнителен. "},
+      {"Исполнителен.", "Исполнителен. "},
+      {"Исполнителен. ", "Исполнителен. "},
+      {"Справится ли?", "Справится ли? "},
+      {"Лидер!", "Лидер! "},
+      {"Старается…", "Старается… "},
+      {"Старается...", "Старается... "},
+      {"Его называют «лидером»", "Его называют «лидером». "},
+      {"Так и сказал: «Сделаю.»", "Так и сказал: «Сделаю.» "},
+      {"Работает (по графику)", "Работает (по графику). "},
+      {"", ""},
+      {"   ", ""},
+  };
+  for (const TCase& c : cases) {
+    data.Qualities = Graded({1}, {"Q1"}, {2});
+    data.Qualities[0].WomenTexts[1] = W(c.text);
+    EXPECT_EQ(GradeText(data), W(c.written)) << c.text;
+  }
+}
+
+TEST_F(CompileDocumentTest, TheGradeTextFollowsTheSheetAndTheSex) {
+  data.Qualities = Graded({4, 1, 2, 7}, {"Q4", "Q1", "Q2", "Q7"}, {3, 1, 0, 4});
+  EXPECT_EQ(Compile("<TEXT_HERE>"), "<W4.3. W1.1. W7.4. >");
+  data.Worker.Sex = 0;
+  EXPECT_EQ(Compile("<TEXT_HERE>"), "<M4.3. M1.1. M7.4. >");
+  data.Qualities.clear();
+  EXPECT_EQ(Compile("<TEXT_HERE>"), "<>");
 }
 
 // ---------------------------------------------------------------- rows
@@ -286,16 +403,14 @@ std::string SheetReport(const std::string& head, const std::string& rows) {
          "\\trowd Signatures\\cell\\row\r\n}";
 }
 
-TEST_F(ReportTest, TheQualityRowStandsOncePerQualityFilledInSheetOrder) {
-  FillTable(table, 6);
-  table.SetAssessed(0, 1, false);  // quality 2 is not assessed: five rows
-  sheet = Sheet({1, 3, 4, 5, 6}, {"Q1", "Q3", W("Честность"), "Q5", "{Q6}"}, {1, 2, 3, 4, 2});
+TEST_F(CompileDocumentTest, TheQualityRowStandsOncePerQualityFilledInSheetOrder) {
+  data.Qualities =
+      Graded({1, 3, 4, 5, 6}, {"Q1", "Q3", W("Честность"), "Q5", "{Q6}"}, {1, 2, 3, 4, 2});
   const std::string head = EncodeRtfText(W("выполнены полностью")) + " [+||]";
   const std::string rows = QualityRow("1|Q1|+|||") + QualityRow("3|Q3||+||") +
                            QualityRow("4|" + EncodeRtfText(W("Честность")) + "|||+|") +
                            QualityRow("5|Q5||||+") + QualityRow("6|\\'7bQ6\\'7d||+||");
   EXPECT_EQ(Compile(SheetTemplate, "lst"), SheetReport(head, rows));
-  EXPECT_TRUE(result);
 
   // A blank form: no mark anywhere, every other value still there.
   const std::string blankRows = QualityRow("1|Q1||||") + QualityRow("3|Q3||||") +
@@ -305,30 +420,25 @@ TEST_F(ReportTest, TheQualityRowStandsOncePerQualityFilledInSheetOrder) {
             SheetReport(EncodeRtfText(W("выполнены полностью")) + " [||]", blankRows));
 }
 
-TEST_F(ReportTest, TheDutiesMarkFollowsTheChoice) {
-  FillTable(table, 1);
-  sheet = Sheet({1}, {"Q1"}, {3});
+TEST_F(CompileDocumentTest, TheDutiesMarkFollowsTheChoice) {
+  data.Qualities = Graded({1}, {"Q1"}, {3});
   data.Duties = {2, W("выполнены не полностью")};
   EXPECT_EQ(
       Compile(SheetTemplate, "lst"),
       SheetReport(EncodeRtfText(W("выполнены не полностью")) + " [|+|]", QualityRow("1|Q1|||+|")));
 }
 
-TEST_F(ReportTest, WithoutQualitiesTheRowKeepsItsPlaceholders) {
-  FillTable(table, 2);
-  table.SetAssessed(0, 0, false);
-  table.SetAssessed(0, 1, false);
-  sheet = Sheet({}, {}, {});
+TEST_F(CompileDocumentTest, WithoutQualitiesTheRowKeepsItsPlaceholders) {
+  data.Qualities.clear();
   EXPECT_EQ(Compile(SheetTemplate, "lst"),
             SheetReport(EncodeRtfText(W("выполнены полностью")) + " [+||]",
                         QualityRow("CODE_HERE|PROPERTY_HERE|FLAG1_HERE|FLAG2_HERE|FLAG3_HERE|"
                                    "FLAG4_HERE")));
 }
 
-TEST_F(ReportTest, TheRowNumberFromTheEndComesFromTheSettings) {
-  FillTable(table, 2);
-  sheet = Sheet({1, 2}, {"Q1", "Q2"}, {1, 2});
-  WriteEditorSettings(files.EditorIniFile, DefaultEditor(), 2);
+TEST_F(CompileDocumentTest, TheRowNumberFromTheEndIsAnOption) {
+  data.Qualities = Graded({1, 2}, {"Q1", "Q2"}, {1, 2});
+  options.MinSIncluding = 2;
   // The second row from the end, "Other CODE_HERE", stands twice; the rows
   // are filled in document order, so the quality row takes the first quality
   // and the first copy of "Other" the second quality's number.
@@ -339,9 +449,8 @@ TEST_F(ReportTest, TheRowNumberFromTheEndComesFromTheSettings) {
       << report;
 }
 
-TEST_F(ReportTest, AReviewKeepsRowPlaceholders) {
-  FillTable(table, 2);
-  sheet = Sheet({1, 2}, {"Q1", "Q2"}, {1, 2});
+TEST_F(CompileDocumentTest, AReviewKeepsRowPlaceholders) {
+  data.Qualities = Graded({1, 2}, {"Q1", "Q2"}, {1, 2});
   const std::string report = Compile(SheetTemplate, "o_full");
   EXPECT_NE(report.find("\\trowd CODE_HERE|PROPERTY_HERE|FLAG1_HERE"), std::string::npos);
   EXPECT_EQ(report.find("\\trowd CODE_HERE", report.find("CODE_HERE") + 1), std::string::npos)
@@ -349,6 +458,50 @@ TEST_F(ReportTest, AReviewKeepsRowPlaceholders) {
 }
 
 // ---------------------------------------------------------------- files
+
+TEST_F(ReportTest, TheReportAndItsArchivedCopyHoldTheDocumentAndTheCopyIsOpened) {
+  data.Qualities = Graded({1}, {"Q1"}, {2});
+  const std::string document = Compile("TN_HERE TEXT_HERE");
+  EXPECT_EQ(document, "1024 W1.2. ");
+  EXPECT_TRUE(result);
+  const fs::path first = files.ArchiveDir / "Иванова М.П. — Отзыв — 2024-03-05.rtf";
+  EXPECT_EQ(opened, first);
+  EXPECT_EQ(test::ReadBytes(first), document);
+  EXPECT_EQ(started, std::vector<fs::path>{first});
+
+  // The next document of the day keeps the first and takes the next number.
+  Compile("TN_HERE", "lst");
+  const fs::path sheet = files.ArchiveDir / "Иванова М.П. — Оценочный лист — 2024-03-05.rtf";
+  Compile("TN_HERE", "lst");
+  const fs::path second = files.ArchiveDir / "Иванова М.П. — Оценочный лист — 2024-03-05 (2).rtf";
+  EXPECT_EQ(opened, second);
+  EXPECT_EQ(test::ReadBytes(first), document);
+  EXPECT_EQ(test::ReadBytes(sheet), "1024");
+  EXPECT_EQ(test::ReadBytes(second), "1024");
+  EXPECT_EQ(test::ReadBytes(files.ReportFile), "1024");
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(ReportTest, TheSettingsGiveTheRowNumberAndTheAuthorLine) {
+  data.Qualities = Graded({1, 2}, {"Q1", "Q2"}, {1, 2});
+  // Without settings the fourth row from the end is repeated: here none.
+  const std::string sheetTemplate = "AUTHOR_HERE \\trowd A CODE_HERE\\row\\trowd B CODE_HERE\\row";
+  EXPECT_EQ(Compile(sheetTemplate, "lst"),
+            EncodeRtfText(BuildAuthorLine()) + " \\trowd A 1\\row\\trowd B 2\\row");
+  WriteEditorSettings(files.EditorIniFile, DefaultEditor(), 2);
+  WriteAuthorLine(files.EditorIniFile, W("ООО «Ромашка»"));
+  EXPECT_EQ(ReadAuthorLine(files.EditorIniFile), W("ООО «Ромашка»"));
+  EXPECT_EQ(Compile(sheetTemplate, "lst"),
+            EncodeRtfText(W("ООО «Ромашка»")) +
+                " \\trowd A 1\\row\\trowd A 2\\row\\trowd B CODE_HERE\\row");
+}
+
+TEST_F(ReportTest, WithoutAnArchiveTheReportItselfIsOpened) {
+  files.ArchiveDir.clear();
+  EXPECT_EQ(Compile("TN_HERE"), "1024");
+  EXPECT_EQ(opened, files.ReportFile);
+  EXPECT_EQ(started, std::vector<fs::path>{files.ReportFile});
+}
 
 TEST_F(ReportTest, AReadOnlyReportIsOverwritten) {
   test::WriteBytes(files.ReportFile, "old");
@@ -361,17 +514,18 @@ TEST_F(ReportTest, AReadOnlyReportIsOverwritten) {
 
 TEST_F(ReportTest, AMissingTemplateIsNamedWithItsPathAndTheReportStays) {
   test::WriteBytes(files.ReportFile, "previous report");
-  EXPECT_FALSE(CompileReport("lst_uch", true, files, data, table, sheet));
+  EXPECT_FALSE(CompileReport("lst_uch", true, files, data));
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Error);
   EXPECT_EQ(messages.boxes[0].text,
             W("Невозможно прочесть шаблон: ") + PathText(files.PatternsDir / "lst_uch.rtf"));
   EXPECT_EQ(messages.boxes[0].helpContext, 29);
   EXPECT_EQ(test::ReadBytes(files.ReportFile), "previous report");
+  EXPECT_TRUE(fs::is_empty(files.ArchiveDir));
   EXPECT_TRUE(started.empty());
 }
 
-TEST_F(ReportTest, AReportThatCannotBeWrittenStartsNoEditor) {
+TEST_F(ReportTest, AReportOrACopyThatCannotBeWrittenStartsNoEditor) {
   fs::create_directories(files.ReportFile);  // a folder where the report should be
   Compile("TN_HERE");
   EXPECT_FALSE(result);
@@ -379,6 +533,17 @@ TEST_F(ReportTest, AReportThatCannotBeWrittenStartsNoEditor) {
   EXPECT_EQ(messages.boxes[0].text,
             W("Невозможно создать файл отчёта: ") + PathText(files.ReportFile));
   EXPECT_EQ(messages.boxes[0].helpContext, 30);
+  EXPECT_TRUE(started.empty());
+
+  fs::remove(files.ReportFile);
+  messages.boxes.clear();
+  files.ArchiveDir = dir / "no such folder";
+  Compile("TN_HERE");
+  EXPECT_FALSE(result);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].text,
+            W("Невозможно создать файл отчёта: ") +
+                PathText(files.ArchiveDir / "Иванова М.П. — Отзыв — 2024-03-05.rtf"));
   EXPECT_TRUE(started.empty());
 }
 
@@ -391,11 +556,13 @@ TEST_F(ReportTest, AnEditorThatFailsLeavesTheReportOnDisk) {
 }
 
 TEST_F(ReportTest, TheAssessmentInProgressComesFromTheApplicationState) {
-  const auto saved = std::make_tuple(PatternsDir, ReportFile, EditorIniFile, WorkerIdent, BossIdent,
-                                     Duties, PeriodStart, PeriodEnd, CurrentDate);
+  const auto saved =
+      std::make_tuple(PatternsDir, ReportFile, EditorIniFile, ArchiveDir, LastDocument, WorkerIdent,
+                      BossIdent, Duties, PeriodStart, PeriodEnd, CurrentDate);
   PatternsDir = files.PatternsDir;
   ReportFile = files.ReportFile;
   EditorIniFile = files.EditorIniFile;
+  ArchiveDir = files.ArchiveDir;
   WorkerIdent = Man();
   BossIdent = Woman();
   Duties = {3, "D"};
@@ -406,24 +573,24 @@ TEST_F(ReportTest, TheAssessmentInProgressComesFromTheApplicationState) {
   PropTable = TQualitiesTable();
   FillTable(PropTable, 2);
   PropTable.Feminine = true;
-  sheet = Sheet({1, 2}, {"Q1", "Q2"}, {2, 3});
+  const TStringMatrix sheet = Sheet({1, 2}, {"Q1", "Q2"}, {2, 3});
   test::WriteBytes(files.PatternsDir / "lst.rtf",
                    "TN_HERE|BOSSTN_HERE|EVAL_TEXT_HERE|EVAL3_HERE|SDATA_HERE|EDATA_HERE|DATA|"
                    "TEXT_HERE|BA_HERE|A_HERE|\\trowd CODE_HERE FLAG2_HERE FLAG3_HERE\\row "
                    "\\trowd\\row \\trowd\\row \\trowd\\row");
 
   const bool compiled = CompileReport("lst", true, sheet);
-  const bool feminine = PropTable.Feminine;
-  std::tie(PatternsDir, ReportFile, EditorIniFile, WorkerIdent, BossIdent, Duties, PeriodStart,
-           PeriodEnd, CurrentDate) = saved;
+  const fs::path last = LastDocument;
+  std::tie(PatternsDir, ReportFile, EditorIniFile, ArchiveDir, LastDocument, WorkerIdent, BossIdent,
+           Duties, PeriodStart, PeriodEnd, CurrentDate) = saved;
   PropTable = savedTable;
 
   EXPECT_TRUE(compiled);
-  EXPECT_FALSE(feminine);
   EXPECT_EQ(test::ReadBytes(files.ReportFile),
-            "1024|1024|D|+|02/03/2004|05/06/2007|08/09/2010|M1.2 M2.3 |\\u1072\\'e0||"
+            "1024|1024|D|+|02/03/2004|05/06/2007|08/09/2010|M1.2. M2.3. |\\u1072\\'e0||"
             "\\trowd 1 + \\row\\trowd 2  +\\row \\trowd\\row \\trowd\\row \\trowd\\row");
-  EXPECT_EQ(started, std::vector<fs::path>{files.ReportFile});
+  EXPECT_EQ(last, files.ArchiveDir / "Петров С.И. — Оценочный лист — 2024-03-05.rtf");
+  EXPECT_EQ(started, std::vector<fs::path>{last});
 }
 
 // ---------------------------------------------------------------- the shipped templates
@@ -434,22 +601,17 @@ fs::path ShippedTemplates() {
   return root / "data" / "tree" / "DATA" / "PATTERNS" / "KADROTCH";
 }
 
-TEST_F(ReportTest, EveryShippedTemplateCompilesWithoutLeftoverPlaceholders) {
-  TQualitiesTable shipped;
-  FillTable(shipped, 4);
-  table = shipped;
-  sheet = Sheet({1, 2, 3, 4}, {"Q1", "Q2", "Q3", "Q4"}, {1, 2, 3, 4});
-  files.PatternsDir = ShippedTemplates();
+TEST_F(CompileDocumentTest, EveryShippedTemplateCompilesWithoutLeftoverPlaceholders) {
+  data.Qualities = Graded({1, 2, 3, 4}, {"Q1", "Q2", "Q3", "Q4"}, {1, 2, 3, 4});
   for (const char* name :
        {"o", "o_rec", "o_uch", "o_full", "lst", "lst_rec", "lst_uch", "lst_full"}) {
     for (std::uint8_t sex : {0, 1}) {
       SCOPED_TRACE(std::string(name) + (sex ? " woman" : " man"));
       data.Worker.Sex = sex;
       data.Boss.Sex = 1 - sex;
-      ASSERT_TRUE(CompileReport(name, true, files, data, table, sheet));
-      const std::string report = test::ReadBytes(files.ReportFile);
       std::string templateText;
-      ASSERT_TRUE(ReadFileBytes(files.PatternsDir / (std::string(name) + ".rtf"), templateText));
+      ASSERT_TRUE(ReadFileBytes(ShippedTemplates() / (std::string(name) + ".rtf"), templateText));
+      const std::string report = Compile(templateText, name);
       EXPECT_NE(templateText.find("\\ansicpg1251"), std::string::npos);
       for (const auto& p : HeaderPlaceholders)
         EXPECT_EQ(report.find(p.Name), std::string::npos) << p.Name;
@@ -457,6 +619,8 @@ TEST_F(ReportTest, EveryShippedTemplateCompilesWithoutLeftoverPlaceholders) {
         EXPECT_EQ(report.find(p.Name), std::string::npos) << p.Name;
       EXPECT_NE(report.find(EncodeRtfText(W("Иванова Мария Петровна"))), std::string::npos);
       EXPECT_NE(report.find(EncodeRtfText(W("01 февраля 2000"))), std::string::npos);
+      // The superior's position opens a signature line, capitalised.
+      EXPECT_NE(report.find(EncodeRtfText(W("Начальник отдела"))), std::string::npos);
       const bool sheetKind = name[0] == 'l';
       if (sheetKind) {
         // Header, four qualities, duties, variant, signatures.
@@ -467,15 +631,38 @@ TEST_F(ReportTest, EveryShippedTemplateCompilesWithoutLeftoverPlaceholders) {
         EXPECT_EQ(rows, 8u);
         EXPECT_NE(report.find("Q4"), std::string::npos);
       } else {
-        EXPECT_NE(report.find(sex ? "W1.1 W2.2 W3.3 W4.4 " : "M1.1 M2.2 M3.3 M4.4 "),
+        EXPECT_NE(report.find(sex ? "W1.1. W2.2. W3.3. W4.4. " : "M1.1. M2.2. M3.3. M4.4. "),
                   std::string::npos);
       }
-      TReportData literal = data;
-      literal.Today = Today();
-      literal.GradeText = GradeDescriptions(sheet, table, sex);
-      EXPECT_EQ(report, test::StepByStepReport(templateText, sheetKind, 4, literal, sheet,
-                                               sheetKind ? 4 : 0));
+      EXPECT_EQ(report,
+                test::StepByStepReport(templateText, sheetKind, 4, ReportDataOf(data, options),
+                                       SheetOfAssessment(data), sheetKind ? 4 : 0));
     }
+  }
+}
+
+// The signature block of a review never stands alone on a page: it is kept
+// with the whole last part before it (its heading, text and lines), or with
+// the grade text where the review has no parts; and the word processor only
+// keeps it there while every paragraph down to the last line says so.
+TEST(ShippedTemplates, TheSignatureBlockIsKeptWithTheLastPartBeforeIt) {
+  for (const char* name : {"o", "o_rec", "o_uch", "o_full"}) {
+    SCOPED_TRACE(name);
+    std::string text;
+    ASSERT_TRUE(ReadFileBytes(ShippedTemplates() / (std::string(name) + ".rtf"), text));
+    std::vector<std::string> paragraphs;
+    for (std::size_t at = text.find("\\pard"); at != std::string::npos;) {
+      const std::size_t next = text.find("\\pard", at + 1);
+      paragraphs.push_back(text.substr(at, next - at));
+      at = next;
+    }
+    std::size_t first = paragraphs.size();
+    while (first > 0 && paragraphs[first - 1].find("\\qc\\sb240") == std::string::npos &&
+           paragraphs[first - 1].find("TEXT_HERE") == std::string::npos)
+      --first;
+    ASSERT_GT(first, 0u) << "no part or grade text before the signatures";
+    for (std::size_t i = first - 1; i + 1 < paragraphs.size(); ++i)
+      EXPECT_NE(paragraphs[i].find("\\keepn"), std::string::npos) << test::U(paragraphs[i]);
   }
 }
 
@@ -544,34 +731,40 @@ class TRandomReports {
     return out;
   }
 
-  TReportData Data() {
-    TReportData d;
-    d.Worker.Nominative = {Short(), Short(), Short()};
-    d.Worker.Accusative = {Short(), Short(), Short()};
-    d.Worker.Position = Short();
-    d.Worker.PositionAccusative = Short();
-    d.Worker.PersonnelNumber = Short();
-    d.Worker.Sex = static_cast<std::uint8_t>(Pick(2));
-    d.Boss.Position = Short();
-    d.Boss.PersonnelNumber = Short();
-    d.Boss.Sex = static_cast<std::uint8_t>(Pick(2));
-    d.Duties = {static_cast<int>(Pick(3)) + 1, Short()};
-    d.PeriodStart = Parts("01", "02", "2000");
-    d.CurrentDate = Parts("03", "04", "2005");
-    d.Today = TDate{2024, 3, 5};
-    d.GradeText = Short();
-    d.Marks = Pick(4) != 0;
-    return d;
+  TAssessment Assessment(int rows) {
+    TAssessment a;
+    a.Worker.Nominative = {Short(), Short(), Short()};
+    a.Worker.Accusative = {Short(), Short(), Short()};
+    a.Worker.Position = Short();
+    a.Worker.PositionAccusative = Short();
+    a.Worker.PersonnelNumber = Short();
+    a.Worker.Sex = static_cast<std::uint8_t>(Pick(2));
+    a.Boss.Position = Short();
+    a.Boss.PersonnelNumber = Short();
+    a.Boss.Sex = static_cast<std::uint8_t>(Pick(2));
+    a.Duties = {static_cast<int>(Pick(3)) + 1, Short()};
+    a.PeriodStart = Parts("01", "02", "2000");
+    a.CurrentDate = Parts("03", "04", "2005");
+    for (int r = 1; r <= rows; ++r) {
+      TGradedQuality q;
+      q.Number = static_cast<int>(Pick(40)) + 1;
+      q.Name = Short();
+      q.Grade = static_cast<int>(Pick(5));
+      for (auto* texts : {&q.MenTexts, &q.WomenTexts})
+        for (std::string& text : *texts) text = Short();
+      a.Qualities.push_back(q);
+    }
+    return a;
   }
 
-  TStringMatrix Sheet(int rows) {
-    TStringMatrix sheet(6, rows + 1);
-    for (int r = 1; r <= rows; ++r) {
-      sheet.SetCell(0, r, std::to_string(r));
-      sheet.SetCell(1, r, Short());
-      sheet.SetCell(2 + static_cast<int>(Pick(4)), r, "Y");
-    }
-    return sheet;
+  TCompileOptions Options() {
+    TCompileOptions o;
+    o.Kind = Pick(3) != 0 ? TDocumentKind::EvaluationSheet : TDocumentKind::Review;
+    o.Marks = Pick(4) != 0;
+    o.MinSIncluding = static_cast<int>(Pick(5));
+    o.Today = TDate{2024, 3, 5};
+    o.AuthorLine = Short();
+    return o;
   }
 
   std::size_t Pick(std::size_t n) {
@@ -583,21 +776,20 @@ class TRandomReports {
   std::mt19937 rng_;
 };
 
-TEST(AssembleReport, GivesExactlyTheTextOfTheLiteralPasses) {
+TEST(CompileDocument, GivesExactlyTheTextOfTheLiteralPasses) {
   TRandomReports random(20240305);
   for (int i = 0; i < 3000; ++i) {
     const std::string templateText = random.Template();
-    const TReportData data = random.Data();
     const int count = static_cast<int>(random.Pick(6));
-    const TStringMatrix sheet = random.Sheet(count);
-    const bool evaluationSheet = random.Pick(3) != 0;
-    const int minS = static_cast<int>(random.Pick(5));
-    const std::string fast =
-        AssembleReport(templateText, evaluationSheet, minS, data, sheet, count);
-    const std::string literal =
-        test::StepByStepReport(templateText, evaluationSheet, minS, data, sheet, count);
+    const TAssessment assessment = random.Assessment(count);
+    const TCompileOptions options = random.Options();
+    const bool evaluationSheet = options.Kind == TDocumentKind::EvaluationSheet;
+    const std::string fast = CompileDocument(templateText, assessment, options);
+    const std::string literal = test::StepByStepReport(
+        templateText, evaluationSheet, options.MinSIncluding, ReportDataOf(assessment, options),
+        SheetOfAssessment(assessment), evaluationSheet ? count : 0);
     ASSERT_EQ(fast, literal) << "case " << i << "\ntemplate: " << templateText << "\ncount "
-                             << count << " row " << minS;
+                             << count << " row " << options.MinSIncluding;
   }
 }
 

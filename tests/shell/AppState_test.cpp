@@ -66,6 +66,7 @@ TEST_F(AppStateTest, EveryPathLiesUnderTheApplicationFolderWithItsExactName) {
       {BossesDir, app / "DATA" / "BOSSES"},
       {WorkersDir, app / "DATA" / "WORKERS"},
       {ReportsDir, app / "DATA" / "REPORTS"},
+      {ArchiveDir, app / "DATA" / "ARCHIVE"},
       {AssessmentsDir, app / "DATA" / "ASSESSMENTS"},
       {FormsIniFile, app / "INIT" / "forms.ini"},
       {EditorIniFile, app / "INIT" / "editor.ini"},
@@ -135,8 +136,9 @@ TEST_F(AppStateTest, AFirstStartWithOnlyTheTemplatesCreatesTheTreeSilently) {
   EXPECT_TRUE(CreateFolderTree());
   EXPECT_TRUE(messages.boxes.empty());
   EXPECT_FALSE(FolderCreateFailed);
-  for (const fs::path* folder : {&DataDir, &InitDir, &TablesDir, &PatternsDir, &UserDocsDir,
-                                 &BossesDir, &WorkersDir, &ReportsDir, &AssessmentsDir})
+  for (const fs::path* folder :
+       {&DataDir, &InitDir, &TablesDir, &PatternsDir, &UserDocsDir, &BossesDir, &WorkersDir,
+        &ReportsDir, &ArchiveDir, &AssessmentsDir})
     EXPECT_TRUE(fs::is_directory(*folder)) << *folder;
   EXPECT_FALSE(fs::exists(HelpDir));
   EXPECT_EQ(test::ReadBytes(dir / "DATA" / "PATTERNS" / "KADROTCH" / "o.rtf"), "{\\rtf1}");
@@ -193,7 +195,7 @@ TEST_F(AppStateTest, EachFolderThatCannotBeMadeGetsItsMessageInOrder) {
        {"DATA"},
        false,
        {&DataDir, &TablesDir, &PatternsDir, &UserDocsDir, &BossesDir, &WorkersDir, &ReportsDir,
-        &AssessmentsDir}},
+        &ArchiveDir, &AssessmentsDir}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -70,6 +70,8 @@ const TMessageTopic kMessageTopics[] = {
     {39, "В таблице нет группы должностей, по которой составлена оценка: "_cp},
     {40, "Этих качеств больше нет в таблице, их описания взяты из файла: "_cp},
     {41, "Проставленные в оценочном листе оценки будут потеряны. Продолжать?"_cp},
+    {42, "Составлено документов: "_cp},
+    {43, "Для сохранения в PDF нужен LibreOffice (программа soffice), но он не установлен."_cp},
 };
 
 std::set<int> AllContexts() {
@@ -99,7 +101,7 @@ class HelpContentTest : public ::testing::Test {
 
 TEST_F(HelpContentTest, EveryContextNumberHasARealTopicAndNoOtherNumberIsUsed) {
   const auto all = AllContexts();
-  ASSERT_EQ(all.size(), 48u);
+  ASSERT_EQ(all.size(), 50u);
   for (int context : all) {
     const THelpTopic* topic = help.Find(context);
     ASSERT_NE(topic, nullptr) << "no topic " << context;

@@ -521,6 +521,17 @@ TEST_F(QualitiesTableTest, DamagedFilesChangeNothing) {
                                         : "Файл разрушен или повреждён: ";
     ExpectBox(messages.boxes[0], TBoxKind::Error, text + path.string(), c.context);
     EXPECT_EQ(Snapshot(), before) << c.name;
+
+    // The same bytes read without a window: the outcome tells, nothing is shown.
+    messages.boxes.clear();
+    const TReadOutcome outcome =
+        c.context == 8 ? table.ReadFile(path) : table.ReadBytes(c.bytes, path);
+    EXPECT_EQ(outcome.Failure, c.context == 8 ? TReadFailure::NoAccess : TReadFailure::Damaged)
+        << c.name;
+    EXPECT_EQ(outcome.Message, W(text) + PathText(path)) << c.name;
+    EXPECT_EQ(outcome.HelpContext, c.context) << c.name;
+    EXPECT_TRUE(messages.boxes.empty()) << c.name;
+    EXPECT_EQ(Snapshot(), before) << c.name;
   }
   EXPECT_EQ(changes, 0);
 

@@ -1,0 +1,102 @@
+#include "report/DocumentBatch.h"
+
+#include <algorithm>
+#include <map>
+#include <new>
+
+#include "report/DocumentArchive.h"
+#include "russian/Cp1251.h"
+#include "shell/FileUtil.h"
+
+namespace kadrotch {
+
+namespace {
+
+// Templates read once per batch; a failed read is remembered too.
+class TTemplateCache {
+ public:
+  explicit TTemplateCache(std::filesystem::path dir) : dir_(std::move(dir)) {}
+
+  const std::string* Get(const std::string& name) {
+    auto it = texts_.find(name);
+    if (it == texts_.end()) {
+      std::optional<std::string> text;
+      std::string bytes;
+      if (ReadFileBytes(Path(name), bytes, kMaxTemplateFileSize)) text = std::move(bytes);
+      it = texts_.emplace(name, std::move(text)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+  }
+
+  std::filesystem::path Path(const std::string& name) const { return dir_ / (name + ".rtf"); }
+
+ private:
+  std::filesystem::path dir_;
+  std::map<std::string, std::optional<std::string>> texts_;
+};
+
+}  // namespace
+
+TBatchResult CompileBatch(const std::vector<std::filesystem::path>& files,
+                          const TBatchOptions& options, const TAssessmentReader& read,
+                          const TBatchProgress& progress) {
+  TBatchResult result;
+  TTemplateCache templates(options.TemplatesDir);
+  const TCompileOptions& compile = options.Compile;
+
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::filesystem::path& file = files[i];
+    if (progress && !progress(i, files.size(), file)) {
+      result.Cancelled = true;
+      break;
+    }
+    auto fail = [&](std::string message) { result.Failures.push_back({file, std::move(message)}); };
+    TAssessment assessment;
+    const TReadOutcome outcome = read(file, assessment);
+    if (!outcome.Ok()) {
+      fail(outcome.Message);
+      continue;
+    }
+    const std::string name =
+        TemplateName(compile.Kind, options.Recommendations.value_or(assessment.Recommendations),
+                     options.Participation.value_or(assessment.Participation));
+    const std::string* templateText = templates.Get(name);
+    if (!templateText) {
+      fail(std::string("Невозможно прочесть шаблон: "_cp) + PathText(templates.Path(name)));
+      continue;
+    }
+    const std::filesystem::path target =
+        FreeArchivePath(options.OutputDir,
+                        ArchiveStem(assessment.Worker, compile.Kind, compile.Marks, compile.Today));
+    try {
+      if (WriteFileAtomic(target, CompileDocument(*templateText, assessment, compile),
+                          TSync::Later) != TWriteResult::Ok) {
+        fail(std::string("Невозможно создать файл отчёта: "_cp) + PathText(target));
+        continue;
+      }
+    } catch (const std::bad_alloc&) {
+      fail(std::string("Невозможно создать файл отчёта: "_cp) + PathText(target));
+      continue;
+    }
+    result.Written.push_back(target);
+  }
+  if (!result.Written.empty()) SyncFolderFiles(options.OutputDir);
+  return result;
+}
+
+std::vector<std::filesystem::path> FilesWithExtension(const std::filesystem::path& folder,
+                                                      const std::string& extension) {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::string ext = it->path().extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext == extension && !it->is_directory(ec)) files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace kadrotch

@@ -1,0 +1,303 @@
+// kadrotch-compile: documents for many assessment files at once, without a
+// window. Each file becomes one document in the output folder, named as the
+// documents archive names them; a file that fails is reported and the rest go
+// on. Exit code 0 all done, 1 some failed, 2 bad usage.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "meritsheet/AssessmentFile.h"
+#include "meritsheet/SheetAssessment.h"
+#include "report/DocumentBatch.h"
+#include "report/DocumentSettings.h"
+#include "report/Editor.h"
+#include "report/PdfConversion.h"
+#include "report/Report.h"
+#include "russian/Cp1251.h"
+#include "shell/AppState.h"
+#include "shell/Clock.h"
+#include "shell/Messages.h"
+#include "table/QualitiesTable.h"
+
+namespace {
+
+using namespace kadrotch;
+namespace fs = std::filesystem;
+
+constexpr int kDone = 0;
+constexpr int kSomeFailed = 1;
+constexpr int kBadUsage = 2;
+
+constexpr std::string_view kHelpEnglish = R"(Usage: kadrotch-compile [options] ASSESSMENT...
+
+Compiles a document for every assessment file (*.ocn) into one folder, one
+file per employee named «Short name — Kind — yyyy-mm-dd.rtf» (a number is
+added when the name exists). A folder given as ASSESSMENT stands for its
+*.ocn files.
+
+Options:
+  --kind review|sheet   the document: a review (default) or an evaluation sheet
+  --recommendations     include the recommendations part
+  --participation       include the personal participation part
+                        (without either of these two, each assessment's own
+                        choice of parts is used)
+  --blank               no marks: a blank evaluation sheet
+  -o DIR                the output folder (default: the current folder)
+  --pdf                 also convert the documents to PDF with LibreOffice
+  --table FILE          the qualities table whose texts are used where a
+                        quality still matches (default: the main table of the
+                        user's data folder)
+  --templates DIR       the templates folder (default: the user's data folder)
+  -h, --help            this help
+
+Exit code: 0 all done, 1 some files failed, 2 bad usage.
+)";
+
+constexpr std::string_view kHelpRussian = R"(Использование: kadrotch-compile [параметры] ОЦЕНКА...
+
+Составляет документ по каждому файлу оценки (*.ocn) в одну папку, по файлу
+на сотрудника с именем «Фамилия И.О. — Вид — гггг-мм-дд.rtf» (если такое имя
+уже есть, добавляется номер). Папка вместо файла означает все её файлы *.ocn.
+
+Параметры:
+  --kind review|sheet   документ: отзыв (по умолчанию) или оценочный лист
+  --recommendations     с рекомендациями
+  --participation       с личным участием
+                        (без этих двух параметров части документа берутся
+                        из каждой оценки)
+  --blank               без отметок: бланк оценочного листа
+  -o ПАПКА              папка для документов (по умолчанию текущая)
+  --pdf                 также преобразовать документы в PDF через LibreOffice
+  --table ФАЙЛ          таблица качеств, тексты которой берутся для совпавших
+                        качеств (по умолчанию главная таблица папки данных)
+  --templates ПАПКА     папка шаблонов (по умолчанию из папки данных)
+  -h, --help            эта справка
+
+Код возврата: 0 всё составлено, 1 часть файлов не удалась, 2 ошибка в вызове.
+)";
+
+bool RussianLocale() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return std::string_view(value).substr(0, 2) == "ru";
+  }
+  return false;
+}
+
+// Windows-1251 text for the terminal, which speaks UTF-8.
+std::string Shown(const std::string& cp1251) { return PathFromText(cp1251).string(); }
+
+// Messages of the core on the terminal, in its encoding; every question is
+// answered no, so nothing changes unseen.
+class TTerminalMessages : public TMessagePresenter {
+ public:
+  bool Present(TBoxKind, const std::string& text, int) override {
+    std::cerr << "kadrotch-compile: " << Shown(text) << "\n";
+    return false;
+  }
+};
+
+// Nothing is shown while it lives; the previous presenter comes back after.
+class TQuietMessages : public TMessagePresenter {
+ public:
+  TQuietMessages() : previous_(SetMessagePresenter(this)) {}
+  ~TQuietMessages() override { SetMessagePresenter(previous_); }
+  bool Present(TBoxKind, const std::string&, int) override { return false; }
+
+ private:
+  TMessagePresenter* previous_;
+};
+
+struct TCommand {
+  TBatchOptions Batch;
+  bool Pdf = false;
+  std::optional<fs::path> Table;
+  std::optional<fs::path> Templates;
+  fs::path OutputDir = ".";
+  std::vector<fs::path> Inputs;
+};
+
+int Usage(const std::string& problem) {
+  std::cerr << "kadrotch-compile: " << problem << "\n"
+            << (RussianLocale() ? "Справка: kadrotch-compile --help"
+                                : "See: kadrotch-compile --help")
+            << "\n";
+  return kBadUsage;
+}
+
+// Parses argv into command; a return value is the exit code to end with.
+std::optional<int> Parse(int argc, char** argv, TCommand& command) {
+  bool onlyFiles = false;
+  bool partsGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](std::string_view name) -> std::optional<std::string> {
+      if (i + 1 >= argc) return std::nullopt;
+      (void)name;
+      return std::string(argv[++i]);
+    };
+    if (onlyFiles || arg.empty() || arg[0] != '-' || arg == "-") {
+      command.Inputs.emplace_back(arg);
+    } else if (arg == "--") {
+      onlyFiles = true;
+    } else if (arg == "-h" || arg == "--help") {
+      std::cout << kHelpRussian << "\n" << kHelpEnglish;
+      return kDone;
+    } else if (arg == "--kind") {
+      const auto kind = value(arg);
+      if (!kind) return Usage("--kind needs review or sheet");
+      if (*kind == "review")
+        command.Batch.Compile.Kind = TDocumentKind::Review;
+      else if (*kind == "sheet")
+        command.Batch.Compile.Kind = TDocumentKind::EvaluationSheet;
+      else
+        return Usage("unknown document kind: " + *kind + " (review or sheet)");
+    } else if (arg == "--recommendations" || arg == "--participation") {
+      if (!partsGiven) command.Batch.Recommendations = command.Batch.Participation = false;
+      partsGiven = true;
+      (arg == "--recommendations" ? command.Batch.Recommendations : command.Batch.Participation) =
+          true;
+    } else if (arg == "--blank") {
+      command.Batch.Compile.Marks = false;
+    } else if (arg == "--pdf") {
+      command.Pdf = true;
+    } else if (arg == "-o" || arg == "--table" || arg == "--templates") {
+      const auto path = value(arg);
+      if (!path || path->empty()) return Usage(std::string(arg) + " needs a path");
+      if (arg == "-o")
+        command.OutputDir = *path;
+      else if (arg == "--table")
+        command.Table = fs::path(*path);
+      else
+        command.Templates = fs::path(*path);
+    } else {
+      return Usage("unknown option: " + std::string(arg));
+    }
+  }
+  if (command.Inputs.empty()) return Usage("no assessment files given");
+  return std::nullopt;
+}
+
+// The assessment files: a folder stands for its *.ocn files.
+std::vector<fs::path> AssessmentFiles(const std::vector<fs::path>& inputs) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const fs::path& input : inputs) {
+    if (fs::is_directory(input, ec)) {
+      for (const fs::path& file : FilesWithExtension(input, std::string(AssessmentFileExtension)))
+        files.push_back(file);
+    } else {
+      files.push_back(input);
+    }
+  }
+  return files;
+}
+
+// "[12/50] file name" on one terminal line, redrawn; nothing when stderr is
+// not a terminal.
+class TProgressLine {
+ public:
+  TProgressLine() : shown_(::isatty(STDERR_FILENO) == 1) {}
+  bool operator()(std::size_t done, std::size_t total, const fs::path& file) {
+    if (shown_)
+      std::cerr << "\r\033[K[" << done + 1 << "/" << total << "] " << file.filename().string()
+                << std::flush;
+    return true;
+  }
+  void Clear() {
+    if (shown_) std::cerr << "\r\033[K" << std::flush;
+  }
+
+ private:
+  bool shown_;
+};
+
+int Run(TCommand& command) {
+  // The user's folders: portable beside the program or per user, as the
+  // window program decides.
+  {
+    // The main table read here is read again below with the right message.
+    TQuietMessages quiet;
+    InitApplicationState();
+  }
+  TQualitiesTable table;
+  table.ShowErrors = false;
+  const TReadOutcome tableRead = table.ReadFile(command.Table.value_or(MainTableFile));
+  if (!tableRead.Ok()) {
+    std::cerr << "kadrotch-compile: " << Shown(tableRead.Message) << "\n";
+    if (command.Table) return kBadUsage;
+    // Without the main table every assessment keeps its own texts.
+  }
+
+  std::error_code ec;
+  if (!fs::is_directory(command.OutputDir, ec) && !fs::create_directory(command.OutputDir, ec)) {
+    std::cerr << "kadrotch-compile: "
+              << Shown(std::string("Невозможно создать каталог: "_cp) + PathText(command.OutputDir))
+              << "\n";
+    return kSomeFailed;
+  }
+  TBatchOptions& batch = command.Batch;
+  batch.TemplatesDir = command.Templates.value_or(PatternsDir);
+  batch.OutputDir = command.OutputDir;
+  batch.Compile.Today = Today();
+  batch.Compile.MinSIncluding = ReadMinSIncluding(EditorIniFile);
+  batch.Compile.AuthorLine = ReadAuthorLine(EditorIniFile);
+
+  const auto read = [&](const fs::path& file, TAssessment& out) {
+    TAssessment saved;
+    const TReadOutcome outcome = ReadAssessmentFile(file, saved);
+    if (!outcome.Ok()) return outcome;
+    if (tableRead.Ok()) {
+      // As the window opens it: the table's texts where a quality still matches.
+      const TOpenedSheet opened = OpenAssessment(saved, table);
+      TAssessment current = SheetAssessment(opened.Sheet, table, opened.JobGroup,
+                                            AssessmentParticulars(saved), opened.Frozen);
+      current.JobGroup = saved.JobGroup;
+      current.JobGroupName = saved.JobGroupName;
+      current.TableName = saved.TableName;
+      saved = std::move(current);
+    }
+    out = std::move(saved);
+    return outcome;
+  };
+  TProgressLine progress;
+  const TBatchResult result =
+      CompileBatch(AssessmentFiles(command.Inputs), batch, read, std::ref(progress));
+  progress.Clear();
+
+  for (const TBatchFailure& failure : result.Failures)
+    std::cerr << failure.File.string() << ": " << Shown(failure.Message) << "\n";
+  bool failed = !result.Failures.empty();
+  if (command.Pdf && !result.Written.empty()) {
+    std::string error;
+    if (!ConvertToPdf(result.Written, command.OutputDir, error)) {
+      std::cerr << "kadrotch-compile: " << Shown(error) << "\n";
+      failed = true;
+    }
+  }
+  for (const fs::path& file : result.Written) std::cout << file.string() << "\n";
+  return failed ? kSomeFailed : kDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TTerminalMessages messages;
+  SetMessagePresenter(&messages);
+  TCommand command;
+  if (const auto exit = Parse(argc, argv, command)) return *exit;
+  try {
+    return Run(command);
+  } catch (const std::exception& e) {
+    std::cerr << "kadrotch-compile: " << e.what() << "\n";
+    return kSomeFailed;
+  }
+}

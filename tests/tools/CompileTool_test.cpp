@@ -1,0 +1,223 @@
+// The command-line compiler run as a user runs it, on a folder of generated
+// assessments with two damaged ones among them.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "meritsheet/AssessmentFile.h"
+#include "report/DocumentArchive.h"
+#include "report/Editor.h"
+#include "report/PdfConversion.h"
+#include "shell/Clock.h"
+#include "support/GeneratedAssessments.h"
+#include "support/TestSupport.h"
+
+extern char** environ;
+
+namespace kadrotch {
+namespace {
+
+namespace fs = std::filesystem;
+using test::W;
+
+struct TRun {
+  int exit = -1;
+  std::string out, err;
+};
+
+// Runs the tool with args, stdout and stderr caught in files of dir.
+TRun RunTool(const fs::path& dir, std::vector<std::string> args) {
+  args.insert(args.begin(), KADROTCH_COMPILE_TOOL);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const fs::path out = dir / "stdout", err = dir / "stderr";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  TRun run;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  run.out = test::ReadBytes(out);
+  run.err = test::ReadBytes(err);
+  return run;
+}
+
+// A message of the core as the terminal shows it.
+std::string Shown(const std::string& cp1251) { return PathFromText(cp1251).string(); }
+
+class CompileToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    table.ShowErrors = false;
+    ASSERT_TRUE(table.ReadFile(tableFile).Ok());
+    fs::create_directories(inputs);
+  }
+
+  // Writes count generated assessments, from number first on.
+  void Generate(const fs::path& folder, int first, int count) {
+    fs::create_directories(folder);
+    for (int i = first; i < first + count; ++i)
+      test::WriteBytes(folder / ("a" + std::to_string(100 + i) + ".ocn"),
+                       AssessmentFileText(test::GeneratedAssessment(i, table)));
+  }
+
+  std::vector<std::string> Common(const fs::path& out) {
+    return {"-o", out.string(), "--table", tableFile.string(), "--templates", templates.string()};
+  }
+
+  test::TTempDir dir;
+  const fs::path tableFile = test::SourceDir() / "data" / "tree" / "DATA" / "DEFWQ.KDR";
+  const fs::path templates = test::SourceDir() / "data" / "tree" / "DATA" / "PATTERNS" / "KADROTCH";
+  const fs::path inputs = dir / "оценки";
+  TQualitiesTable table;
+};
+
+TEST_F(CompileToolTest, AFolderOfFiftyWithTwoDamagedGivesFiftyDocumentsAndNamesBothFailures) {
+  Generate(inputs, 0, 50);
+  const std::string good = AssessmentFileText(test::GeneratedAssessment(0, table));
+  test::WriteBytes(inputs / "cut.ocn", good.substr(0, good.size() / 2));
+  test::WriteBytes(inputs / "other.ocn", "not an assessment\r\n");
+  const TDate today = Today();
+
+  for (const char* kind : {"review", "sheet"}) {
+    SCOPED_TRACE(kind);
+    const bool review = std::string(kind) == "review";
+    const fs::path out = dir / kind;
+    std::vector<std::string> args = Common(out);
+    args.insert(args.end(), {"--kind", kind, inputs.string()});
+    const TRun run = RunTool(dir.path(), args);
+    EXPECT_EQ(run.exit, 1) << run.err;
+
+    std::set<fs::path> expected;
+    for (int i = 0; i < 50; ++i)
+      expected.insert(out / PathFromText(ArchiveStem(test::GeneratedPerson(i),
+                                                     review ? TDocumentKind::Review
+                                                            : TDocumentKind::EvaluationSheet,
+                                                     true, today) +
+                                         ".rtf"));
+    std::set<fs::path> written;
+    for (const auto& entry : fs::directory_iterator(out)) written.insert(entry.path());
+    EXPECT_EQ(written, expected);
+    // Every document is listed on the standard output, nothing else.
+    std::size_t lines = 0;
+    for (char c : run.out) lines += c == '\n';
+    EXPECT_EQ(lines, 50u);
+
+    for (const char* damaged : {"cut.ocn", "other.ocn"}) {
+      TAssessment unused;
+      const TReadOutcome outcome = ReadAssessmentFile(inputs / damaged, unused);
+      ASSERT_FALSE(outcome.Ok());
+      EXPECT_NE(run.err.find((inputs / damaged).string() + ": " + Shown(outcome.Message)),
+                std::string::npos)
+          << run.err;
+    }
+  }
+
+  // A review and a sheet read back by the word processor.
+  const fs::path program = FindPdfConverter();
+  if (program.empty()) GTEST_SKIP() << "LibreOffice is not installed";
+  const fs::path review =
+      dir / "review" /
+      PathFromText(ArchiveStem(test::GeneratedPerson(1), TDocumentKind::Review, true, today) +
+                   ".rtf");
+  const fs::path sheet = dir / "sheet" /
+                         PathFromText(ArchiveStem(test::GeneratedPerson(4),
+                                                  TDocumentKind::EvaluationSheet, true, today) +
+                                      ".rtf");
+  const fs::path text = dir / "text";
+  fs::create_directories(text);
+  const std::string command =
+      "'" + program.string() + "' -env:UserInstallation=file://" + (dir / "profile").string() +
+      " --headless --convert-to txt:Text --outdir '" + text.string() + "' '" + review.string() +
+      "' '" + sheet.string() + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string reviewText =
+      test::ReadBytes(text / review.filename().replace_extension(".txt"));
+  const std::string sheetText = test::ReadBytes(text / sheet.filename().replace_extension(".txt"));
+  // Man 1: recommendations, no participation; his texts in the men's wording.
+  const TAssessment one = test::GeneratedAssessment(1, table);
+  EXPECT_NE(reviewText.find("Петров Сергей Иванович"), std::string::npos) << reviewText;
+  EXPECT_NE(reviewText.find("Рекомендации"), std::string::npos);
+  EXPECT_EQ(reviewText.find("Личное участие"), std::string::npos);
+  EXPECT_NE(reviewText.find("Начальник отдела"), std::string::npos);
+  for (const TGradedQuality& q : one.Qualities)
+    EXPECT_NE(reviewText.find(Shown(q.ChosenText(0))), std::string::npos) << Shown(q.Name);
+  // Woman 4: her name, each quality's name on the sheet.
+  EXPECT_NE(sheetText.find("Попова Елена Сергеевна"), std::string::npos) << sheetText;
+  for (const TGradedQuality& q : test::GeneratedAssessment(4, table).Qualities)
+    EXPECT_NE(sheetText.find(Shown(q.Name)), std::string::npos) << Shown(q.Name);
+}
+
+// A full review of up to twelve qualities fills two pages, the signatures
+// under their text: six qualities once left the signature block alone on
+// page 2, the longest descriptions must not push it onto a third.
+TEST_F(CompileToolTest, PdfGivesTwoPagesBesideEveryFullReview) {
+  if (FindPdfConverter().empty()) GTEST_SKIP() << "LibreOffice is not installed";
+  std::vector<TAssessment> reviews;
+  for (int i : {20, 21, 22}) reviews.push_back(test::GeneratedAssessment(i, table));
+  reviews[0].Qualities.resize(6);
+  for (TGradedQuality& q : reviews[1].Qualities)
+    for (int g = 1; g <= 4; ++g)
+      if (q.WomenTexts[static_cast<std::size_t>(g - 1)].size() > q.ChosenText(1).size())
+        q.Grade = g;
+  for (std::size_t i = 0; i < reviews.size(); ++i)
+    test::WriteBytes(inputs / ("r" + std::to_string(i) + ".ocn"), AssessmentFileText(reviews[i]));
+
+  const fs::path out = dir / "pdf";
+  std::vector<std::string> args = Common(out);
+  args.insert(args.end(), {"--kind", "review", "--recommendations", "--participation", "--pdf",
+                           inputs.string()});
+  const TRun run = RunTool(dir.path(), args);
+  EXPECT_EQ(run.exit, 0) << run.err;
+  for (const TAssessment& review : reviews) {
+    const std::string stem = ArchiveStem(review.Worker, TDocumentKind::Review, true, Today());
+    EXPECT_TRUE(fs::is_regular_file(out / PathFromText(stem + ".rtf"))) << review.Qualities.size();
+    const std::string pdf = test::ReadBytes(out / PathFromText(stem + ".pdf"));
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    std::size_t pages = 0;
+    for (std::size_t at = pdf.find("/Type/Page"); at != std::string::npos;
+         at = pdf.find("/Type/Page", at + 1))
+      pages += pdf.compare(at, 11, "/Type/Pages") != 0;
+    EXPECT_EQ(pages, 2u) << review.Qualities.size() << " qualities";
+  }
+}
+
+TEST_F(CompileToolTest, BadUsageEndsWithTwoAndWritesNothing) {
+  Generate(inputs, 0, 1);
+  const fs::path out = dir / "out";
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--kind", "letter", inputs.string()},
+      {"--kind"},
+      {"--frobnicate", inputs.string()},
+      {"-o"},
+      {"--table", (dir / "no such table").string(), "-o", out.string(), inputs.string()},
+  };
+  for (const auto& args : cases) {
+    const TRun run = RunTool(dir.path(), args);
+    EXPECT_EQ(run.exit, 2) << (args.empty() ? "" : args[0]);
+    EXPECT_FALSE(run.err.empty());
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_FALSE(fs::exists(out) && !fs::is_empty(out));
+  }
+  const TRun help = RunTool(dir.path(), {"--help"});
+  EXPECT_EQ(help.exit, 0);
+  EXPECT_NE(help.out.find("Usage: kadrotch-compile"), std::string::npos);
+  EXPECT_NE(help.out.find("Использование: kadrotch-compile"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kadrotch
