@@ -39,13 +39,22 @@ void CopyParticulars(const From& from, To& to) {
 
 }  // namespace
 
+namespace {
+
+// A row naming a quality of the table; the others take their texts from frozen.
+bool TableRow(const TStringMatrix& sheet, int row, const TQualitiesTable& table) {
+  const int quality = RowQuality(sheet, row);
+  return quality >= 0 && quality < table.QualityCount();
+}
+
+}  // namespace
+
 TGradedQuality SheetRowQuality(const TStringMatrix& sheet, int row, const TQualitiesTable& table,
                                const std::vector<TGradedQuality>& frozen,
                                std::size_t& frozenIndex) {
   TGradedQuality q;
-  const int quality = RowQuality(sheet, row);
-  if (quality >= 0 && quality < table.QualityCount())
-    q = TableQuality(table, quality);
+  if (TableRow(sheet, row, table))
+    q = TableQuality(table, RowQuality(sheet, row));
   else if (frozenIndex < frozen.size())
     q = frozen[frozenIndex++];
   else
@@ -57,14 +66,13 @@ TGradedQuality SheetRowQuality(const TStringMatrix& sheet, int row, const TQuali
 std::string SheetRowText(const TStringMatrix& sheet, int row, int col, const TQualitiesTable& table,
                          const std::vector<TGradedQuality>& frozen) {
   if (row < 1 || row >= sheet.RowCount() || col < 0 || col > 4) return {};
-  const int quality = RowQuality(sheet, row);
-  if (quality >= 0) return table.GetText(col, quality);
   std::size_t frozenIndex = 0;
   for (int r = 1; r < row; ++r)
-    if (RowQuality(sheet, r) < 0) ++frozenIndex;
-  if (frozenIndex >= frozen.size()) return col == 0 ? sheet.Cell(1, row) : std::string();
-  const TGradedQuality& q = frozen[frozenIndex];
-  if (col == 0) return q.Name;
+    if (!TableRow(sheet, r, table)) ++frozenIndex;
+  const TGradedQuality q = SheetRowQuality(sheet, row, table, frozen, frozenIndex);
+  // A table row's name in the wording the table shows.
+  if (col == 0)
+    return TableRow(sheet, row, table) ? table.GetText(0, RowQuality(sheet, row)) : q.Name;
   return (table.Feminine ? q.WomenTexts : q.MenTexts)[std::size_t(col - 1)];
 }
 
