@@ -1,5 +1,8 @@
 #include "meritsheet/MeritSheetWindow.h"
 
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -13,10 +16,16 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "meritsheet/AssessmentFile.h"
 #include "meritsheet/GradeViewer.h"
+#include "meritsheet/RecentAssessments.h"
+#include "meritsheet/SheetAssessment.h"
+#include "meritsheet/SheetCaption.h"
 #include "meritsheet/SheetGrades.h"
+#include "meritsheet/SheetRebuild.h"
 #include "period/PeriodDialog.h"
 #include "persons/PersonDialog.h"
+#include "persons/PersonEntry.h"
 #include "russian/Cp1251.h"
 #include "russian/CyrillicText.h"
 #include "shell/AppState.h"
@@ -27,6 +36,7 @@
 #include "shell/Placement.h"
 #include "shell/ScreenText.h"
 #include "shell/Seam.h"
+#include "shell/UserFile.h"
 #include "tablewin/StringGrid.h"
 
 namespace kadrotch {
@@ -54,13 +64,58 @@ constexpr std::string_view kGridHint = "Проставляйте оценки з
 constexpr std::string_view kReviewRefused =
     "Нельзя составлять отзыв, не проставив оценки по любому из тестируемых качеств"_cp;
 constexpr std::string_view kMemoGroupText = "Таблица оценок выбранных качеств группы: "_cp;
+constexpr std::string_view kUnsavedQuestion =
+    "Оценки в оценочном листе не сохранены. Сохранить их в файле оценки?"_cp;
+constexpr int kUnsavedContext = 38;
+constexpr int kMissingQualitiesContext = 40;
+constexpr std::string_view kGradesLostQuestion =
+    "Проставленные в оценочном листе оценки будут потеряны. Продолжать?"_cp;
+constexpr int kGradesLostContext = 41;
+constexpr std::string_view kGroupMissing =
+    "В таблице нет группы должностей, по которой составлена оценка: "_cp;
+constexpr int kGroupMissingContext = 39;
 
 TSeam<TDocumentKindOpener> Opener;
+
+std::optional<std::filesystem::path> RealAssessmentFileChooser(
+    QWidget* parent, bool save, const std::filesystem::path& proposed) {
+  QFileDialog dialog(parent);
+  dialog.setNameFilter(ToScreen("Файлы оценок (*.ocn)"_cp));
+  dialog.setDefaultSuffix("ocn");
+  if (save) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);  // asks before overwriting
+    dialog.setDirectory(QFile::decodeName(proposed.parent_path().c_str()));
+    dialog.selectFile(QFile::decodeName(proposed.filename().c_str()));
+  } else {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDirectory(QFile::decodeName(proposed.c_str()));
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return std::filesystem::path(QFile::encodeName(dialog.selectedFiles().front()).toStdString());
+}
+
+TSeam<TAssessmentFileChooser> Chooser;
+
+std::optional<std::filesystem::path> ChooseAssessmentFile(QWidget* parent, bool save,
+                                                          const std::filesystem::path& proposed) {
+  return Chooser ? Chooser(parent, save, proposed)
+                 : RealAssessmentFileChooser(parent, save, proposed);
+}
+
+bool SameKey(const std::string& a, const std::string& b) {
+  return RusCompareKey(a) == RusCompareKey(b);
+}
 
 }  // namespace
 
 TDocumentKindOpener SetDocumentKindOpener(TDocumentKindOpener opener) {
   return Opener.Replace(std::move(opener));
+}
+
+TAssessmentFileChooser SetAssessmentFileChooser(TAssessmentFileChooser chooser) {
+  return Chooser.Replace(std::move(chooser));
 }
 
 TMeritSheetForm::TMeritSheetForm(QWidget* parent) : QWidget(parent) {
@@ -233,10 +288,43 @@ QWidget* TMeritSheetForm::Frame() {
 // ---- the grid's contents ---------------------------------------------------
 
 void TMeritSheetForm::FillSheet() {
-  setWindowTitle(ToScreen("Оценочный лист: "_cp) + ToScreen(PropTable.TableTitle()));
   SetGridHint(true);
-  TStringMatrix sheet;
-  FillSheetMatrix(sheet, PropTable, WorkerIdent.JobGroup);
+  int group = WorkerIdent.JobGroup;
+  bool keepGrades = false;
+  if (built_ && group == builtGroup_) {
+    // The same group, found again by its name when the table's groups moved
+    // or another table was read; renamed in place, it keeps its place.
+    if (!SameKey(PropTable.GroupName(group), builtGroupName_)) {
+      const int found = PropTable.FindGroup(builtGroupName_);
+      const bool sameTable = PropTable.FileName() == builtTable_;
+      if (found >= 0) {
+        group = found;
+      } else if (!sameTable || PropTable.GroupCount() != builtGroupCount_) {
+        group = -1;  // gone
+      }
+    }
+    keepGrades = group >= 0 && PropTable.FileName() == builtTable_;
+    if (group < 0) {
+      if (SheetGraded(Sheet()) || !frozen_.empty())
+        ShowWarning(std::string(kGroupMissing) + builtGroupName_, kGroupMissingContext);
+      group = std::clamp(builtGroup_, 0, std::max(PropTable.GroupCount() - 1, 0));
+    }
+    WorkerIdent.JobGroup = group;
+  }
+  TStringMatrix sheet = Sheet();
+  if (keepGrades) {
+    RebuildSheetMatrix(sheet, frozen_, PropTable, group,
+                       FollowQualities(builtNames_, QualityNames(PropTable)));
+  } else {
+    FillSheetMatrix(sheet, PropTable, group);
+    frozen_.clear();
+  }
+  ShowSheet(sheet);
+  NoteBuilt();
+  UpdateCaption();
+}
+
+void TMeritSheetForm::ShowSheet(const TStringMatrix& sheet) {
   TStringGrid* grid = PropStringGrid;
   grid->SetSize(sheet.ColCount(), sheet.RowCount());
   grid->SetFixedCols(2);
@@ -248,8 +336,133 @@ void TMeritSheetForm::FillSheet() {
   grid->viewport()->update();
 }
 
+void TMeritSheetForm::NoteBuilt() {
+  built_ = true;
+  builtTable_ = PropTable.FileName();
+  builtNames_ = QualityNames(PropTable);
+  builtGroup_ = WorkerIdent.JobGroup;
+  builtGroupName_ = PropTable.GroupName(builtGroup_);
+  builtGroupCount_ = PropTable.GroupCount();
+}
+
+bool TMeritSheetForm::MayClearGrades() {
+  if (!SheetGraded(Sheet())) return true;
+  return AskQuestion(std::string(kGradesLostQuestion), kGradesLostContext);
+}
+
 std::string TMeritSheetForm::GradeDescriptions() const {
-  return kadrotch::GradeDescriptions(Sheet(), PropTable, WorkerIdent.Sex);
+  // From the assessment, so rows frozen from a file give their own texts.
+  PropTable.Feminine = WorkerIdent.Sex == 1;
+  std::string text;
+  for (const TGradedQuality& q : Assessment().Qualities) {
+    if (q.Grade == 0) continue;
+    text += q.ChosenText(WorkerIdent.Sex);
+    text += ' ';
+  }
+  return text;
+}
+
+TAssessment TMeritSheetForm::Assessment() const {
+  const TSheetParticulars particulars{WorkerIdent, BossIdent, PeriodStart, PeriodEnd,
+                                      CurrentDate, Duties,    RecVariant,  UchVariant};
+  return SheetAssessment(Sheet(), PropTable, WorkerIdent.JobGroup, particulars, frozen_);
+}
+
+bool TMeritSheetForm::Unsaved() const {
+  return saved_ ? Assessment() != *saved_ : SheetGraded(Sheet());
+}
+
+void TMeritSheetForm::UpdateCaption() {
+  setWindowTitle(
+      ToScreen(SheetCaption(WorkerIdent.ShortName, fileName_, PropTable.TableTitle(), Unsaved())));
+}
+
+// ---- the assessment file -----------------------------------------------------
+
+bool TMeritSheetForm::OpenAssessmentFile(const std::filesystem::path& file) {
+  const std::optional<TFileStamp> stamp = FileStampOf(file);
+  TAssessment a;
+  if (const TReadOutcome outcome = ReadAssessmentFile(file, a); !outcome.Ok()) {
+    ShowError(outcome.Message, outcome.HelpContext);
+    return false;
+  }
+  const TOpenedSheet opened = OpenAssessment(a, PropTable);
+  WorkerIdent = a.Worker;
+  BossIdent = a.Boss;
+  PeriodStart = a.PeriodStart;
+  PeriodEnd = a.PeriodEnd;
+  CurrentDate = a.CurrentDate;
+  Duties = a.Duties;
+  RecVariant = a.Recommendations;
+  UchVariant = a.Participation;
+  WorkerIdent.JobGroup = opened.JobGroup >= 0
+                             ? opened.JobGroup
+                             : std::clamp(a.JobGroup, 0, std::max(PropTable.GroupCount() - 1, 0));
+  PropTable.Feminine = WorkerIdent.Sex != 0;
+  frozen_ = opened.Frozen;
+  ShowSheet(opened.Sheet);
+  NoteBuilt();
+  // Employee, superior and period all come from the file.
+  for (QPushButton* b : {BossBtn, DateBtn, BlankBtn, ReviewBtn}) b->setEnabled(true);
+  fileName_ = file;
+  fileStamp_ = stamp;
+  saved_ = Assessment();
+  NoteRecentAssessment(FormsIniFile, file);
+  UpdateCaption();
+  if (opened.JobGroup < 0)
+    ShowWarning(std::string(kGroupMissing) + a.JobGroupName, kGroupMissingContext);
+  if (const std::string missing = MissingQualitiesText(opened.Frozen); !missing.empty())
+    ShowWarning(missing, kMissingQualitiesContext);
+  return true;
+}
+
+bool TMeritSheetForm::SaveAssessment() {
+  return fileName_.empty() ? SaveAssessmentAs() : SaveTo(fileName_);
+}
+
+bool TMeritSheetForm::SaveAssessmentAs() {
+  std::filesystem::path proposed = fileName_;
+  if (proposed.empty()) {
+    std::string name = ProposedPersonFileName(WorkerIdent.Nominative.Surname);
+    if (name.empty()) name = std::string("оценка"_cp);
+    proposed = AssessmentsDir / (name + std::string(AssessmentFileExtension));
+  }
+  const auto file = ChooseAssessmentFile(this, true, proposed);
+  return file && SaveTo(*file);
+}
+
+bool TMeritSheetForm::SaveTo(const std::filesystem::path& file) {
+  // Someone else saved the file read here since: their change would go.
+  if (!MayOverwrite(file, fileName_, fileStamp_)) return false;
+  const TAssessment a = Assessment();
+  if (!SaveAssessmentFile(file, a, PropTable.ConfirmReadOnly)) return false;
+  fileName_ = file;
+  fileStamp_ = FileStampOf(file);
+  saved_ = a;
+  NoteRecentAssessment(FormsIniFile, file);
+  UpdateCaption();
+  return true;
+}
+
+bool TMeritSheetForm::CloseQuery() {
+  if (!Unsaved()) return true;
+  switch (AskSaveQuestion(std::string(kUnsavedQuestion), kUnsavedContext)) {
+    case TSaveAnswer::Save:
+      return SaveAssessment();
+    case TSaveAnswer::Discard:
+      return true;
+    case TSaveAnswer::Cancel:
+      break;
+  }
+  return false;
+}
+
+void TMeritSheetForm::closeEvent(QCloseEvent* event) {
+  if (!CloseQuery()) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
 }
 
 bool TMeritSheetForm::LineEmpty(int row) const { return kadrotch::LineEmpty(Sheet(), row); }
@@ -257,7 +470,12 @@ bool TMeritSheetForm::LineEmpty(int row) const { return kadrotch::LineEmpty(Shee
 const TStringMatrix& TMeritSheetForm::Sheet() const { return PropStringGrid->Cells(); }
 
 bool TMeritSheetForm::IsQualityRow(int row) const {
-  return row >= 1 && row < PropStringGrid->RowCount() && RowQuality(Sheet(), row) >= 0;
+  // A row frozen from a file has no table number and is graded all the same.
+  return row >= 1 && row < PropStringGrid->RowCount();
+}
+
+std::string TMeritSheetForm::RowText(int row, int col) const {
+  return SheetRowText(Sheet(), row, col, PropTable, frozen_);
 }
 
 void TMeritSheetForm::SetGrade(int col, int row) {
@@ -268,6 +486,7 @@ void TMeritSheetForm::SetGrade(int col, int row) {
   MarkGrade(sheet, col, row);
   for (int c = SheetFirstGradeCol; c <= SheetLastGradeCol; ++c)
     PropStringGrid->SetCell(c, row, sheet.Cell(c, row));
+  UpdateCaption();
   RefreshStatus();
 }
 
@@ -323,16 +542,17 @@ void TMeritSheetForm::GridKeyDown(QKeyEvent* event) {
 }
 
 void TMeritSheetForm::OpenEvalForm(int row, QPoint point) {
-  const int quality = RowQuality(Sheet(), row);
+  const std::string code = Sheet().Cell(0, row);
+  const std::string name = Sheet().Cell(1, row);
   TGradeViewerForm form(this);
   form.SheetGrid = PropStringGrid;
   form.move(PropStringGrid->viewport()->mapToGlobal(point));
-  form.setWindowTitle(ToScreen(PropTable.GetText(0, quality)));
+  form.setWindowTitle(ToScreen(RowText(row, 0)));
   for (int grade = 1; grade <= 4; ++grade)
-    form.Memo(grade)->setPlainText(ToScreen(PropTable.GetText(grade, quality)));
+    form.Memo(grade)->setPlainText(ToScreen(RowText(row, grade)));
   if (form.exec() != QDialog::Accepted || form.ChosenGrade < 1 || form.ChosenGrade > 4) return;
   // The row is written only if it still shows the quality the viewer showed.
-  if (!IsQualityRow(row) || RowQuality(Sheet(), row) != quality) return;
+  if (!IsQualityRow(row) || Sheet().Cell(0, row) != code || Sheet().Cell(1, row) != name) return;
   const int col = form.ChosenGrade + 1;
   SetGrade(col, row);
   PropStringGrid->SetCurrentCell(col, row);
@@ -365,7 +585,7 @@ void TMeritSheetForm::SetStatus(int col, int row) {
   HintStaticText->setText(ToScreen(hint));
   ColRowNumberStaticText->setText(QStringLiteral("%1:%2").arg(g).arg(k));
   if (g > 0 && k > 0 && k < grid->RowCount() && g < 5)
-    EvMemo->setPlainText(ToScreen(PropTable.GetText(g, RowQuality(Sheet(), k))));
+    EvMemo->setPlainText(ToScreen(RowText(k, g)));
   else
     EvMemo->setPlainText(ToScreen(std::string(kMemoGroupText) + group));
 }
@@ -399,22 +619,26 @@ void TMeritSheetForm::OpenWorkerFile(const std::filesystem::path& personFile) {
   if (!personFile.empty())
     QTimer::singleShot(0, &form, [&form, personFile] { form.ReadFile(personFile); });
   form.exec();
+  UpdateCaption();
 }
 
 void TMeritSheetForm::BossBtnClick() {
   TPersonForm form(this);
   form.BossMode = true;
   form.exec();
+  UpdateCaption();
 }
 
 void TMeritSheetForm::DateBtnClick() {
   TPeriodForm form(this);
   form.exec();
+  UpdateCaption();
 }
 
 void TMeritSheetForm::BlankBtnClick() {
   // A blank or filled evaluation sheet, whatever is graded.
   if (Opener) Opener(this, false, QStringLiteral("Создать оценочный лист"));
+  UpdateCaption();  // the duties and the variants may have changed
 }
 
 void TMeritSheetForm::ReviewBtnClick() {
@@ -432,6 +656,7 @@ void TMeritSheetForm::ReviewBtnClick() {
     return;
   }
   if (Opener) Opener(this, true, QStringLiteral("Заполнить оценочный лист / отзыв"));
+  UpdateCaption();
 }
 
 void TMeritSheetForm::CloseBtnClick() { Frame()->close(); }
@@ -521,10 +746,44 @@ void OpenPersonFileCommand(QMdiArea* area, const std::filesystem::path& personFi
   if (MeritSheetForm) MeritSheetForm->OpenWorkerFile(personFile);
 }
 
+void OpenAssessmentCommand(QMdiArea* area, const std::filesystem::path& file) {
+  // Unsaved grades are asked about before anything else.
+  if (MeritSheetForm && !MeritSheetForm->CloseQuery()) return;
+  std::filesystem::path chosen = file;
+  if (chosen.empty()) {
+    const auto picked =
+        ChooseAssessmentFile(area ? area->window() : nullptr, false, AssessmentsDir);
+    if (!picked) return;
+    chosen = *picked;
+  }
+  if (MeritSheetForm) {
+    MeritSheetForm->OpenAssessmentFile(chosen);
+    return;
+  }
+  if (!area) return;
+  CreateMeritSheetCommand(area);
+  TMeritSheetForm* sheet = MeritSheetForm;
+  if (!sheet || sheet->OpenAssessmentFile(chosen)) return;
+  // Made only for the file that could not be read: gone again.
+  QWidget* frame = sheet->parentWidget();
+  delete (frame ? frame : static_cast<QWidget*>(sheet));
+}
+
+void SaveAssessmentCommand(bool saveAs) {
+  if (!MeritSheetForm) return;
+  if (saveAs)
+    MeritSheetForm->SaveAssessmentAs();
+  else
+    MeritSheetForm->SaveAssessment();
+}
+
 void RegisterMeritSheetCommands() {
   MainFormHooks().CreateMeritSheet = CreateMeritSheetCommand;
   MainFormHooks().OpenPersonFile = OpenPersonFileCommand;
   MainFormHooks().CloseMeritSheet = CloseMeritSheetCommand;
+  MainFormHooks().OpenAssessment = OpenAssessmentCommand;
+  MainFormHooks().SaveAssessment = SaveAssessmentCommand;
+  MainFormHooks().RecentAssessments = [] { return ReadRecentAssessments(FormsIniFile); };
 }
 
 }  // namespace kadrotch

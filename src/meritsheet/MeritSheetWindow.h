@@ -1,18 +1,24 @@
 // The merit sheet: the window in which one employee is graded. Its grid
 // lists the qualities assessed for the employee's job group, one row each,
 // with one grade of four per row; the grid's cells are the only store of the
-// grades. From here the employee, the superior and the period are entered, and
-// a blank form or a filled document is started through the document kind
-// dialog. At most one exists, a child of the main window's frame.
+// grades, beside the texts of rows opened from a file whose quality the table
+// no longer holds. From here the employee, the superior and the period are
+// entered, a blank form or a filled document is started through the document
+// kind dialog, and the whole assessment is saved to and opened from an
+// assessment file. At most one exists, a child of the main window's frame.
 #pragma once
 
 #include <QString>
 #include <QWidget>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "meritsheet/Assessment.h"
+#include "shell/FileUtil.h"
+#include "shell/MainWindow.h"
 #include "table/StringMatrix.h"
 #include "tablewin/GridGeometry.h"
 
@@ -35,11 +41,18 @@ using TDocumentKindOpener =
     std::function<void(QWidget* sheet, bool review, const QString& caption)>;
 TDocumentKindOpener SetDocumentKindOpener(TDocumentKindOpener opener);
 
+// The assessment file dialog: save true for "Сохранить как" (proposed is the
+// name offered), false for opening. Nothing when cancelled. Tests replace it;
+// returns the previous chooser.
+using TAssessmentFileChooser = std::function<std::optional<std::filesystem::path>(
+    QWidget* parent, bool save, const std::filesystem::path& proposed)>;
+TAssessmentFileChooser SetAssessmentFileChooser(TAssessmentFileChooser chooser);
+
 // Vertical position (grid pixels) of the last press on the grid, or of the
 // current cell when Space stands in for a double click.
 extern int SheetClickY;
 
-class TMeritSheetForm : public QWidget {
+class TMeritSheetForm : public QWidget, public TCloseQuery {
   Q_OBJECT
 
  public:
@@ -47,8 +60,31 @@ class TMeritSheetForm : public QWidget {
   // Writes the placement.
   ~TMeritSheetForm() override;
 
-  // Rebuilds the grid for WorkerIdent's job group with no grade chosen.
+  // Rebuilds the grid for WorkerIdent's job group from the table. For the
+  // same group of the same table file every grade of a quality still on the
+  // sheet stays; another group or another table file starts without grades
+  // (whoever changes them asks MayClearGrades first). The group is followed
+  // by its name when the table's groups move or another table is read.
   Q_INVOKABLE void FillSheet();
+  // Before a change that starts the sheet without grades: asks when grades
+  // would be lost. True when the change may go on.
+  Q_INVOKABLE bool MayClearGrades();
+
+  // The assessment as it stands: the run's people, dates and choices, the
+  // job group, every row with its descriptions for both sexes.
+  TAssessment Assessment() const;
+  // Changed since saved or opened; a sheet never saved: graded.
+  bool Unsaved() const;
+  // The assessment file, empty until the sheet is saved or opened.
+  const std::filesystem::path& FileName() const { return fileName_; }
+  // Opens an assessment file in place of the sheet, asking first about
+  // unsaved grades. True when opened.
+  bool OpenAssessmentFile(const std::filesystem::path& file);
+  // To the sheet's file, or as a new file when it has none. True when saved.
+  bool SaveAssessment();
+  bool SaveAssessmentAs();
+  // Asks about unsaved grades: true when the sheet may go (saved or not).
+  bool CloseQuery() override;
   // The chosen grade descriptions in sheet order, each followed by a blank,
   // in the wording of the employee's sex (Windows-1251).
   std::string GradeDescriptions() const;
@@ -84,11 +120,18 @@ class TMeritSheetForm : public QWidget {
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  void UpdateCaption();
+  bool SaveTo(const std::filesystem::path& file);
+  void ShowSheet(const TStringMatrix& sheet);
+  void NoteBuilt();
   QWidget* Frame();
   void SetGridHint(bool on);
   bool IsQualityRow(int row) const;
+  // A text of the row (0 name, 1..4 grades) in the table's wording.
+  std::string RowText(int row, int col) const;
   void SetGrade(int col, int row);
   void GridMouseDown(Qt::MouseButton button, QPoint point);
   void GridKeyDown(QKeyEvent* event);
@@ -113,6 +156,19 @@ class TMeritSheetForm : public QWidget {
   int frameState_ = 0;
   QRect frameBounds_;   // last geometry of the frame
   QRect normalBounds_;  // its geometry in the normal state
+
+  std::vector<TGradedQuality> frozen_;  // rows the table does not hold, in sheet order
+  // What the sheet was last built from, to follow the table's changes.
+  bool built_ = false;
+  std::filesystem::path builtTable_;
+  std::vector<std::string> builtNames_;
+  int builtGroup_ = 0;
+  std::string builtGroupName_;
+  int builtGroupCount_ = 0;
+  // The assessment file and what it holds as last saved or opened.
+  std::filesystem::path fileName_;
+  std::optional<TFileStamp> fileStamp_;
+  std::optional<TAssessment> saved_;
 };
 
 // The one merit sheet, or nullptr.
@@ -125,6 +181,11 @@ void CloseMeritSheetCommand();
 // A new sheet with its employee's dialog showing the person file; nothing
 // when a sheet is open already.
 void OpenPersonFileCommand(QMdiArea* area, const std::filesystem::path& personFile);
+
+// "&Файл": opening (file empty: the open dialog) creates the sheet when
+// there is none; saving acts on the sheet there is.
+void OpenAssessmentCommand(QMdiArea* area, const std::filesystem::path& file);
+void SaveAssessmentCommand(bool saveAs);
 // Hands both commands to the main window.
 void RegisterMeritSheetCommands();
 

@@ -24,15 +24,37 @@ TGradedQuality TableQuality(const TQualitiesTable& table, int quality) {
   return q;
 }
 
+// Between an assessment and its particulars: the same fields by the same names.
+template <typename From, typename To>
+void CopyParticulars(const From& from, To& to) {
+  to.Worker = from.Worker;
+  to.Boss = from.Boss;
+  to.PeriodStart = from.PeriodStart;
+  to.PeriodEnd = from.PeriodEnd;
+  to.CurrentDate = from.CurrentDate;
+  to.Duties = from.Duties;
+  to.Recommendations = from.Recommendations;
+  to.Participation = from.Participation;
+}
+
+}  // namespace
+
+namespace {
+
+// A row naming a quality of the table; the others take their texts from frozen.
+bool TableRow(const TStringMatrix& sheet, int row, const TQualitiesTable& table) {
+  const int quality = RowQuality(sheet, row);
+  return quality >= 0 && quality < table.QualityCount();
+}
+
 }  // namespace
 
 TGradedQuality SheetRowQuality(const TStringMatrix& sheet, int row, const TQualitiesTable& table,
                                const std::vector<TGradedQuality>& frozen,
                                std::size_t& frozenIndex) {
   TGradedQuality q;
-  const int quality = RowQuality(sheet, row);
-  if (quality >= 0 && quality < table.QualityCount())
-    q = TableQuality(table, quality);
+  if (TableRow(sheet, row, table))
+    q = TableQuality(table, RowQuality(sheet, row));
   else if (frozenIndex < frozen.size())
     q = frozen[frozenIndex++];
   else
@@ -41,18 +63,24 @@ TGradedQuality SheetRowQuality(const TStringMatrix& sheet, int row, const TQuali
   return q;
 }
 
+std::string SheetRowText(const TStringMatrix& sheet, int row, int col, const TQualitiesTable& table,
+                         const std::vector<TGradedQuality>& frozen) {
+  if (row < 1 || row >= sheet.RowCount() || col < 0 || col > 4) return {};
+  std::size_t frozenIndex = 0;
+  for (int r = 1; r < row; ++r)
+    if (!TableRow(sheet, r, table)) ++frozenIndex;
+  const TGradedQuality q = SheetRowQuality(sheet, row, table, frozen, frozenIndex);
+  // A table row's name in the wording the table shows.
+  if (col == 0)
+    return TableRow(sheet, row, table) ? table.GetText(0, RowQuality(sheet, row)) : q.Name;
+  return (table.Feminine ? q.WomenTexts : q.MenTexts)[std::size_t(col - 1)];
+}
+
 TAssessment SheetAssessment(const TStringMatrix& sheet, const TQualitiesTable& table, int jobGroup,
                             const TSheetParticulars& particulars,
                             const std::vector<TGradedQuality>& frozen) {
   TAssessment a;
-  a.Worker = particulars.Worker;
-  a.Boss = particulars.Boss;
-  a.PeriodStart = particulars.PeriodStart;
-  a.PeriodEnd = particulars.PeriodEnd;
-  a.CurrentDate = particulars.CurrentDate;
-  a.Duties = particulars.Duties;
-  a.Recommendations = particulars.Recommendations;
-  a.Participation = particulars.Participation;
+  CopyParticulars(particulars, a);
   a.JobGroup = jobGroup;
   a.JobGroupName = table.GroupName(jobGroup);
   const std::string title = table.TableTitle();
@@ -65,14 +93,7 @@ TAssessment SheetAssessment(const TStringMatrix& sheet, const TQualitiesTable& t
 
 TSheetParticulars AssessmentParticulars(const TAssessment& a) {
   TSheetParticulars p;
-  p.Worker = a.Worker;
-  p.Boss = a.Boss;
-  p.PeriodStart = a.PeriodStart;
-  p.PeriodEnd = a.PeriodEnd;
-  p.CurrentDate = a.CurrentDate;
-  p.Duties = a.Duties;
-  p.Recommendations = a.Recommendations;
-  p.Participation = a.Participation;
+  CopyParticulars(a, p);
   return p;
 }
 
@@ -110,8 +131,17 @@ TOpenedSheet OpenAssessment(const TAssessment& a, const TQualitiesTable& table) 
 
 std::string MissingQualitiesText(const std::vector<TGradedQuality>& frozen) {
   if (frozen.empty()) return {};
-  std::string text("Этих качеств больше нет в таблице, их описания взяты из файла оценки:"_cp);
-  for (const TGradedQuality& q : frozen) text += "\n" + q.Name;
+  // The box shows two lines: a long list ends with the number left out.
+  constexpr std::size_t kRoom = 120;
+  std::string text("Этих качеств больше нет в таблице, их описания взяты из файла: "_cp);
+  for (std::size_t i = 0; i < frozen.size(); ++i) {
+    std::string name = std::string("«"_cp) + frozen[i].Name + std::string("»"_cp);
+    if (i > 0 && text.size() + name.size() > kRoom) {
+      text += std::string(" и ещё "_cp) + std::to_string(frozen.size() - i);
+      break;
+    }
+    text += (i > 0 ? ", " : "") + name;
+  }
   return text;
 }
 

@@ -35,6 +35,12 @@ struct TSheetParticulars {
 TGradedQuality SheetRowQuality(const TStringMatrix& sheet, int row, const TQualitiesTable& table,
                                const std::vector<TGradedQuality>& frozen, std::size_t& frozenIndex);
 
+// A text of one row as the table shows it (its Feminine wording): col 0 the
+// quality's name, 1..4 the descriptions of the grades; from the frozen texts
+// for a row without table number. Empty outside the sheet.
+std::string SheetRowText(const TStringMatrix& sheet, int row, int col, const TQualitiesTable& table,
+                         const std::vector<TGradedQuality>& frozen);
+
 // The whole assessment of the sheet: particulars, the job group with its head
 // and the table's name (empty for the main table), and every row of the sheet
 // with its descriptions for both sexes.
@@ -60,7 +66,7 @@ struct TOpenedSheet {
 TOpenedSheet OpenAssessment(const TAssessment& a, const TQualitiesTable& table);
 
 // The one message after opening: which qualities no longer exist in the
-// table; empty when none.
+// table, as many as the message box shows; empty when none.
 std::string MissingQualitiesText(const std::vector<TGradedQuality>& frozen);
 
 }  // namespace kadrotch

@@ -457,8 +457,16 @@ void TPersonForm::ReadFile(const std::filesystem::path& file) {
 void TPersonForm::OkBtnClick() {
   if (FieldsIncomplete()) return;
   QWidget* sheet = FindMeritSheet(this);
+  const TIdentFile ident = IdentFromEntry(Entry());
+  // Another job group starts the sheet without grades: the sheet asks first.
+  if (!BossMode && sheet && ident.JobGroup != WorkerIdent.JobGroup) {
+    bool may = true;
+    QMetaObject::invokeMethod(sheet, "MayClearGrades", Qt::DirectConnection,
+                              Q_RETURN_ARG(bool, may));
+    if (!may) return;
+  }
   if (BossMode) EnableSheetButton(sheet, "DateBtn");
-  (BossMode ? BossIdent : WorkerIdent) = IdentFromEntry(Entry());
+  (BossMode ? BossIdent : WorkerIdent) = ident;
   if (sheet) {
     QMetaObject::invokeMethod(sheet, "FillSheet", Qt::DirectConnection);
     EnableSheetButton(sheet, "BossBtn");

@@ -114,6 +114,9 @@ void TDocumentKindForm::Compile(const std::string& prefix, bool marks) {
   const std::string name = prefix + VariantSuffix(RecVariant, UchVariant);
   if (Compiler)
     Compiler(name, marks, sheet_);
+  else if (Assessment)
+    CompileReport(name, marks, {PatternsDir, ReportFile, EditorIniFile, ArchiveDir}, Assessment(),
+                  &LastDocument);
   else
     CompileReport(name, marks, sheet_);
   accept();
@@ -136,6 +139,7 @@ void OpenDocumentKindDialog(QWidget* sheet, bool review, const QString& caption)
   auto* meritSheet = qobject_cast<TMeritSheetForm*>(sheet);
   if (!meritSheet) return;
   TDocumentKindForm form(meritSheet->Sheet(), sheet);
+  form.Assessment = [meritSheet] { return meritSheet->Assessment(); };
   form.setWindowTitle(caption);
   form.EvRadioGroup->setEnabled(review);
   form.ReviewBtn->setEnabled(review);

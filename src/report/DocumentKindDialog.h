@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "meritsheet/Assessment.h"
 #include "table/StringMatrix.h"
 
 class QCheckBox;
@@ -47,6 +48,10 @@ class TDocumentKindForm : public QDialog {
   QPushButton* ReviewBtn;
   QPushButton* CloseBtn;
   QPushButton* HelpBtn;
+
+  // The whole assessment behind the dialog, frozen rows included; when unset
+  // the document is compiled from the grade grid alone.
+  std::function<TAssessment()> Assessment;
 
  protected:
   void showEvent(QShowEvent* event) override;

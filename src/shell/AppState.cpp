@@ -27,6 +27,7 @@ fs::path UserDocsDir;
 fs::path BossesDir;
 fs::path WorkersDir;
 fs::path ReportsDir;
+fs::path AssessmentsDir;
 fs::path ArchiveDir;
 
 fs::path FormsIniFile;
@@ -67,6 +68,7 @@ void SetPaths(const fs::path& initDir, const fs::path& helpDir, const fs::path& 
   TablesDir = DataDir / "TABLES";
   ReportsDir = DataDir / "REPORTS";
   ArchiveDir = DataDir / "ARCHIVE";
+  AssessmentsDir = DataDir / "ASSESSMENTS";
   InPlaceBackupFolder = DataDir;
   FormsIniFile = InitDir / "forms.ini";
   EditorIniFile = InitDir / "editor.ini";
@@ -182,17 +184,17 @@ bool CreateFolderTree() {
   // Already told at start (the user's data folder): no second message.
   if (FolderCreateFailed) return false;
   // Every folder is tried, so that each failing one gets its own message.
-  for (const fs::path* folder : {&DataDir, &InitDir, &TablesDir, &PatternsDir, &UserDocsDir,
-                                 &BossesDir, &WorkersDir, &ReportsDir, &ArchiveDir})
+  for (const fs::path* folder :
+       {&DataDir, &InitDir, &TablesDir, &PatternsDir, &UserDocsDir, &BossesDir, &WorkersDir,
+        &ReportsDir, &ArchiveDir, &AssessmentsDir})
     CreateFolder(*folder);
   return !FolderCreateFailed;
 }
 
 void RemoveLeftoverSaves() {
   std::string cutOff;
-  for (const fs::path* folder :
-       {&DataDir, &InitDir, &TablesDir, &UserDocsDir, &BossesDir, &WorkersDir, &ReportsDir,
-        &ArchiveDir})
+  for (const fs::path* folder : {&DataDir, &InitDir, &TablesDir, &UserDocsDir, &BossesDir,
+                                 &WorkersDir, &ReportsDir, &ArchiveDir, &AssessmentsDir})
     for (const fs::path& file : RemoveLeftoverTempFiles(*folder))
       cutOff += (cutOff.empty() ? "" : ", ") + PathText(file);
   if (!cutOff.empty())

@@ -45,6 +45,7 @@ extern std::filesystem::path BossesDir;    // DATA/BOSSES
 extern std::filesystem::path WorkersDir;   // DATA/WORKERS
 extern std::filesystem::path ReportsDir;   // DATA/REPORTS
 extern std::filesystem::path ArchiveDir;   // DATA/ARCHIVE: every compiled document
+extern std::filesystem::path AssessmentsDir;  // DATA/ASSESSMENTS: the merit sheets saved
 
 // Files.
 extern std::filesystem::path FormsIniFile;   // INIT/forms.ini: window placement
@@ -92,8 +93,8 @@ void InitApplicationState(const TAppRoots& roots);
 bool CreateFolder(const std::filesystem::path& path);
 
 // Creates the folder tree in its order (DATA, INIT, TABLES, PATTERNS/KADROTCH,
-// PATTERNS/USERDOCS, BOSSES, WORKERS, REPORTS, ARCHIVE), trying every folder also after
-// a failure. Returns false when some folder could not be created, or one
+// PATTERNS/USERDOCS, BOSSES, WORKERS, REPORTS, ARCHIVE, ASSESSMENTS), trying every folder also
+// after a failure. Returns false when some folder could not be created, or one
 // already failed at start (nothing is tried then); the caller then ends the
 // application.
 bool CreateFolderTree();

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -157,7 +159,30 @@ void TMainForm::BuildMenu() {
   };
 
   FileMMenu = top("FileMMenu", QStringLiteral("&Файл"));
+  OpenAssessmentMMenu = item(FileMMenu, "OpenAssessmentMMenu", QStringLiteral("&Открыть оценку..."),
+                             &TMainForm::OpenAssessmentMMenuClick);
+  OpenAssessmentMMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  SaveAssessmentMMenu = item(FileMMenu, "SaveAssessmentMMenu", QStringLiteral("&Сохранить оценку"),
+                             &TMainForm::SaveAssessmentMMenuClick);
+  SaveAssessmentMMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  SaveAssessmentAsMMenu =
+      item(FileMMenu, "SaveAssessmentAsMMenu", QStringLiteral("Сохранить оценку &как..."),
+           &TMainForm::SaveAssessmentAsMMenuClick);
+  FileMMenu->addSeparator();
+  for (int i = 0; i < 5; ++i) {
+    const QByteArray name = "RecentAssessmentMMenu" + QByteArray::number(i + 1);
+    QAction* recent = item(FileMMenu, name.constData(), QString());
+    recent->setVisible(false);
+    RecentAssessmentMMenu[i] = recent;
+  }
+  FileMMenu->addSeparator();
   ExitMMenu = item(FileMMenu, "ExitMMenu", QStringLiteral("В&ыход"), &TMainForm::ExitMMenuClick);
+  connect(FileMMenu, &QMenu::aboutToShow, this, &TMainForm::FileMMenuClick);
+  // Ctrl+S works whenever the menu is closed: the command itself finds the sheet.
+  connect(FileMMenu, &QMenu::aboutToHide, this, [this] {
+    SaveAssessmentMMenu->setEnabled(bool(MainFormHooks().SaveAssessment));
+    SaveAssessmentAsMMenu->setEnabled(bool(MainFormHooks().SaveAssessment));
+  });
 
   CathegoryMMenu = top("CathegoryMMenu", QStringLiteral("&Категории персонала"));
   MainTableOpenMMenu =
@@ -276,6 +301,9 @@ void TMainForm::BuildMenu() {
   MainTableOpenMMenu->setEnabled(bool(MainFormHooks().MainTableOpen));
   ReadTableMMenu->setEnabled(bool(MainFormHooks().ReadTable));
   EditEditorsMMenu->setEnabled(bool(MainFormHooks().EditEditors));
+  OpenAssessmentMMenu->setEnabled(bool(MainFormHooks().OpenAssessment));
+  SaveAssessmentMMenu->setEnabled(bool(MainFormHooks().SaveAssessment));
+  SaveAssessmentAsMMenu->setEnabled(bool(MainFormHooks().SaveAssessment));
 }
 
 // ---- children -------------------------------------------------------------
@@ -294,6 +322,30 @@ QWidget* TMainForm::ChildForm(const QString& name) const {
 }
 
 // ---- menus as they open ---------------------------------------------------
+
+void TMainForm::FileMMenuClick() {
+  const TMainFormHooks& hooks = MainFormHooks();
+  const bool sheet = ChildFormCreated(kMeritSheetForm);
+  OpenAssessmentMMenu->setEnabled(bool(hooks.OpenAssessment));
+  SaveAssessmentMMenu->setEnabled(sheet && bool(hooks.SaveAssessment));
+  SaveAssessmentAsMMenu->setEnabled(sheet && bool(hooks.SaveAssessment));
+  std::vector<std::filesystem::path> recent;
+  if (hooks.RecentAssessments && hooks.OpenAssessment) recent = hooks.RecentAssessments();
+  for (int i = 0; i < 5; ++i) {
+    QAction* action = RecentAssessmentMMenu[i];
+    action->disconnect(this);
+    const bool used = i < int(recent.size());
+    action->setVisible(used);
+    if (!used) continue;
+    const std::filesystem::path file = recent[std::size_t(i)];
+    action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(
+        QFile::decodeName(file.filename().c_str()).replace('&', QStringLiteral("&&"))));
+    action->setToolTip(QFile::decodeName(file.c_str()));
+    connect(action, &QAction::triggered, this, [this, file] {
+      if (MainFormHooks().OpenAssessment) MainFormHooks().OpenAssessment(MdiArea, file);
+    });
+  }
+}
 
 void TMainForm::CathegoryMMenuClick() {
   const bool table = ChildFormCreated(kTableForm);
@@ -325,6 +377,20 @@ void TMainForm::WindowMMenuClick() {
 // ---- commands -------------------------------------------------------------
 
 void TMainForm::ExitMMenuClick() { close(); }
+
+void TMainForm::OpenAssessmentMMenuClick() {
+  if (MainFormHooks().OpenAssessment) MainFormHooks().OpenAssessment(MdiArea, {});
+}
+
+void TMainForm::SaveAssessmentMMenuClick() {
+  if (MainFormHooks().SaveAssessment && ChildFormCreated(kMeritSheetForm))
+    MainFormHooks().SaveAssessment(false);
+}
+
+void TMainForm::SaveAssessmentAsMMenuClick() {
+  if (MainFormHooks().SaveAssessment && ChildFormCreated(kMeritSheetForm))
+    MainFormHooks().SaveAssessment(true);
+}
 
 void TMainForm::MainTableOpenMMenuClick() {
   if (MainFormHooks().MainTableOpen) MainFormHooks().MainTableOpen(MdiArea);
@@ -456,8 +522,7 @@ void TMainForm::OpenFileFromCommandLine(const std::filesystem::path& file) {
       if (hooks.OpenPersonFile) hooks.OpenPersonFile(MdiArea, file);
       return;
     case TFileKind::Assessment:
-      ShowError(std::string("Открытие файлов оценки пока не поддерживается: "_cp) + PathText(file),
-                48);
+      if (hooks.OpenAssessment) hooks.OpenAssessment(MdiArea, file);
       return;
     case TFileKind::Unknown:
       break;

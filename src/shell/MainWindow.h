@@ -7,6 +7,7 @@
 #include <QRect>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QMdiArea;
@@ -35,6 +36,12 @@ struct TMainFormHooks {
   std::function<void(QMdiArea* frame)> CreateMeritSheet;
   // "&Закрыть" of the merit sheet: presses the sheet's own close button.
   std::function<void()> CloseMeritSheet;
+  // "&Файл": open an assessment file (empty: through the open dialog), save
+  // the merit sheet's assessment (saveAs: under a new name), and the last
+  // files opened or saved, newest first.
+  std::function<void(QMdiArea* frame, const std::filesystem::path& file)> OpenAssessment;
+  std::function<void(bool saveAs)> SaveAssessment;
+  std::function<std::vector<std::filesystem::path>()> RecentAssessments;
   // "&Связи": the editor settings dialog, modal over parent.
   std::function<void(QWidget* parent)> EditEditors;
 };
@@ -73,11 +80,15 @@ class TMainForm : public QMainWindow {
   void OpenFileFromCommandLine(const std::filesystem::path& file);
 
   // Prepare a menu as it opens.
+  void FileMMenuClick();
   void CathegoryMMenuClick();
   void MeritSheetMMenuClick();
   void WindowMMenuClick();
 
   void ExitMMenuClick();
+  void OpenAssessmentMMenuClick();
+  void SaveAssessmentMMenuClick();
+  void SaveAssessmentAsMMenuClick();
   void MainTableOpenMMenuClick();
   void ReadTableMMenuClick();
   void SaveAsMMenuClick();
@@ -95,6 +106,10 @@ class TMainForm : public QMainWindow {
 
   QMdiArea* MdiArea;
   QMenu* FileMMenu;
+  QAction* OpenAssessmentMMenu;
+  QAction* SaveAssessmentMMenu;
+  QAction* SaveAssessmentAsMMenu;
+  QAction* RecentAssessmentMMenu[5];  // "&1 <file>" .. "&5 <file>", hidden when unused
   QAction* ExitMMenu;
   QMenu* CathegoryMMenu;
   QAction* MainTableOpenMMenu;

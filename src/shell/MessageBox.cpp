@@ -18,6 +18,10 @@ namespace {
 
 constexpr int kClientWidth = 377;
 constexpr int kClientHeight = 92;
+// Four buttons, one of them long, need more room than the other boxes.
+constexpr int kSaveQuestionWidth = 457;
+constexpr int kLabelMargin = 16;
+constexpr int kButtonGap = 10;
 
 QPushButton* BoxButton(QWidget* parent, const char* name, const QString& caption,
                        const QString& hint, int left) {
@@ -51,6 +55,11 @@ TMessageBoxForm::TMessageBoxForm(QWidget* parent) : QDialog(parent) {
   HelpBtn =
       BoxButton(this, "HelpBtn", QStringLiteral("&Справка"), QStringLiteral("Подробности"), 232);
   HelpBtn->hide();
+  DiscardBtn = BoxButton(this, "DiscardBtn", QStringLiteral("&Не сохранять"),
+                         QStringLiteral("Закрыть без сохранения"), 136);
+  DiscardBtn->resize(95, DiscardBtn->height());
+  DiscardBtn->hide();
+  DiscardBtn->setAutoDefault(false);
   OkBtn->setDefault(true);
   OkBtn->setAutoDefault(true);
   CancelBtn->setAutoDefault(false);
@@ -59,16 +68,42 @@ TMessageBoxForm::TMessageBoxForm(QWidget* parent) : QDialog(parent) {
   connect(OkBtn, &QPushButton::clicked, this, [this] { done(ResultOk); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { done(ResultCancel); });
   connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
-  for (QPushButton* button : {OkBtn, CancelBtn, HelpBtn}) button->installEventFilter(this);
+  connect(DiscardBtn, &QPushButton::clicked, this, [this] { done(ResultDiscard); });
+  for (QPushButton* button : {OkBtn, CancelBtn, HelpBtn, DiscardBtn})
+    button->installEventFilter(this);
+}
+
+void TMessageBoxForm::Prepare(TBoxKind kind, const std::string& text, int helpContext,
+                              bool saveQuestion) {
+  setWindowTitle(kind == TBoxKind::Error ? QStringLiteral("Ошибка!") : QStringLiteral("Внимание!"));
+  const int width = saveQuestion ? kSaveQuestionWidth : kClientWidth;
+  setFixedSize(width, kClientHeight);
+  Label1->resize(width - 2 * kLabelMargin, Label1->height());
+  Label1->setText(ToScreen(text));
+  BoxHelpContext = helpContext;
+  OkBtn->setText(saveQuestion ? QStringLiteral("&Сохранить") : QStringLiteral("&Да"));
+  OkBtn->setToolTip(saveQuestion ? QStringLiteral("Сохранить и продолжить")
+                                 : QStringLiteral("Согласен"));
+  CancelBtn->setText(saveQuestion ? QStringLiteral("&Отмена") : QStringLiteral("&Нет"));
+  CancelBtn->setToolTip(saveQuestion ? QStringLiteral("Ничего не делать")
+                                     : QStringLiteral("Не согласен"));
+  CancelBtn->setVisible(kind == TBoxKind::Question || saveQuestion);
+  DiscardBtn->setVisible(saveQuestion);
+  HelpBtn->setVisible(true);
 }
 
 bool TMessageBoxForm::Present(TBoxKind kind, const std::string& text, int helpContext) {
-  setWindowTitle(kind == TBoxKind::Error ? QStringLiteral("Ошибка!") : QStringLiteral("Внимание!"));
-  Label1->setText(ToScreen(text));
-  BoxHelpContext = helpContext;
-  CancelBtn->setVisible(kind == TBoxKind::Question);
-  HelpBtn->setVisible(true);
+  Prepare(kind, text, helpContext, false);
   return exec() == ResultOk;
+}
+
+TSaveAnswer TMessageBoxForm::PresentSaveQuestion(const std::string& text, int helpContext) {
+  Prepare(TBoxKind::Question, text, helpContext, true);
+  const int result = exec();
+  Prepare(TBoxKind::Question, "", 0, false);  // the next box is an ordinary one
+  return result == ResultOk        ? TSaveAnswer::Save
+         : result == ResultDiscard ? TSaveAnswer::Discard
+                                   : TSaveAnswer::Cancel;
 }
 
 void TMessageBoxForm::ArrangeButtons() {
@@ -76,7 +111,16 @@ void TMessageBoxForm::ArrangeButtons() {
   for (QPushButton* button : {OkBtn, CancelBtn, HelpBtn})
     if (!button->isHidden()) ++visible;
   const int half = width() / 2;
-  if (visible == 1) {
+  if (!DiscardBtn->isHidden()) {
+    // The three-button question: all four side by side, centred.
+    const int total = OkBtn->width() + DiscardBtn->width() + CancelBtn->width() + HelpBtn->width() +
+                      3 * kButtonGap;
+    int left = (width() - total) / 2;
+    for (QPushButton* button : {OkBtn, DiscardBtn, CancelBtn, HelpBtn}) {
+      button->move(left, button->y());
+      left += button->width() + kButtonGap;
+    }
+  } else if (visible == 1) {
     OkBtn->move(half - OkBtn->width() / 2, OkBtn->y());
   } else if (visible == 2) {
     OkBtn->move(half - OkBtn->width() - 5, OkBtn->y());

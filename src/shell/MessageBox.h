@@ -1,5 +1,7 @@
 // The system's own message box: one hidden instance reused for every warning,
-// error and question, installed as the presenter of the message seam.
+// error and question, installed as the presenter of the message seam. The
+// question before unsaved work would go is the same box, wider, with
+// "&Сохранить", "&Не сохранять" and "&Отмена".
 #pragma once
 
 #include <QDialog>
@@ -20,12 +22,15 @@ class TMessageBoxForm : public QDialog, public TMessagePresenter {
   // Modal results of the box.
   static constexpr int ResultOk = 1;
   static constexpr int ResultCancel = 2;
+  static constexpr int ResultDiscard = 7;
 
   explicit TMessageBoxForm(QWidget* parent = nullptr);
 
   // Sets caption, text, help context and buttons, runs the box modally;
   // true when it was closed with "&Да" or Enter.
   bool Present(TBoxKind kind, const std::string& text, int helpContext) override;
+  // The same for the three-button question; Escape and the close box cancel.
+  TSaveAnswer PresentSaveQuestion(const std::string& text, int helpContext) override;
 
   // Places the visible buttons around the middle of the client area and
   // gives "&Да" the focus; runs each time the box is shown.
@@ -37,6 +42,7 @@ class TMessageBoxForm : public QDialog, public TMessagePresenter {
   QPushButton* OkBtn;
   QPushButton* CancelBtn;
   QPushButton* HelpBtn;
+  QPushButton* DiscardBtn;  // only in the three-button question
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -49,6 +55,8 @@ class TMessageBoxForm : public QDialog, public TMessagePresenter {
   bool FormKeyDown(int key);
   void HelpBtnClick();
   void CentreOnScreen();
+  // Caption, text, help context and the width of the variant.
+  void Prepare(TBoxKind kind, const std::string& text, int helpContext, bool saveQuestion);
 };
 
 // Shows the INI write error in the platform's message box, captioned as the

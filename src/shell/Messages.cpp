@@ -18,6 +18,10 @@ bool Present(TBoxKind kind, const std::string& text, int helpContext) {
 
 }  // namespace
 
+TSaveAnswer TMessagePresenter::PresentSaveQuestion(const std::string&, int) {
+  return TSaveAnswer::Cancel;
+}
+
 TMessagePresenter* SetMessagePresenter(TMessagePresenter* presenter) {
   TMessagePresenter* previous = gPresenter;
   gPresenter = presenter;
@@ -34,6 +38,12 @@ void ShowError(const std::string& text, int helpContext) {
 
 bool AskQuestion(const std::string& text, int helpContext) {
   return Present(TBoxKind::Question, text, helpContext);
+}
+
+TSaveAnswer AskSaveQuestion(const std::string& text, int helpContext) {
+  if (gPresenter) return gPresenter->PresentSaveQuestion(text, helpContext);
+  std::fprintf(stderr, "kadrotch [%d]: %s\n", helpContext, text.c_str());
+  return TSaveAnswer::Cancel;
 }
 
 void ShowWarningIf(const std::string& text, int helpContext, bool show) {

@@ -36,9 +36,10 @@ namespace {
 
 constexpr const char* kFormName = "PersonalsTableForm";
 const std::string& ModifiedQuestion() {
-  static const std::string text("Таблица была изменена. Продолжать?"_cp);
+  static const std::string text("Таблица была изменена. Сохранить изменения?"_cp);
   return text;
 }
+constexpr int kModifiedContext = 14;
 
 std::optional<std::filesystem::path> RealTableFileChooser(QWidget* parent, TTableFileDialog kind) {
   QFileDialog dialog(parent);
@@ -278,15 +279,62 @@ void TQualitiesTableForm::showEvent(QShowEvent* event) {
   Refresh();
 }
 
+bool TQualitiesTableForm::ResolveModified(bool revertOnDiscard) {
+  if (!PropTable.Modified()) return true;
+  switch (AskSaveQuestion(ModifiedQuestion(), kModifiedContext)) {
+    case TSaveAnswer::Save:
+      return SaveTable();
+    case TSaveAnswer::Discard:
+      // The edits really go: the table is read back from its file.
+      if (revertOnDiscard)
+        PropTable.LoadFromFile(PropTable.FileName().empty() ? MainTableFile : PropTable.FileName());
+      return true;
+    case TSaveAnswer::Cancel:
+      break;
+  }
+  return false;
+}
+
+bool TQualitiesTableForm::SaveTable() {
+  if (PropTable.FileName().empty()) {
+    SaveTableAsPMenuClick();
+  } else {
+    PropTable.SaveToFile(PropTable.FileName());
+    UpdateCaption();
+  }
+  // Not saved (cancelled, declined or failed): nothing may go.
+  return !PropTable.Modified();
+}
+
+bool TQualitiesTableForm::MayReadTable(const std::filesystem::path& file) {
+  // The same file read again keeps the sheet's grades.
+  if (file == PropTable.FileName()) return true;
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (!sub || !sub->mdiArea()) return true;
+  for (QMdiSubWindow* other : sub->mdiArea()->subWindowList()) {
+    if (!other->widget() || other->widget()->objectName() != "MeritSheetForm") continue;
+    bool may = true;
+    QMetaObject::invokeMethod(other->widget(), "MayClearGrades", Qt::DirectConnection,
+                              Q_RETURN_ARG(bool, may));
+    return may;
+  }
+  return true;
+}
+
+void TQualitiesTableForm::ReadTableFile(const std::filesystem::path& file) {
+  if (MayReadTable(file)) PropTable.ReadTable(file);
+}
+
 bool TQualitiesTableForm::CloseQuery() {
-  if (PropTable.Modified() && !AskQuestion(ModifiedQuestion(), 14)) return false;
+  // The run ends: a table not saved needs no reading back.
+  if (!ResolveModified(false)) return false;
   // The run ends without closing this window: its placement is kept now.
   SavePlacement();
   return true;
 }
 
 void TQualitiesTableForm::closeEvent(QCloseEvent* event) {
-  if (PropTable.Modified() && !AskQuestion(ModifiedQuestion(), 14)) {
+  if (!ResolveModified(true)) {
     event->ignore();
     return;
   }
@@ -574,16 +622,16 @@ std::optional<std::filesystem::path> TQualitiesTableForm::ChooseTableToOpen() {
 }
 
 void TQualitiesTableForm::ReadTablePMenuClick() {
-  if (PropTable.Modified() && !AskQuestion(ModifiedQuestion(), 14)) return;
-  if (const auto file = ChooseTableToOpen()) PropTable.ReadTable(*file);
+  if (!ResolveModified(false)) return;
+  if (const auto file = ChooseTableToOpen()) ReadTableFile(*file);
 }
 
 void TQualitiesTableForm::ReadTableDefPMenuClick() {
   // A table without a file is asked about too once the user has changed it:
   // only the untouched start-up fallback is replaced without a question.
   const bool worthKeeping = !PropTable.TableTitle().empty() || !IsUntouchedFallback(PropTable);
-  if (PropTable.Modified() && worthKeeping && !AskQuestion(ModifiedQuestion(), 14)) return;
-  PropTable.ReadTable(MainTableFile);
+  if (worthKeeping && !ResolveModified(false)) return;
+  ReadTableFile(MainTableFile);
 }
 
 void TQualitiesTableForm::SaveTableAsPMenuClick() {
@@ -648,8 +696,8 @@ void MainTableOpenCommand(QMdiArea* area) {
 
 void ReadTableCommand(QMdiArea* area) {
   if (TQualitiesTableForm* form = PersonalsTableForm) {
-    if (PropTable.Modified() && !AskQuestion(ModifiedQuestion(), 14)) return;
-    if (const auto file = form->ChooseTableToOpen()) PropTable.ReadTable(*file);
+    if (!form->ResolveModified(false)) return;
+    if (const auto file = form->ChooseTableToOpen()) form->ReadTableFile(*file);
     RestoreIfMinimized(form);
     return;
   }
@@ -662,7 +710,7 @@ void ReadTableCommand(QMdiArea* area) {
     delete (frame ? frame : static_cast<QWidget*>(form));
     return;
   }
-  PropTable.ReadTable(*file);
+  form->ReadTableFile(*file);
   RestoreIfMinimized(form);
 }
 

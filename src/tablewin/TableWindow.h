@@ -65,6 +65,14 @@ class TQualitiesTableForm : public QWidget, public TCloseQuery {
   void ToggleFlag(int col, int row);
   // Asked by the main window before the run ends: the unsaved-changes question.
   bool CloseQuery() override;
+  // A modified table asks "&Сохранить" / "&Не сохранять" / "&Отмена" before
+  // it is closed or replaced; true when it may go on. revertOnDiscard: "&Не
+  // сохранять" reads the table back from its file (the main table when it
+  // has none), so the edits really go.
+  bool ResolveModified(bool revertOnDiscard);
+  // Reads another table file; the merit sheet asks first when its grades
+  // would go (another file than the one in use).
+  void ReadTableFile(const std::filesystem::path& file);
   // The open dialog alone; empty when cancelled.
   std::optional<std::filesystem::path> ChooseTableToOpen();
 
@@ -101,6 +109,10 @@ class TQualitiesTableForm : public QWidget, public TCloseQuery {
   void UpdateCaption();
   QWidget* Frame();
   void SavePlacement();
+  // Saves to the table's file, or through "в файле" when it has none; true
+  // when the table is saved afterwards.
+  bool SaveTable();
+  bool MayReadTable(const std::filesystem::path& file);
 
   void SetFlagClick();
   void DeleteFlagClick();

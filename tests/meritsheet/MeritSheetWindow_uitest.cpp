@@ -142,10 +142,15 @@ TEST_F(MeritSheet, RightButtonLeavesOneGradePerRow) {
   ASSERT_TRUE(test::GiveFocus(form->NameBtn, Qt::OtherFocusReason));
   EXPECT_EQ(grid->toolTip().toStdString(), "Проставляйте оценки здесь");
 
-  // A new fill (the superior confirmed, the table changed) drops every grade.
+  // A new fill for the same group (the superior confirmed, the table
+  // changed) keeps every grade; another group starts without them.
   Press(Qt::RightButton, 5, 3);
+  const std::string graded = Grades(1) + Grades(2) + Grades(3);
   form->FillSheet();
-  EXPECT_EQ(Grades(1) + Grades(2) + Grades(3), "NNNNNNNNNNNN");
+  EXPECT_EQ(Grades(1) + Grades(2) + Grades(3), graded);
+  WorkerIdent.JobGroup = 1;
+  form->FillSheet();
+  for (int r = 1; r < grid->RowCount(); ++r) EXPECT_EQ(Grades(r), "NNNN") << r;
 }
 
 TEST_F(MeritSheet, EnterGradesTheCurrentCell) {
@@ -589,12 +594,16 @@ TEST_F(MeritSheetMenu, WindowCommandsNeedBothChildrenAndTheTableRebuildsTheSheet
   m.NextMMenu->trigger();
   EXPECT_EQ(m.Frame()->activeSubWindow(), sheet->parentWidget());
 
-  // Quality 1 now assessed for group 1: the sheet is rebuilt, its grades gone.
+  // Quality 1 now assessed for group 1: the sheet is rebuilt, its new row
+  // empty, the grade of quality 2 kept.
   PropTable.SetAssessed(0, 0, true);
   ASSERT_EQ(grid->RowCount(), 5);
   EXPECT_EQ(grid->Cell(0, 1), "1");
   EXPECT_EQ(grid->Cell(0, 2), "2");
-  for (int r = 1; r < grid->RowCount(); ++r) EXPECT_TRUE(sheet->LineEmpty(r)) << r;
+  EXPECT_TRUE(sheet->LineEmpty(1));
+  EXPECT_EQ(grid->Cell(2, 2), "Y");
+  for (int r = 3; r < grid->RowCount(); ++r) EXPECT_TRUE(sheet->LineEmpty(r)) << r;
+  messages.AnswerSave(TSaveAnswer::Discard);
 
   // Closing the sheet leaves the table window rebuilding nothing that is gone.
   m.MeritSheetMMenuClick();
@@ -602,6 +611,142 @@ TEST_F(MeritSheetMenu, WindowCommandsNeedBothChildrenAndTheTableRebuildsTheSheet
   Settle();
   PropTable.SetAssessed(0, 1, false);
   EXPECT_EQ(MeritSheetForm, nullptr);
+}
+
+TEST_F(MeritSheetMenu, ExitAsksForAnUnsavedSheetAndAModifiedTable) {
+  TMainForm& m = *main_;
+  ASSERT_TRUE(PropTable.LoadFromFile(dir / "sheet.tbl"));
+  auto* table = new TQualitiesTableForm;
+  m.Frame()->addSubWindow(table);
+  table->show();
+  m.CreateMSheetMMenu->trigger();
+  TMeritSheetForm* sheet = MeritSheetForm;
+  ASSERT_NE(sheet, nullptr);
+  WorkerIdent.JobGroup = 0;
+  sheet->FillSheet();
+  sheet->BlankBtn->setEnabled(true);
+  TStringGrid* grid = sheet->PropStringGrid;
+  QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->CellRect(3, 1).center());
+  PropTable.SetAssessed(2, 6, true);
+  messages.boxes.clear();  // the start without a main table
+
+  // The table's "Не сохранять" and the sheet's "Отмена": the run goes on,
+  // and the table keeps its edits, for nothing was closed.
+  messages.AnswerSave(TSaveAnswer::Discard);
+  messages.AnswerSave(TSaveAnswer::Cancel);
+  EXPECT_FALSE(m.close());
+  ASSERT_EQ(messages.boxes.size(), 2u);
+  EXPECT_EQ(messages.boxes[0].kind, TBoxKind::SaveQuestion);
+  EXPECT_EQ(messages.boxes[0].helpContext, 14);
+  EXPECT_EQ(messages.boxes[1].kind, TBoxKind::SaveQuestion);
+  EXPECT_EQ(messages.boxes[1].helpContext, 38);
+  EXPECT_TRUE(PropTable.Modified());
+  EXPECT_EQ(MeritSheetForm, sheet);
+  EXPECT_EQ(grid->Cell(3, 1), "Y");
+
+  // The table's "Отмена" asks the sheet nothing.
+  messages.boxes.clear();
+  messages.AnswerSave(TSaveAnswer::Cancel);
+  EXPECT_FALSE(m.close());
+  EXPECT_EQ(messages.boxes.size(), 1u);
+
+  // Each asked once and answered: the children agree.
+  messages.boxes.clear();
+  messages.AnswerSave(TSaveAnswer::Discard);
+  messages.AnswerSave(TSaveAnswer::Discard);
+  EXPECT_TRUE(table->CloseQuery());
+  EXPECT_TRUE(sheet->CloseQuery());
+  EXPECT_EQ(messages.boxes.size(), 2u);
+}
+
+TEST_F(MeritSheetMenu, FileMenuSavesOpensAndListsTheLastFiles) {
+  TMainForm& m = *main_;
+  ASSERT_TRUE(PropTable.LoadFromFile(dir / "sheet.tbl"));
+  std::optional<std::filesystem::path> chosen;
+  int dialogs = 0;
+  const auto previous = SetAssessmentFileChooser(
+      [&](QWidget*, bool, const std::filesystem::path&) -> std::optional<std::filesystem::path> {
+        ++dialogs;
+        return chosen;
+      });
+
+  // The menu as it opens and closes.
+  auto open = [&] { emit m.FileMMenu->aboutToShow(); };
+  auto close = [&] { emit m.FileMMenu->aboutToHide(); };
+  open();
+  EXPECT_EQ(m.FileMMenu->title(), "&Файл");
+  EXPECT_TRUE(m.OpenAssessmentMMenu->isEnabled());
+  EXPECT_FALSE(m.SaveAssessmentMMenu->isEnabled()) << "no sheet";
+  EXPECT_EQ(m.OpenAssessmentMMenu->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+  EXPECT_EQ(m.SaveAssessmentMMenu->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+  for (QAction* recent : m.RecentAssessmentMMenu) EXPECT_FALSE(recent->isVisible());
+  close();
+
+  m.CreateMSheetMMenu->trigger();
+  TMeritSheetForm* sheet = MeritSheetForm;
+  ASSERT_NE(sheet, nullptr);
+  WorkerIdent.JobGroup = 0;
+  WorkerIdent.ShortName = test::W("Смирнова О.В.");
+  sheet->FillSheet();
+  sheet->BlankBtn->setEnabled(true);
+  TStringGrid* grid = sheet->PropStringGrid;
+  QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->CellRect(4, 2).center());
+
+  // Ctrl+S from the sheet's grid saves through the dialog.
+  chosen = dir / "a.ocn";
+  ASSERT_TRUE(test::GiveFocus(grid, Qt::OtherFocusReason));
+  QTest::keyClick(grid, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(dialogs, 1);
+  ASSERT_TRUE(std::filesystem::exists(dir / "a.ocn"));
+  EXPECT_EQ(sheet->windowTitle(), QString::fromUtf8("Оценочный лист: Смирнова О.В. — a.ocn"));
+  chosen = dir / "b.ocn";
+  open();
+  EXPECT_TRUE(m.SaveAssessmentAsMMenu->isEnabled());
+  close();
+  m.SaveAssessmentAsMMenu->trigger();
+  ASSERT_TRUE(std::filesystem::exists(dir / "b.ocn"));
+
+  open();
+  close();
+  EXPECT_EQ(m.RecentAssessmentMMenu[0]->text(), "&1 b.ocn");
+  EXPECT_EQ(m.RecentAssessmentMMenu[1]->text(), "&2 a.ocn");
+  EXPECT_TRUE(m.RecentAssessmentMMenu[1]->isVisible());
+  EXPECT_FALSE(m.RecentAssessmentMMenu[2]->isVisible());
+
+  // A grade changed, then the last file but one opened from the list: the
+  // sheet asks first ("Не сохранять"), then shows a.ocn's grades.
+  QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->CellRect(5, 2).center());
+  messages.boxes.clear();  // the start without a main table
+  messages.AnswerSave(TSaveAnswer::Discard);
+  m.RecentAssessmentMMenu[1]->trigger();
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].helpContext, 38);
+  EXPECT_EQ(MeritSheetForm, sheet);
+  EXPECT_EQ(grid->Cell(4, 2), "Y");
+  EXPECT_EQ(grid->Cell(5, 2), "N");
+  EXPECT_EQ(sheet->FileName(), dir / "a.ocn");
+
+  // Ctrl+O with the sheet closed opens the file into a new sheet.
+  QTest::keyClick(grid, Qt::Key_Escape);
+  Settle();
+  ASSERT_EQ(MeritSheetForm, nullptr);
+  chosen = dir / "b.ocn";
+  QTest::keyClick(&m, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_NE(MeritSheetForm, nullptr);
+  EXPECT_EQ(MeritSheetForm->FileName(), dir / "b.ocn");
+  // A damaged file makes no sheet.
+  MeritSheetForm->CloseBtn->click();
+  Settle();
+  test::WriteBytes(dir / "bad.ocn", "junk\r\n");
+  messages.boxes.clear();
+  chosen = dir / "bad.ocn";
+  m.OpenAssessmentMMenu->trigger();
+  Settle();
+  EXPECT_EQ(MeritSheetForm, nullptr);
+  EXPECT_FALSE(m.ChildFormCreated("MeritSheetForm"));
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].helpContext, 10);
+  SetAssessmentFileChooser(previous);
 }
 
 }  // namespace

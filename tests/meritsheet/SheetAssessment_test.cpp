@@ -132,9 +132,23 @@ TEST(SheetAssessment, ATableChangedSinceOpensWithTheFrozenTextsAndOneMessage) {
   ASSERT_EQ(opened.Frozen.size(), 2u);
   EXPECT_EQ(opened.Frozen[0].MenTexts, saved.Qualities[0].MenTexts);
   EXPECT_EQ(opened.Frozen[1].WomenTexts, saved.Qualities[1].WomenTexts);
-  EXPECT_EQ(
-      MissingQualitiesText(opened.Frozen),
-      W("Этих качеств больше нет в таблице, их описания взяты из файла оценки:") + "\nQ2\nQ5");
+  EXPECT_EQ(MissingQualitiesText(opened.Frozen),
+            W("Этих качеств больше нет в таблице, их описания взяты из файла: «Q2», «Q5»"));
+  // A long list ends with how many it leaves out, and still fits the box.
+  std::vector<TGradedQuality> many(12);
+  for (size_t i = 0; i < many.size(); ++i) many[i].Name = W("Качество номер ") + std::to_string(i);
+  const std::string text = MissingQualitiesText(many);
+  EXPECT_LE(text.size(), 140u);
+  EXPECT_TRUE(text.ends_with(W("«Качество номер 2» и ещё 9"))) << test::U(text);
+
+  // The sheet shows the frozen texts in the wording the table shows.
+  s.table.Feminine = true;
+  EXPECT_EQ(SheetRowText(opened.Sheet, 2, 0, s.table, opened.Frozen), "Q5");
+  EXPECT_EQ(SheetRowText(opened.Sheet, 2, 3, s.table, opened.Frozen), "w5g3");
+  EXPECT_EQ(SheetRowText(opened.Sheet, 3, 2, s.table, opened.Frozen), "neu2");
+  s.table.Feminine = false;
+  EXPECT_EQ(SheetRowText(opened.Sheet, 1, 4, s.table, opened.Frozen), "m2g4");
+  EXPECT_EQ(SheetRowText(opened.Sheet, 4, 1, s.table, opened.Frozen), "");
 
   // Built again, the frozen rows keep their saved texts and the matched row
   // takes the table's.

@@ -26,7 +26,8 @@ namespace {
 using test::U;
 using test::W;
 
-// The merit sheet as the dialog sees it: its name, FillSheet and four buttons.
+// The merit sheet as the dialog sees it: its name, FillSheet, MayClearGrades
+// and four buttons.
 class TSheetStandIn : public QWidget {
   Q_OBJECT
 
@@ -40,8 +41,14 @@ class TSheetStandIn : public QWidget {
     }
   }
   Q_INVOKABLE void FillSheet() { ++fills; }
+  Q_INVOKABLE bool MayClearGrades() {
+    ++clearQuestions;
+    return mayClear;
+  }
   bool Enabled(const char* name) const { return findChild<QPushButton*>(name)->isEnabled(); }
   int fills = 0;
+  int clearQuestions = 0;
+  bool mayClear = true;
 };
 
 struct TChooserCall {
@@ -383,10 +390,41 @@ TEST_F(PersonFormTest, ConfirmingTheSuperiorOpensThePeriodAndTheEmployeesSexDeci
   EXPECT_TRUE(messages.boxes.empty());
   EXPECT_EQ(BossIdent, IdentFromEntry(boss));
   EXPECT_EQ(WorkerIdent, worker);
-  EXPECT_EQ(sheet.fills, 1);  // the grades are cleared
+  EXPECT_EQ(sheet.fills, 1);  // the sheet follows, keeping its grades
+  EXPECT_EQ(sheet.clearQuestions, 0) << "the superior's group is not the sheet's";
   EXPECT_TRUE(sheet.Enabled("DateBtn"));
   EXPECT_TRUE(sheet.Enabled("BossBtn"));
   EXPECT_FALSE(PropTable.Feminine);
+}
+
+TEST_F(PersonFormTest, AnotherJobGroupOfTheEmployeeGoesOnlyWhenTheSheetMayClearItsGrades) {
+  WorkerIdent = IdentFromEntry(Petrova());
+  const TIdentFile worker = WorkerIdent;
+  for (bool may : {false, true}) {
+    SCOPED_TRACE(may);
+    sheet.mayClear = may;
+    sheet.clearQuestions = sheet.fills = 0;
+    Open();
+    TPersonFileData moved = Petrova();
+    moved.JobGroup = 0;
+    SetAll(moved);
+    QTest::mouseClick(form->OkBtn, Qt::LeftButton);
+    EXPECT_EQ(sheet.clearQuestions, 1);
+    EXPECT_EQ(form->isVisible(), !may);
+    EXPECT_EQ(WorkerIdent.JobGroup, may ? 0 : 1);
+    EXPECT_EQ(sheet.fills, may ? 1 : 0);
+    if (!may) {
+      EXPECT_EQ(WorkerIdent, worker);
+    }
+    form->close();
+  }
+  // The same group asks nothing.
+  sheet.clearQuestions = 0;
+  Open();
+  SetAll(Petrova());
+  WorkerIdent.JobGroup = Petrova().JobGroup;
+  QTest::mouseClick(form->OkBtn, Qt::LeftButton);
+  EXPECT_EQ(sheet.clearQuestions, 0);
 }
 
 TEST_F(PersonFormTest, CloseOrEscapeChangesNeitherRecord) {

@@ -69,6 +69,7 @@ TEST_F(AppStateTest, EveryPathLiesUnderTheApplicationFolderWithItsExactName) {
       {WorkersDir, app / "DATA" / "WORKERS"},
       {ReportsDir, app / "DATA" / "REPORTS"},
       {ArchiveDir, app / "DATA" / "ARCHIVE"},
+      {AssessmentsDir, app / "DATA" / "ASSESSMENTS"},
       {FormsIniFile, app / "INIT" / "forms.ini"},
       {EditorIniFile, app / "INIT" / "editor.ini"},
       {ReportFile, app / "DATA" / "REPORTS" / "report.rtf"},
@@ -137,8 +138,9 @@ TEST_F(AppStateTest, AFirstStartWithOnlyTheTemplatesCreatesTheTreeSilently) {
   EXPECT_TRUE(CreateFolderTree());
   EXPECT_TRUE(messages.boxes.empty());
   EXPECT_FALSE(FolderCreateFailed);
-  for (const fs::path* folder : {&DataDir, &InitDir, &TablesDir, &PatternsDir, &UserDocsDir,
-                                 &BossesDir, &WorkersDir, &ReportsDir, &ArchiveDir})
+  for (const fs::path* folder :
+       {&DataDir, &InitDir, &TablesDir, &PatternsDir, &UserDocsDir, &BossesDir, &WorkersDir,
+        &ReportsDir, &ArchiveDir, &AssessmentsDir})
     EXPECT_TRUE(fs::is_directory(*folder)) << *folder;
   EXPECT_FALSE(fs::exists(HelpDir));
   EXPECT_EQ(test::ReadBytes(dir / "DATA" / "PATTERNS" / "KADROTCH" / "o.rtf"), "{\\rtf1}");
@@ -195,7 +197,7 @@ TEST_F(AppStateTest, EachFolderThatCannotBeMadeGetsItsMessageInOrder) {
        {"DATA"},
        false,
        {&DataDir, &TablesDir, &PatternsDir, &UserDocsDir, &BossesDir, &WorkersDir, &ReportsDir,
-        &ArchiveDir}},
+        &ArchiveDir, &AssessmentsDir}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -217,6 +219,7 @@ TEST_F(AppStateTest, EachFolderThatCannotBeMadeGetsItsMessageInOrder) {
     EXPECT_TRUE(fs::is_directory(InitDir));
     if (c.patterns) {
       EXPECT_TRUE(fs::is_directory(ReportsDir));
+      EXPECT_TRUE(fs::is_directory(AssessmentsDir));
     }
   }
 }

@@ -141,6 +141,64 @@ TEST_F(MessageBoxTest, QuestionShowsThreeButtonsAndAnswersByHowItWasClosed) {
   }
 }
 
+TEST_F(MessageBoxTest, SaveQuestionShowsFourButtonsInARowAndAnswersByHowItWasClosed) {
+  struct Case {
+    const char* how;
+    std::function<void(TMessageBoxForm&)> close;
+    TSaveAnswer answer;
+  };
+  const Case cases[] = {
+      {"Enter", [](TMessageBoxForm& b) { Key(b, Qt::Key_Return); }, TSaveAnswer::Save},
+      {"click Сохранить", [](TMessageBoxForm& b) { QTest::mouseClick(b.OkBtn, Qt::LeftButton); },
+       TSaveAnswer::Save},
+      {"click Не сохранять",
+       [](TMessageBoxForm& b) { QTest::mouseClick(b.DiscardBtn, Qt::LeftButton); },
+       TSaveAnswer::Discard},
+      {"Space on Не сохранять",
+       [](TMessageBoxForm& b) {
+         b.DiscardBtn->setFocus();
+         Key(b, Qt::Key_Space);
+       },
+       TSaveAnswer::Discard},
+      {"click Отмена", [](TMessageBoxForm& b) { QTest::mouseClick(b.CancelBtn, Qt::LeftButton); },
+       TSaveAnswer::Cancel},
+      {"Escape", [](TMessageBoxForm& b) { Key(b, Qt::Key_Escape); }, TSaveAnswer::Cancel},
+      {"close box", [](TMessageBoxForm& b) { b.close(); }, TSaveAnswer::Cancel},
+  };
+  for (const Case& c : cases) {
+    seen = {};
+    QStringList captions;
+    int discardLeft = -1, width = -1;
+    const TSaveAnswer answer =
+        Run([] { return AskSaveQuestion(std::string("Сохранить оценки?"_cp), 38); },
+            [&](TMessageBoxForm& b) {
+              captions = {b.OkBtn->text(), b.DiscardBtn->text(), b.CancelBtn->text(),
+                          b.HelpBtn->text()};
+              discardLeft = b.DiscardBtn->isVisible() ? b.DiscardBtn->x() : -1;
+              width = b.width();
+              c.close(b);
+            });
+    ASSERT_TRUE(seen.seen) << c.how;
+    EXPECT_EQ(answer, c.answer) << c.how;
+    EXPECT_EQ(captions, QStringList({"&Сохранить", "&Не сохранять", "&Отмена", "&Справка"}));
+    EXPECT_TRUE(seen.okFocused);
+    // Left to right with no overlap, inside the box.
+    EXPECT_GE(seen.okLeft, 8);
+    EXPECT_GT(discardLeft, seen.okLeft + 75);
+    EXPECT_GT(seen.cancelLeft, discardLeft + 95);
+    EXPECT_GT(seen.helpLeft, seen.cancelLeft + 75);
+    EXPECT_LE(seen.helpLeft + 75, width - 8);
+  }
+  // The next ordinary question is itself again.
+  seen = {};
+  Run([] { return AskQuestion("q", 14); }, [](TMessageBoxForm& b) { Key(b, Qt::Key_Escape); });
+  EXPECT_EQ(box.size(), QSize(377, 92));
+  EXPECT_EQ(box.OkBtn->text(), "&Да");
+  EXPECT_EQ(box.CancelBtn->text(), "&Нет");
+  EXPECT_FALSE(box.DiscardBtn->isVisible());
+  EXPECT_EQ(seen.cancelLeft, 151);
+}
+
 TEST_F(MessageBoxTest, EscapeClosesAWarningThoughNoIsHidden) {
   Run(
       [] {

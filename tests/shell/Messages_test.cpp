@@ -34,9 +34,19 @@ TEST(Messages, SwitchVariantsShowNothingWhenOffAndCountAsYes) {
   EXPECT_EQ(fake.boxes.size(), 2u);
 }
 
-TEST(Messages, WithoutPresenterAQuestionAnswersNo) {
+TEST(Messages, WithoutPresenterAQuestionAnswersNoAndTheSaveQuestionCancel) {
   TMessagePresenter* previous = SetMessagePresenter(nullptr);
   EXPECT_FALSE(AskQuestion("q", 1));
+  EXPECT_EQ(AskSaveQuestion("s", 38), TSaveAnswer::Cancel);
+  SetMessagePresenter(previous);
+}
+
+TEST(Messages, APresenterThatCannotAskTheSaveQuestionCancels) {
+  struct TYesOnly : TMessagePresenter {
+    bool Present(TBoxKind, const std::string&, int) override { return true; }
+  } yesOnly;
+  TMessagePresenter* previous = SetMessagePresenter(&yesOnly);
+  EXPECT_EQ(AskSaveQuestion("s", 38), TSaveAnswer::Cancel);
   SetMessagePresenter(previous);
 }
 

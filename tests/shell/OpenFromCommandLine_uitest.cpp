@@ -116,11 +116,13 @@ TEST_F(OpenFromCommandLine, APersonFileOpensInANewSheetsEmployeeDialog) {
 TEST_F(OpenFromCommandLine, AnyOtherFileOnlyGetsItsMessage) {
   struct TCase {
     std::string name, bytes, message;
+    int helpContext;
   };
   const TCase cases[] = {
       {"notes.txt", "just text\n",
-       "Файл не является таблицей качеств, файлом имён или файлом оценки: "},
-      {"Иванов.ocn", "assessment\n", "Открытие файлов оценки пока не поддерживается: "},
+       "Файл не является таблицей качеств, файлом имён или файлом оценки: ", 48},
+      // Read as an assessment, refused as damaged; the sheet made for it goes again.
+      {"Иванов.ocn", "assessment\n", "Файл разрушен или повреждён: ", 10},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,7 +131,7 @@ TEST_F(OpenFromCommandLine, AnyOtherFileOnlyGetsItsMessage) {
     main_->OpenFileFromCommandLine(dir / c.name);
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(U(messages.boxes[0].text), c.message + U(PathText(dir / c.name)));
-    EXPECT_EQ(messages.boxes[0].helpContext, 48);
+    EXPECT_EQ(messages.boxes[0].helpContext, c.helpContext);
     EXPECT_FALSE(main_->ChildFormCreated(QStringLiteral("PersonalsTableForm")));
     EXPECT_FALSE(main_->ChildFormCreated(QStringLiteral("MeritSheetForm")));
     EXPECT_EQ(PropTable.FileName(), MainTableFile) << "the table in use changed";

@@ -10,7 +10,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -21,8 +23,10 @@
 #include <vector>
 
 #include "meritsheet/MeritSheetWindow.h"
+#include "report/DocumentCommands.h"
 #include "report/DocumentKindDialog.h"
 #include "report/Editor.h"
+#include "report/PdfConversion.h"
 #include "report/Report.h"
 #include "russian/Cp1251.h"
 #include "russian/CyrillicText.h"
@@ -30,6 +34,7 @@
 #include "shell/Clock.h"
 #include "shell/FakeHelp.h"
 #include "shell/MainWindow.h"
+#include "shell/ScreenText.h"
 #include "support/DataDialogs.h"
 #include "support/ReadBack.h"
 #include "support/TestSupport.h"
@@ -112,6 +117,39 @@ class WholeRoad : public testing::Test {
     return out;
   }
 
+  // The employee, the superior and the period through their dialogs.
+  void EnterPeopleAndPeriod() {
+    ASSERT_TRUE(WithModal(
+        "InputNameForm", [&] { sheet->NameBtn->click(); },
+        [](QWidget* m) { test::EnterPerson(m, kEmployee); }));
+    ASSERT_TRUE(WithModal(
+        "InputNameForm", [&] { sheet->BossBtn->click(); },
+        [](QWidget* m) { test::EnterPerson(m, kSuperior); }));
+    ASSERT_TRUE(WithModal(
+        "PeriodForm", [&] { sheet->DateBtn->click(); },
+        [](QWidget* m) { test::EnterPeriod(m, "01/07/2023", "30/06/2024", "05/07/2024"); }));
+    ASSERT_TRUE(messages.boxes.empty()) << Boxes();
+    ASSERT_TRUE(sheet->ReviewBtn->isEnabled());
+  }
+
+  // Every quality of the employee's group graded with Enter on its cell;
+  // gives the women's texts of the grades and the qualities' names.
+  void GradeEveryRow(std::string& descriptions, std::vector<std::string>& qualities) {
+    TStringGrid* grid = sheet->PropStringGrid;
+    const int rows = grid->RowCount() - 1;
+    ASSERT_EQ(rows, PropTable.AssessedCount(kEmployee.group));
+    ASSERT_GT(rows, 4);
+    ASSERT_TRUE(test::GiveFocus(grid, Qt::OtherFocusReason));
+    for (int r = 1; r <= rows; ++r) {
+      grid->SetCurrentCell(1 + GradeOfRow(r), r);
+      QTest::keyClick(grid, Qt::Key_Return);
+      ASSERT_FALSE(sheet->LineEmpty(r)) << r;
+      const int quality = std::stoi(grid->Cell(0, r)) - 1;
+      descriptions += PropTable.WomenGrid().Cell(GradeOfRow(r), quality) + " ";
+      qualities.push_back(grid->Cell(1, r));
+    }
+  }
+
   // Opens the document kind dialog with the sheet's "&Отзыв", chooses the
   // duties and the parts, and compiles with the dialog's button; the fake
   // editor's copy lands in copies/<name>.rtf.
@@ -154,35 +192,11 @@ TEST_F(WholeRoad, ReviewAndEvaluationSheetFromTheMainWindowReadBackRight) {
   ASSERT_NE(sheet, nullptr);
   ASSERT_EQ(main_->ChildForm("MeritSheetForm"), sheet);
 
-  // The employee, the superior and the period through their dialogs.
-  ASSERT_TRUE(WithModal(
-      "InputNameForm", [&] { sheet->NameBtn->click(); },
-      [](QWidget* m) { test::EnterPerson(m, kEmployee); }));
-  ASSERT_TRUE(WithModal(
-      "InputNameForm", [&] { sheet->BossBtn->click(); },
-      [](QWidget* m) { test::EnterPerson(m, kSuperior); }));
-  ASSERT_TRUE(WithModal(
-      "PeriodForm", [&] { sheet->DateBtn->click(); },
-      [](QWidget* m) { test::EnterPeriod(m, "01/07/2023", "30/06/2024", "05/07/2024"); }));
-  ASSERT_TRUE(messages.boxes.empty()) << Boxes();
-  ASSERT_TRUE(sheet->ReviewBtn->isEnabled());
-
-  // Every quality of the employee's group graded with Enter on its cell.
-  TStringGrid* grid = sheet->PropStringGrid;
-  const int rows = grid->RowCount() - 1;
-  ASSERT_EQ(rows, PropTable.AssessedCount(kEmployee.group));
-  ASSERT_GT(rows, 4);
-  ASSERT_TRUE(test::GiveFocus(grid, Qt::OtherFocusReason));
+  ASSERT_NO_FATAL_FAILURE(EnterPeopleAndPeriod());
   std::string descriptions;  // the women's texts of the grades, as the review should say them
   std::vector<std::string> qualities;
-  for (int r = 1; r <= rows; ++r) {
-    grid->SetCurrentCell(1 + GradeOfRow(r), r);
-    QTest::keyClick(grid, Qt::Key_Return);
-    ASSERT_FALSE(sheet->LineEmpty(r)) << r;
-    const int quality = std::stoi(grid->Cell(0, r)) - 1;
-    descriptions += PropTable.WomenGrid().Cell(GradeOfRow(r), quality) + " ";
-    qualities.push_back(grid->Cell(1, r));
-  }
+  ASSERT_NO_FATAL_FAILURE(GradeEveryRow(descriptions, qualities));
+  const int rows = int(qualities.size());
 
   const fs::path review = Compile("review", true, true, false);
   const fs::path list = Compile("list", false, true, true);
@@ -232,6 +246,117 @@ TEST_F(WholeRoad, ReviewAndEvaluationSheetFromTheMainWindowReadBackRight) {
   // One mark per graded quality and one for the duties; the template's own
   // «+» in its instructions.
   EXPECT_EQ(std::count(listText.begin(), listText.end(), '+'), rows + 2);
+}
+
+// The clerk's work kept: graded, a review compiled, the assessment saved and
+// the sheet closed; the file opened again, one grade changed and a second
+// review compiled. The archive holds both reviews, each as the word processor
+// reads it, and the PDF of the last holds the same text.
+TEST_F(WholeRoad, AnAssessmentSavedReopenedAndRegradedKeepsBothReviewsInTheArchive) {
+  main_->MeritSheetMMenuClick();
+  main_->CreateMSheetMMenu->trigger();
+  sheet = MeritSheetForm;
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_NO_FATAL_FAILURE(EnterPeopleAndPeriod());
+  std::string descriptions;
+  std::vector<std::string> qualities;
+  ASSERT_NO_FATAL_FAILURE(GradeEveryRow(descriptions, qualities));
+  const fs::path first = Compile("first", true, false, false);
+
+  // Saved through the Файл menu, then closed without a question.
+  const fs::path file = AssessmentsDir / "kuznetsova.ocn";
+  int dialogs = 0;
+  const auto previousChooser =
+      SetAssessmentFileChooser([&](QWidget*, bool, const fs::path&) -> std::optional<fs::path> {
+        ++dialogs;
+        return file;
+      });
+  main_->SaveAssessmentMMenu->trigger();
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_EQ(U(FromScreen(sheet->windowTitle())), "Оценочный лист: Кузнецова О.В. — kuznetsova.ocn");
+  sheet->CloseBtn->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(MeritSheetForm, nullptr);
+  EXPECT_TRUE(messages.boxes.empty()) << Boxes();
+
+  // Opened again: every grade as it was; row 1 then graded 4 instead of 1.
+  main_->OpenAssessmentMMenu->trigger();
+  sheet = MeritSheetForm;
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(dialogs, 2);
+  TStringGrid* grid = sheet->PropStringGrid;
+  ASSERT_EQ(grid->RowCount() - 1, int(qualities.size()));
+  for (int r = 1; r < grid->RowCount(); ++r) EXPECT_EQ(grid->Cell(1 + GradeOfRow(r), r), "Y") << r;
+  const int quality1 = std::stoi(grid->Cell(0, 1)) - 1;
+  ASSERT_TRUE(test::GiveFocus(grid, Qt::OtherFocusReason));
+  grid->SetCurrentCell(5, 1);
+  QTest::keyClick(grid, Qt::Key_Return);
+  EXPECT_TRUE(sheet->windowTitle().endsWith(" *"));
+  const fs::path second = Compile("second", true, false, false);
+  SetAssessmentFileChooser(previousChooser);
+  EXPECT_TRUE(messages.boxes.empty()) << Boxes();
+
+  // Both reviews in the archive under who, what and when; the editor was
+  // given the archived copies.
+  const fs::path archived1 = ArchiveDir / "Кузнецова О.В. — Отзыв — 2024-07-05.rtf";
+  const fs::path archived2 = ArchiveDir / "Кузнецова О.В. — Отзыв — 2024-07-05 (2).rtf";
+  std::vector<fs::path> archive;
+  for (const auto& entry : fs::directory_iterator(ArchiveDir)) archive.push_back(entry.path());
+  std::sort(archive.begin(), archive.end());
+  EXPECT_EQ(archive, (std::vector<fs::path>{archived2, archived1}));
+  ASSERT_TRUE(fs::exists(archived1) && fs::exists(archived2));
+  EXPECT_EQ(test::ReadBytes(archived1), test::ReadBytes(first));
+  EXPECT_EQ(test::ReadBytes(archived2), test::ReadBytes(second));
+  EXPECT_EQ(LastDocument, archived2);
+
+  const QString soffice = test::WordProcessor();
+  if (soffice.isEmpty()) {
+    std::printf("[ note ] the word processor (soffice) is not installed: text not checked\n");
+    return;
+  }
+  ASSERT_TRUE(test::ConvertWithWordProcessor(soffice, dir / "profile", "txt:Text",
+                                             {archived1, archived2}, dir / "text"));
+  const auto text = [&](const fs::path& archived) {
+    return test::ReadBytes(dir / "text" / (archived.stem().string() + ".txt"));
+  };
+  const std::string text1 = text(archived1), text2 = text(archived2);
+  const std::string grade1 = U(PropTable.WomenGrid().Cell(1, quality1));
+  const std::string grade4 = U(PropTable.WomenGrid().Cell(4, quality1));
+  for (const std::string* t : {&text1, &text2})
+    for (const char* words : {"на Кузнецову Ольгу Викторовну", "ведущего бухгалтера",
+                              "Смирнов А.П.", "выполнены не полностью"})
+      EXPECT_NE(t->find(words), std::string::npos) << words << "\n" << *t;
+  EXPECT_NE(text1.find(grade1), std::string::npos) << grade1 << "\n" << text1;
+  EXPECT_EQ(text1.find(grade4), std::string::npos);
+  EXPECT_NE(text2.find(grade4), std::string::npos) << grade4 << "\n" << text2;
+  EXPECT_EQ(text2.find(grade1), std::string::npos);
+
+  // The PDF of the last document, beside it, with the same text.
+  messages.boxes.clear();
+  SaveLastDocumentAsPdf(main_.get());
+  const fs::path pdf = PdfOf(archived2, ArchiveDir);
+  ASSERT_TRUE(fs::exists(pdf)) << Boxes();
+  EXPECT_EQ(test::ReadBytes(pdf).substr(0, 5), "%PDF-");
+  QProcess pdftotext;
+  pdftotext.start("pdftotext", {QFile::decodeName(pdf.c_str()), "-"});
+  if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0) {
+    std::printf("[ note ] pdftotext is not installed: the PDF's text not checked\n");
+    return;
+  }
+  const auto words = [](std::string t) {
+    // Lines broken anew on the page: compare with single blanks.
+    std::string out;
+    for (char c : t) {
+      const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\f';
+      if (!(blank && (out.empty() || out.back() == ' '))) out += blank ? ' ' : c;
+    }
+    return out;
+  };
+  const std::string pdfText = words(pdftotext.readAllStandardOutput().toStdString());
+  for (const std::string& expected :
+       {std::string("на Кузнецову Ольгу Викторовну"), std::string("ведущего бухгалтера"), grade4})
+    EXPECT_NE(pdfText.find(words(expected)), std::string::npos) << expected << "\n" << pdfText;
+  EXPECT_EQ(pdfText.find(words(grade1)), std::string::npos);
 }
 
 }  // namespace

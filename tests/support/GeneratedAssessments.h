@@ -35,7 +35,8 @@ inline TIdentFile GeneratedPerson(int i) {
       {"Лебедев", "Лебедева", "Николай", "Николая", "Юрьевич", "Юрьевича"},
       {"Козлов", "Козлова", "Борис", "Бориса", "Алексеевич", "Алексеевича"}};
   const bool woman = i % 2 == 0;
-  const TGeneratedPerson& p = (woman ? women : men)[(i / 2) % 5];
+  const TGeneratedPerson* const list = woman ? women : men;
+  const TGeneratedPerson& p = list[(i / 2) % 5];
   // Initials differ by the tenth, so that 100 people have 100 short names.
   static const char* const initials[] = {"А", "Б", "В", "Г", "Д", "Е", "Ж", "З", "И", "К"};
   TIdentFile person;

@@ -22,6 +22,14 @@ bool TFakeMessages::Present(TBoxKind kind, const std::string& text, int helpCont
   return yes;
 }
 
+TSaveAnswer TFakeMessages::PresentSaveQuestion(const std::string& text, int helpContext) {
+  boxes.push_back({TBoxKind::SaveQuestion, text, helpContext});
+  if (saveAnswers_.empty()) return TSaveAnswer::Discard;
+  const TSaveAnswer answer = saveAnswers_.front();
+  saveAnswers_.pop_front();
+  return answer;
+}
+
 TTempDir::TTempDir() {
   std::random_device rd;
   auto base = std::filesystem::temp_directory_path();

@@ -24,12 +24,16 @@ class TFakeMessages : public TMessagePresenter {
   TFakeMessages();
   ~TFakeMessages() override;
   bool Present(TBoxKind kind, const std::string& text, int helpContext) override;
+  // Recorded as TBoxKind::SaveQuestion; "&Не сохранять" when the script is empty.
+  TSaveAnswer PresentSaveQuestion(const std::string& text, int helpContext) override;
   void Answer(bool yes) { answers_.push_back(yes); }
+  void AnswerSave(TSaveAnswer answer) { saveAnswers_.push_back(answer); }
 
   std::vector<TRecordedBox> boxes;
 
  private:
   std::deque<bool> answers_;
+  std::deque<TSaveAnswer> saveAnswers_;
   TMessagePresenter* previous_;
 };
 

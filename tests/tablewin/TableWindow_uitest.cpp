@@ -260,14 +260,15 @@ TEST_F(TableWindow_, MainTableQuestionOnlyForATableWorthKeeping) {
   // A modified table with a file: asked, and "no" changes nothing.
   OpenWindow(3, 3);
   PropTable.SetAssessed(1, 0, true);
-  messages.Answer(false);
+  messages.AnswerSave(TSaveAnswer::Cancel);
   Action("ReadTableDefPMenu")->trigger();
   ASSERT_EQ(messages.boxes.size(), 1u);
-  EXPECT_EQ(U(messages.boxes[0].text), "Таблица была изменена. Продолжать?");
+  EXPECT_EQ(messages.boxes[0].kind, TBoxKind::SaveQuestion);
+  EXPECT_EQ(U(messages.boxes[0].text), "Таблица была изменена. Сохранить изменения?");
   EXPECT_EQ(messages.boxes[0].helpContext, 14);
   EXPECT_EQ(PropTable.QualityCount(), 3);
   EXPECT_EQ(grid->RowCount(), 4);
-  // "yes" reads the main table.
+  // "Не сохранять" reads the main table.
   Action("ReadTableDefPMenu2")->trigger();
   EXPECT_EQ(messages.boxes.size(), 2u);
   EXPECT_EQ(PropTable.QualityCount(), 2);
@@ -289,7 +290,7 @@ TEST_F(TableWindow_, MainTableQuestionOnlyForATableWorthKeeping) {
   LoadMainTable(PropTable, dir / "missing.kdr");
   PropTable.AddGroup(W("Водители"));
   messages.boxes.clear();
-  messages.Answer(false);
+  messages.AnswerSave(TSaveAnswer::Cancel);
   Action("ReadTableDefPMenu4")->trigger();
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].helpContext, 14);
@@ -331,13 +332,13 @@ TEST_F(TableWindow_, SavingToAChosenFile) {
 TEST_F(TableWindow_, ReadingFromAFile) {
   OpenWindow(3, 3);
   test::WriteBytes(dir / "other.tbl", test::TableFileText(5, 2));
-  // Modified: asked first; "no" runs no dialog.
+  // Modified: asked first; "Отмена" runs no dialog.
   PropTable.SetAssessed(1, 1, true);
-  messages.Answer(false);
+  messages.AnswerSave(TSaveAnswer::Cancel);
   Action("ReadTablePMenu")->trigger();
   EXPECT_TRUE(dialogs.empty());
   EXPECT_EQ(PropTable.QualityCount(), 3);
-  // "yes", then a file that is no table: the window keeps the table in use.
+  // "Не сохранять", then a file that is no table: the window keeps the table in use.
   test::WriteBytes(dir / "junk.tbl", "not a table\r\n");
   chosen = dir / "junk.tbl";
   Action("ReadTablePMenu2")->trigger();
@@ -354,24 +355,70 @@ TEST_F(TableWindow_, ReadingFromAFile) {
   EXPECT_TRUE(form->windowTitle().endsWith("other.tbl"));
 }
 
-TEST_F(TableWindow_, ClosingAModifiedTableAsks) {
-  OpenWindow(3, 3);
-  PropTable.SetAssessed(2, 2, true);
-  messages.Answer(false);
-  QTest::keyClick(grid, Qt::Key_Escape);
-  ASSERT_EQ(messages.boxes.size(), 1u);
-  EXPECT_EQ(U(messages.boxes[0].text), "Таблица была изменена. Продолжать?");
-  ASSERT_FALSE(form.isNull());
-  EXPECT_TRUE(form->isVisible());
-  EXPECT_TRUE(PropTable.OnChange);
+TEST_F(TableWindow_, ClosingAModifiedTableAsksAndEachAnswerDoesWhatItSays) {
+  struct TCase {
+    const char* what;
+    TSaveAnswer answer;
+    bool closed;
+    bool changeKept;   // in the table in use
+    bool changeSaved;  // in the file
+  };
+  const TCase cases[] = {
+      {"Отмена", TSaveAnswer::Cancel, false, true, false},
+      {"Не сохранять", TSaveAnswer::Discard, true, false, false},
+      {"Сохранить", TSaveAnswer::Save, true, true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenWindow(3, 3);
+    const std::string file = test::ReadBytes(dir / "fixture.tbl");
+    ASSERT_FALSE(PropTable.IsAssessed(2, 2));
+    PropTable.SetAssessed(2, 2, true);
+    messages.boxes.clear();
+    messages.AnswerSave(c.answer);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].kind, TBoxKind::SaveQuestion);
+    EXPECT_EQ(U(messages.boxes[0].text), "Таблица была изменена. Сохранить изменения?");
+    EXPECT_EQ(messages.boxes[0].helpContext, 14);
+    EXPECT_EQ(form.isNull(), c.closed);
+    EXPECT_EQ(PersonalsTableForm == nullptr, c.closed);
+    EXPECT_EQ(bool(PropTable.OnChange), !c.closed);  // released with the window
+    EXPECT_EQ(PropTable.IsAssessed(2, 2), c.changeKept);
+    EXPECT_EQ(PropTable.Modified(), c.changeKept && !c.changeSaved);
+    EXPECT_EQ(test::ReadBytes(dir / "fixture.tbl") != file, c.changeSaved);
+    if (!c.closed) {
+      EXPECT_TRUE(form->isVisible());
+      // Asked again on the next close, not before.
+      messages.AnswerSave(TSaveAnswer::Discard);
+      Action("CloseTablePMenu4")->trigger();
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_TRUE(form.isNull());
+      EXPECT_FALSE(PropTable.Modified());
+    }
+  }
+  EXPECT_TRUE(std::filesystem::exists(FormsIniFile));
+}
 
-  Action("CloseTablePMenu4")->trigger();  // "yes"
+TEST_F(TableWindow_, SavingATableWithoutAFileOnCloseAsksForOne) {
+  OpenWindow(3, 3);
+  PropTable = TQualitiesTable();
+  LoadMainTable(PropTable, dir / "missing.kdr");
+  PropTable.AddGroup(W("Водители"));
+  messages.AnswerSave(TSaveAnswer::Save);
+  chosen.reset();  // the save dialog cancelled: nothing may go
+  Action("CloseTablePMenu4")->trigger();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(form.isNull());
+  EXPECT_EQ(dialogs, std::vector{TTableFileDialog::Save});
+  messages.AnswerSave(TSaveAnswer::Save);
+  chosen = dir / "drivers.tbl";
+  Action("CloseTablePMenu4")->trigger();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(form.isNull());
-  EXPECT_EQ(PersonalsTableForm, nullptr);
-  EXPECT_FALSE(PropTable.OnChange);   // released with the window
-  EXPECT_TRUE(PropTable.Modified());  // the table itself stays in use
-  EXPECT_TRUE(std::filesystem::exists(FormsIniFile));
+  EXPECT_EQ(PropTable.FileName(), dir / "drivers.tbl");
+  EXPECT_FALSE(PropTable.Modified());
 }
 
 TEST_F(TableWindow_, UnmodifiedTableClosesWithoutAQuestion) {
@@ -683,13 +730,13 @@ TEST_F(TableCommands, ReadTableWithAModifiedTableAsksAndNoChangesNothing) {
   ASSERT_EQ(PropTable.QualityCount(), 3);
   PropTable.SetAssessed(2, 0, true);
   const auto before = PropTable.GroupGrid();
-  messages.Answer(false);
+  messages.AnswerSave(TSaveAnswer::Cancel);
   test::WriteBytes(dir / "other.tbl", test::TableFileText(4, 2));
   chosen = dir / "other.tbl";
   dialogs.clear();
   Run(main->ReadTableMMenu);
   ASSERT_EQ(messages.boxes.size(), 1u);
-  EXPECT_EQ(U(messages.boxes[0].text), "Таблица была изменена. Продолжать?");
+  EXPECT_EQ(U(messages.boxes[0].text), "Таблица была изменена. Сохранить изменения?");
   EXPECT_EQ(messages.boxes[0].helpContext, 14);
   EXPECT_TRUE(dialogs.empty());
   EXPECT_EQ(PropTable.GroupGrid(), before);
@@ -720,8 +767,8 @@ TEST_F(TableCommands, MainTableSaveAndCloseThroughTheMenu) {
   EXPECT_EQ(U(messages.boxes.back().text),
             "Вы действительно хотите сохранить эту таблицу как Главную?");
   PropTable.SetAssessed(0, 0, false);
-  messages.Answer(false);
-  Run(main->ClosePersonalsMenu);  // modified: asked, "no" keeps it
+  messages.AnswerSave(TSaveAnswer::Cancel);
+  Run(main->ClosePersonalsMenu);  // modified: asked, "Отмена" keeps it
   EXPECT_EQ(Children().size(), 1);
   Run(main->ClosePersonalsMenu);
   EXPECT_EQ(PersonalsTableForm, nullptr);
@@ -735,10 +782,11 @@ TEST_F(TableCommands, EndOfTheRunAsksAboutAModifiedTable) {
   test::WriteBytes(MainTableFile, test::TableFileText(2, 2));
   Run(main->MainTableOpenMMenu);
   PropTable.SetAssessed(1, 1, true);
-  messages.Answer(false);
+  messages.AnswerSave(TSaveAnswer::Cancel);
   EXPECT_FALSE(main->close());
-  EXPECT_EQ(U(messages.boxes.back().text), "Таблица была изменена. Продолжать?");
+  EXPECT_EQ(U(messages.boxes.back().text), "Таблица была изменена. Сохранить изменения?");
   EXPECT_NE(PersonalsTableForm, nullptr);
+  EXPECT_TRUE(PropTable.Modified());
 }
 
 TEST_F(TableCommands, PlacementIsKeptBetweenOpenings) {

@@ -1,0 +1,286 @@
+// The merit sheet keeps a clerk's work: grades survive the table's changes,
+// an unsaved sheet asks before it goes, and the assessment file brings the
+// whole sheet back.
+#include <QAction>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "meritsheet/AssessmentFile.h"
+#include "meritsheet/SheetFixture.h"
+#include "russian/Cp1251.h"
+#include "shell/MainWindow.h"
+#include "shell/ScreenText.h"
+#include "tablewin/TableWindow.h"
+
+namespace kadrotch {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Description;
+using test::U;
+using test::W;
+
+class AssessmentWindow : public test::SheetTest {
+ protected:
+  void SetUp() override {
+    SheetTest::SetUp();
+    previousChooser_ = SetAssessmentFileChooser(
+        [this](QWidget*, bool save, const fs::path& proposed) -> std::optional<fs::path> {
+          choices.push_back({save, proposed});
+          return chosen;
+        });
+    AssessmentsDir = dir / "ASSESSMENTS";
+    fs::create_directory(AssessmentsDir);
+  }
+  void TearDown() override {
+    SetAssessmentFileChooser(std::move(previousChooser_));
+    SheetTest::TearDown();
+  }
+
+  // An employee of "Группа 1" (qualities 2, 5, 6) graded 1, 3 and 4.
+  void Graded() {
+    WorkerIdent.Nominative = {W("Смирнова"), W("Ольга"), W("Викторовна")};
+    WorkerIdent.ShortName = W("Смирнова О.В.");
+    Ready(0);
+    Press(Qt::RightButton, 2, 1);
+    Press(Qt::RightButton, 4, 2);
+    Press(Qt::RightButton, 5, 3);
+  }
+  // "code name:grade" per row.
+  std::vector<std::string> Rows() const {
+    std::vector<std::string> rows;
+    for (int r = 1; r < grid->RowCount(); ++r)
+      rows.push_back(U(grid->Cell(0, r) + " " + grid->Cell(1, r)) + ":" + Grades(r));
+    return rows;
+  }
+  std::string Caption() const { return form->windowTitle().toStdString(); }
+  static TManFeature Feature(const std::string& name, const std::string& tag) {
+    TManFeature f;
+    f.Name = W(name);
+    for (int g = 1; g <= 4; ++g) f.Grades[size_t(g)] = tag + std::to_string(g);
+    return f;
+  }
+  static void Settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+  TQualitiesTableForm* OpenTableWindow() {
+    auto* table = new TQualitiesTableForm;
+    area->addSubWindow(table);
+    table->show();
+    return table;
+  }
+
+  struct TChoice {
+    bool save;
+    fs::path proposed;
+  };
+  std::vector<TChoice> choices;
+  std::optional<fs::path> chosen;
+
+ private:
+  TAssessmentFileChooser previousChooser_;
+};
+
+using TRows = std::vector<std::string>;
+
+TEST_F(AssessmentWindow, GradesSurviveAddingRenamingAndDeletingQualitiesInTheTableWindow) {
+  Graded();
+  OpenTableWindow();
+  ASSERT_EQ(Rows(), (TRows{"2 Качество 2:YNNN", "5 Качество 5:NNYN", "6 Качество 6:NNNY"}));
+
+  // A quality inserted first and assessed for the group: an empty row.
+  PropTable.InsertQuality(0, Feature("Новое", "n"), Feature("Новое", "f"));
+  PropTable.SetAssessed(0, 0, true);
+  EXPECT_EQ(Rows(),
+            (TRows{"1 Новое:NNNN", "3 Качество 2:YNNN", "6 Качество 5:NNYN", "7 Качество 6:NNNY"}));
+  // Renamed: the grade stays.
+  PropTable.SetQuality(5, Feature("Усердие", "u"), Feature("Усердие", "v"));
+  EXPECT_EQ(Rows(),
+            (TRows{"1 Новое:NNNN", "3 Качество 2:YNNN", "6 Усердие:NNYN", "7 Качество 6:NNNY"}));
+  // Deleted: its row goes, the others keep theirs.
+  PropTable.ConfirmDeletes = false;
+  PropTable.DeleteQuality(2);
+  EXPECT_EQ(Rows(), (TRows{"1 Новое:NNNN", "5 Усердие:NNYN", "6 Качество 6:NNNY"}));
+  // The new texts are what a document gets.
+  const TAssessment a = form->Assessment();
+  ASSERT_EQ(a.Qualities.size(), 3u);
+  EXPECT_EQ(a.Qualities[1].ChosenText(0), "u3");
+  EXPECT_EQ(a.Qualities[1].ChosenText(1), "v3");
+  EXPECT_TRUE(form->Unsaved());
+  EXPECT_EQ(Caption(), "Оценочный лист: Смирнова О.В. — " + U(PropTable.TableTitle()) + " *");
+}
+
+TEST_F(AssessmentWindow, EscapeOnAGradedUnsavedSheetAsksAndEachAnswerDoesWhatItSays) {
+  // Nothing graded: closes without a question.
+  Ready(0);
+  QTest::keyClick(grid, Qt::Key_Escape);
+  Settle();
+  EXPECT_TRUE(form.isNull());
+  EXPECT_TRUE(messages.boxes.empty());
+
+  struct TCase {
+    const char* what;
+    TSaveAnswer answer;
+    bool closed, saved;
+  };
+  const TCase cases[] = {
+      {"Отмена", TSaveAnswer::Cancel, false, false},
+      {"Не сохранять", TSaveAnswer::Discard, true, false},
+      {"Сохранить, file dialog cancelled", TSaveAnswer::Save, false, false},
+      {"Сохранить", TSaveAnswer::Save, true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!form) {
+      CreateMeritSheetCommand(area.get());
+      form = MeritSheetForm;
+      grid = form->PropStringGrid;
+    }
+    Graded();
+    messages.boxes.clear();
+    messages.AnswerSave(c.answer);
+    chosen.reset();
+    if (c.saved) chosen = dir / "smirnova.ocn";
+    QTest::keyClick(grid, Qt::Key_Escape);
+    Settle();
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].kind, TBoxKind::SaveQuestion);
+    EXPECT_EQ(U(messages.boxes[0].text),
+              "Оценки в оценочном листе не сохранены. Сохранить их в файле оценки?");
+    EXPECT_EQ(messages.boxes[0].helpContext, 38);
+    EXPECT_EQ(form.isNull(), c.closed);
+    EXPECT_EQ(fs::exists(dir / "smirnova.ocn"), c.saved);
+    if (!c.closed) {
+      EXPECT_EQ(Grades(1) + Grades(2) + Grades(3), "YNNNNNYNNNNY");
+    }
+  }
+  TAssessment saved;
+  ASSERT_TRUE(ReadAssessmentFile(dir / "smirnova.ocn", saved).Ok());
+  ASSERT_EQ(saved.Qualities.size(), 3u);
+  EXPECT_EQ(saved.Qualities[2].Grade, 4);
+  EXPECT_EQ(saved.Qualities[2].WomenTexts[3], Description(6, 4, true));
+  EXPECT_EQ(saved.Worker.ShortName, W("Смирнова О.В."));
+}
+
+TEST_F(AssessmentWindow, ASavedAssessmentOpensAgainWithEverythingAsItWas) {
+  Graded();
+  BossIdent.ShortName = W("Петров И.И.");
+  PeriodStart = {"01", "02", "2026"};
+  Duties = {2, W("в основном")};
+  chosen = dir / "smirnova.ocn";
+  ASSERT_TRUE(form->SaveAssessment());
+  ASSERT_EQ(choices.size(), 1u);
+  EXPECT_TRUE(choices[0].save);
+  EXPECT_EQ(choices[0].proposed, AssessmentsDir / W("Смирнова.ocn"));
+  EXPECT_EQ(Caption(), "Оценочный лист: Смирнова О.В. — smirnova.ocn");
+  EXPECT_FALSE(form->Unsaved());
+  // A change marks the caption; saving again asks for no name.
+  Press(Qt::RightButton, 3, 1);
+  EXPECT_EQ(Caption(), "Оценочный лист: Смирнова О.В. — smirnova.ocn *");
+  ASSERT_TRUE(form->SaveAssessment());
+  EXPECT_EQ(choices.size(), 1u);
+  EXPECT_EQ(Caption(), "Оценочный лист: Смирнова О.В. — smirnova.ocn");
+  const TAssessment before = form->Assessment();
+  QTest::keyClick(grid, Qt::Key_Escape);
+  Settle();
+  ASSERT_TRUE(form.isNull());
+
+  // Another run's state, then the file again.
+  WorkerIdent = BossIdent = TIdentFile();
+  PeriodStart = {};
+  Duties = {};
+  OpenAssessmentCommand(area.get(), dir / "smirnova.ocn");
+  form = MeritSheetForm;
+  ASSERT_FALSE(form.isNull());
+  grid = form->PropStringGrid;
+  EXPECT_EQ(form->Assessment(), before);
+  EXPECT_EQ(Grades(1) + Grades(2) + Grades(3), "NYNNNNYNNNNY");
+  EXPECT_EQ(U(BossIdent.ShortName), "Петров И.И.");
+  EXPECT_EQ(PeriodStart.Month, "02");
+  EXPECT_EQ(Duties.Choice, 2);
+  EXPECT_TRUE(PropTable.Feminine == (WorkerIdent.Sex == 1));
+  for (QPushButton* b : {form->BossBtn, form->DateBtn, form->BlankBtn, form->ReviewBtn})
+    EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+  EXPECT_EQ(Caption(), "Оценочный лист: Смирнова О.В. — smirnova.ocn");
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(AssessmentWindow, ATableChangedSinceSavingOpensWithTheFrozenTextsAndOneMessage) {
+  Graded();
+  chosen = dir / "smirnova.ocn";
+  ASSERT_TRUE(form->SaveAssessment());
+  const std::string file = test::ReadBytes(dir / "smirnova.ocn");
+
+  // Quality 2 renamed, quality 5 deleted after saving.
+  // The sheet follows in the table window, so it is unsaved again.
+  OpenTableWindow();
+  PropTable.SetQuality(1, Feature("Аккуратность", "a"), Feature("Аккуратность", "b"));
+  PropTable.ConfirmDeletes = false;
+  PropTable.DeleteQuality(4);
+  EXPECT_EQ(Rows(), (TRows{"2 Аккуратность:YNNN", "5 Качество 6:NNNY"}));
+  messages.boxes.clear();
+  messages.AnswerSave(TSaveAnswer::Discard);
+  OpenAssessmentCommand(area.get(), dir / "smirnova.ocn");
+  ASSERT_EQ(messages.boxes.size(), 2u);
+  EXPECT_EQ(messages.boxes[0].kind, TBoxKind::SaveQuestion);
+  EXPECT_EQ(messages.boxes[1].kind, TBoxKind::Warning);
+  EXPECT_EQ(U(messages.boxes[1].text),
+            "Этих качеств больше нет в таблице, их описания взяты из файла: «Качество 2», "
+            "«Качество 5»");
+  EXPECT_EQ(messages.boxes[1].helpContext, 40);
+  EXPECT_EQ(Rows(), (TRows{" Качество 2:YNNN", " Качество 5:NNYN", "5 Качество 6:NNNY"}));
+  EXPECT_FALSE(form->Unsaved());
+  EXPECT_EQ(test::ReadBytes(dir / "smirnova.ocn"), file) << "opening changes no file";
+
+  // A frozen row is graded like any other, from its own texts.
+  Press(Qt::RightButton, 3, 2);
+  EXPECT_EQ(Grades(2), "NYNN");
+  form->SetStatus(3, 2);
+  EXPECT_EQ(form->EvMemo->toPlainText(), ToScreen(Description(5, 2)));
+  EXPECT_EQ(form->Assessment().Qualities[1].ChosenText(1), Description(5, 2, true));
+  EXPECT_TRUE(form->Unsaved());
+}
+
+TEST_F(AssessmentWindow, AnotherJobGroupOrTableFileClearsGradesOnlyAfterAYes) {
+  Graded();
+  // The question answered no: nothing changes.
+  messages.Answer(false);
+  EXPECT_FALSE(form->MayClearGrades());
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(U(messages.boxes[0].text),
+            "Проставленные в оценочном листе оценки будут потеряны. Продолжать?");
+  EXPECT_EQ(messages.boxes[0].helpContext, 41);
+
+  // Another table whose first two groups swapped places: the sheet follows
+  // the group by its name, and the grades go only after a yes.
+  std::string other = test::SheetTableText();
+  const std::string g1 = W("Группа 1"), g2 = W("Группа 2");
+  other.replace(other.find(g1), g1.size(), "#");
+  other.replace(other.find(g2), g2.size(), g1);
+  other.replace(other.find("#"), 1, g2);
+  test::WriteBytes(dir / "other.tbl", other);
+  TQualitiesTableForm* table = OpenTableWindow();
+  messages.boxes.clear();
+  messages.Answer(false);
+  table->ReadTableFile(dir / "other.tbl");
+  EXPECT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(PropTable.FileName(), dir / "sheet.tbl");
+  EXPECT_EQ(Grades(1), "YNNN");
+  messages.Answer(true);
+  table->ReadTableFile(dir / "other.tbl");
+  EXPECT_EQ(PropTable.FileName(), dir / "other.tbl");
+  EXPECT_EQ(WorkerIdent.JobGroup, 1) << "found by its name";
+  ASSERT_EQ(grid->RowCount(), 8) << "the group that assesses all seven";
+  for (int r = 1; r < grid->RowCount(); ++r) EXPECT_EQ(Grades(r), "NNNN") << r;
+  // The same file read again keeps the grades and asks nothing.
+  Press(Qt::RightButton, 2, 1);
+  messages.boxes.clear();
+  table->ReadTableFile(dir / "other.tbl");
+  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_EQ(Grades(1), "YNNN");
+}
+
+}  // namespace
+}  // namespace kadrotch
