@@ -33,18 +33,18 @@ TDataMode DecideDataMode(const std::filesystem::path& appDir);
 // is the user's settings folder, DataDir is DATA in the user's data folder
 // and HelpDir lies in the installation.
 extern TDataMode DataMode;
-extern std::filesystem::path AppDir;       // folder of the executable
-extern std::filesystem::path SharedDir;    // the installation's files (per-user mode)
-extern std::filesystem::path InitDir;      // INIT
-extern std::filesystem::path HelpDir;      // HELP
-extern std::filesystem::path DataDir;      // DATA
-extern std::filesystem::path TablesDir;    // DATA/TABLES
-extern std::filesystem::path PatternsDir;  // DATA/PATTERNS/KADROTCH
-extern std::filesystem::path UserDocsDir;  // DATA/PATTERNS/USERDOCS
-extern std::filesystem::path BossesDir;    // DATA/BOSSES
-extern std::filesystem::path WorkersDir;   // DATA/WORKERS
-extern std::filesystem::path ReportsDir;   // DATA/REPORTS
-extern std::filesystem::path ArchiveDir;   // DATA/ARCHIVE: every compiled document
+extern std::filesystem::path AppDir;          // folder of the executable
+extern std::filesystem::path SharedDir;       // the installation's files (per-user mode)
+extern std::filesystem::path InitDir;         // INIT
+extern std::filesystem::path HelpDir;         // HELP
+extern std::filesystem::path DataDir;         // DATA
+extern std::filesystem::path TablesDir;       // DATA/TABLES
+extern std::filesystem::path PatternsDir;     // DATA/PATTERNS/KADROTCH
+extern std::filesystem::path UserDocsDir;     // DATA/PATTERNS/USERDOCS
+extern std::filesystem::path BossesDir;       // DATA/BOSSES
+extern std::filesystem::path WorkersDir;      // DATA/WORKERS
+extern std::filesystem::path ReportsDir;      // DATA/REPORTS
+extern std::filesystem::path ArchiveDir;      // DATA/ARCHIVE: every compiled document
 extern std::filesystem::path AssessmentsDir;  // DATA/ASSESSMENTS: the merit sheets saved
 
 // Files.

@@ -346,8 +346,8 @@ TReadOutcome TQualitiesTable::ReadInto(std::string_view bytes,
   std::vector<TRecord> men, women;
   std::vector<std::string_view> groups, flags;
   auto damaged = [&] {
-    return TReadOutcome{TReadFailure::Damaged,
-                        Text("Файл разрушен или повреждён: "_cp) + shownName, 10};
+    return TReadOutcome{TReadFailure::Damaged, Text("Файл разрушен или повреждён: "_cp) + shownName,
+                        10};
   };
   if (!ReadRecords(in, kWomenTitle, men) || !ReadRecords(in, kGroupsTitle, women) ||
       men.size() != women.size())

@@ -552,9 +552,14 @@ TEST_F(ReportTest, AnEditorThatFailsLeavesTheReportOnDisk) {
   EXPECT_EQ(Compile("TN_HERE"), "1024");
   EXPECT_FALSE(result);
   ASSERT_EQ(messages.boxes.size(), 1u);
-  // No program of the default chain: the message names the report's file.
+  // No program of the default chain: the message names the document that was
+  // to be opened, the archived copy, and both files stay on disk.
   EXPECT_EQ(messages.boxes[0].helpContext, 46);
-  EXPECT_NE(messages.boxes[0].text.find(PathText(files.ReportFile)), std::string::npos);
+  const fs::path archived = files.ArchiveDir / "Иванова М.П. — Отзыв — 2024-03-05.rtf";
+  EXPECT_NE(messages.boxes[0].text.find(PathText(archived)), std::string::npos)
+      << messages.boxes[0].text;
+  EXPECT_TRUE(fs::exists(archived));
+  EXPECT_TRUE(fs::exists(files.ReportFile));
 }
 
 TEST_F(ReportTest, TheAssessmentInProgressComesFromTheApplicationState) {

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,7 +63,11 @@ void ExpectNothingCut(QWidget* window) {
   int checked = 0;
   for (QLabel* l : window->findChildren<QLabel*>()) {
     if (!l->isVisibleTo(window) || l->text().isEmpty() || l->wordWrap()) continue;
-    const int need = l->fontMetrics().horizontalAdvance(Visible(l->text())) + 2 * l->margin();
+    // A label of several lines needs the room of its widest line.
+    int widest = 0;
+    for (const QString& line : Visible(l->text()).split(QLatin1Char('\n')))
+      widest = std::max(widest, l->fontMetrics().horizontalAdvance(line));
+    const int need = widest + 2 * l->margin();
     EXPECT_LE(need, l->contentsRect().width()) << Name(l);
     ++checked;
   }
