@@ -77,6 +77,11 @@ void BM_PureCompile(benchmark::State& state) {
   const std::string text = SheetTemplate();
   const TAssessment a = test::GeneratedAssessment(7, ShippedTable());
   const TCompileOptions options = CompileOptions();
+  if (text.empty()) {
+    // Without the shipped template there is nothing worth timing.
+    state.SkipWithError("no template: set KADROTCH_SOURCE_DIR");
+    return;
+  }
   for (auto _ : state) benchmark::DoNotOptimize(CompileDocument(text, a, options));
 }
 BENCHMARK(BM_PureCompile)->Unit(benchmark::kMicrosecond);
@@ -102,7 +107,11 @@ void BM_Batch(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     const TBatchResult result = CompileBatch(files, Options(out), ReadAssessmentFile);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (result.Written.size() != files.size()) state.SkipWithError("a document failed");
+    if (result.Written.size() != files.size()) {
+      // No timing calls may follow a skip: the loop ends here.
+      state.SkipWithError("a document failed");
+      break;
+    }
   }
   const double perDocument = seconds / double(state.iterations()) / count;
   state.counters["per_document_ms"] = perDocument * 1000;
