@@ -1,5 +1,6 @@
 #include "report/DocumentArchive.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -47,16 +48,18 @@ std::string ArchiveStem(const TIdentFile& worker, TDocumentKind kind, bool marks
   return SafeForFileName(who + dash + DocumentTitle(kind, marks) + dash + IsoDate(date));
 }
 
-std::filesystem::path FreeArchivePath(const std::filesystem::path& folder,
-                                      const std::string& stem) {
+std::filesystem::path FreeArchivePath(const std::filesystem::path& folder, const std::string& stem,
+                                      int* number) {
   std::error_code ec;
-  for (int n = 1;; ++n) {
+  for (int n = number ? std::max(*number, 1) : 1;; ++n) {
     const std::string name = n == 1 ? stem : stem + " (" + std::to_string(n) + ")";
     const std::filesystem::path rtf = folder / PathFromText(name + ".rtf");
     const std::filesystem::path pdf = folder / PathFromText(name + ".pdf");
     if (!std::filesystem::exists(std::filesystem::symlink_status(rtf, ec)) &&
-        !std::filesystem::exists(std::filesystem::symlink_status(pdf, ec)))
+        !std::filesystem::exists(std::filesystem::symlink_status(pdf, ec))) {
+      if (number) *number = n;
       return rtf;
+    }
   }
 }
 

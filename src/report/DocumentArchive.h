@@ -25,6 +25,10 @@ std::string ArchiveStem(const TIdentFile& worker, TDocumentKind kind, bool marks
 // folder / stem + ".rtf", or with " (2)", " (3)" ... added before the
 // extension while a document of that name exists, as RTF or as PDF (the PDF
 // of a document takes its name).
-std::filesystem::path FreeArchivePath(const std::filesystem::path& folder, const std::string& stem);
+// number, when given, is the first number to try (1 the bare stem) and is set
+// to the one taken, so a batch writing many documents of one name does not
+// probe the taken names again for each.
+std::filesystem::path FreeArchivePath(const std::filesystem::path& folder, const std::string& stem,
+                                      int* number = nullptr);
 
 }  // namespace kadrotch

@@ -42,6 +42,8 @@ TBatchResult CompileBatch(const std::vector<std::filesystem::path>& files,
                           const TBatchProgress& progress) {
   TBatchResult result;
   TTemplateCache templates(options.TemplatesDir);
+  // The names this batch has taken: probing goes on after them.
+  std::map<std::string, int> nextNumber;
   const TCompileOptions& compile = options.Compile;
 
   for (std::size_t i = 0; i < files.size(); ++i) {
@@ -65,9 +67,10 @@ TBatchResult CompileBatch(const std::vector<std::filesystem::path>& files,
       fail(std::string("Невозможно прочесть шаблон: "_cp) + PathText(templates.Path(name)));
       continue;
     }
-    const std::filesystem::path target =
-        FreeArchivePath(options.OutputDir,
-                        ArchiveStem(assessment.Worker, compile.Kind, compile.Marks, compile.Today));
+    const std::string stem =
+        ArchiveStem(assessment.Worker, compile.Kind, compile.Marks, compile.Today);
+    int& number = nextNumber[stem];
+    const std::filesystem::path target = FreeArchivePath(options.OutputDir, stem, &number);
     try {
       if (WriteFileAtomic(target, CompileDocument(*templateText, assessment, compile),
                           TSync::Later) != TWriteResult::Ok) {
@@ -79,6 +82,7 @@ TBatchResult CompileBatch(const std::vector<std::filesystem::path>& files,
       continue;
     }
     result.Written.push_back(target);
+    ++number;
   }
   if (!result.Written.empty()) SyncFolderFiles(options.OutputDir);
   return result;

@@ -83,6 +83,17 @@ TEST(FreeArchivePath, AddsTheNextNumberWhileAnRtfOrAPdfHasTheName) {
   // A dangling link is a name in use too.
   fs::create_symlink(dir / "nowhere", dir / "Смирнова О.В. — Отзыв — 2026-12-15 (3).rtf");
   EXPECT_EQ(FreeArchivePath(dir.path(), stem), dir / "Смирнова О.В. — Отзыв — 2026-12-15 (4).rtf");
+
+  // A batch starts probing where it left off and learns the number taken; a
+  // name taken since by someone else is still skipped.
+  int number = 2;
+  EXPECT_EQ(FreeArchivePath(dir.path(), stem, &number),
+            dir / "Смирнова О.В. — Отзыв — 2026-12-15 (4).rtf");
+  EXPECT_EQ(number, 4);
+  number = 6;
+  EXPECT_EQ(FreeArchivePath(dir.path(), stem, &number),
+            dir / "Смирнова О.В. — Отзыв — 2026-12-15 (6).rtf");
+  EXPECT_EQ(number, 6);
 }
 
 }  // namespace
