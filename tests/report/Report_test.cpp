@@ -649,10 +649,11 @@ TEST_F(CompileDocumentTest, EveryShippedTemplateCompilesWithoutLeftoverPlacehold
 }
 
 // The signature block of a review never stands alone on a page: it is kept
-// with the whole last part before it (its heading, text and lines), or with
-// the grade text where the review has no parts; and the word processor only
-// keeps it there while every paragraph down to the last line says so.
-TEST(ShippedTemplates, TheSignatureBlockIsKeptWithTheLastPartBeforeIt) {
+// with the last paragraph before it, and the word processor only keeps it
+// there while every paragraph down to the last line says so. Nothing above
+// that paragraph is tied to it (a heading only to its own text), so a long
+// part may break over the page instead of leaving the page above half empty.
+TEST(ShippedTemplates, TheSignatureBlockIsKeptWithTheLastParagraphBeforeIt) {
   for (const char* name : {"o", "o_rec", "o_uch", "o_full"}) {
     SCOPED_TRACE(name);
     std::string text;
@@ -663,13 +664,19 @@ TEST(ShippedTemplates, TheSignatureBlockIsKeptWithTheLastPartBeforeIt) {
       paragraphs.push_back(text.substr(at, next - at));
       at = next;
     }
-    std::size_t first = paragraphs.size();
-    while (first > 0 && paragraphs[first - 1].find("\\qc\\sb240") == std::string::npos &&
-           paragraphs[first - 1].find("TEXT_HERE") == std::string::npos)
-      --first;
-    ASSERT_GT(first, 0u) << "no part or grade text before the signatures";
-    for (std::size_t i = first - 1; i + 1 < paragraphs.size(); ++i)
+    std::size_t block = 0;
+    while (block < paragraphs.size() &&
+           paragraphs[block].find(W("Отзыв составил")) == std::string::npos)
+      ++block;
+    ASSERT_GT(block, 1u) << "no signature block after a paragraph";
+    ASSERT_LT(block, paragraphs.size());
+    for (std::size_t i = block - 1; i + 1 < paragraphs.size(); ++i)
       EXPECT_NE(paragraphs[i].find("\\keepn"), std::string::npos) << test::U(paragraphs[i]);
+    for (std::size_t i = 0; i + 1 < block; ++i) {
+      const bool heading = paragraphs[i].find("\\qc\\sb240") != std::string::npos;
+      EXPECT_EQ(paragraphs[i].find("\\keepn") != std::string::npos, heading)
+          << test::U(paragraphs[i]);
+    }
   }
 }
 
