@@ -251,21 +251,9 @@ int Run(TCommand& command) {
   batch.Compile.AuthorLine = ReadAuthorLine(EditorIniFile);
 
   const auto read = [&](const fs::path& file, TAssessment& out) {
-    TAssessment saved;
-    const TReadOutcome outcome = ReadAssessmentFile(file, saved);
-    if (!outcome.Ok()) return outcome;
-    if (tableRead.Ok()) {
-      // As the window opens it: the table's texts where a quality still matches.
-      const TOpenedSheet opened = OpenAssessment(saved, table);
-      TAssessment current = SheetAssessment(opened.Sheet, table, opened.JobGroup,
-                                            AssessmentParticulars(saved), opened.Frozen);
-      current.JobGroup = saved.JobGroup;
-      current.JobGroupName = saved.JobGroupName;
-      current.TableName = saved.TableName;
-      saved = std::move(current);
-    }
-    out = std::move(saved);
-    return outcome;
+    // As the window opens it; without the main table every assessment keeps its own texts.
+    return tableRead.Ok() ? ReadAssessmentAgainstTable(file, table, out)
+                          : ReadAssessmentFile(file, out);
   };
   TProgressLine progress;
   const TBatchResult result =

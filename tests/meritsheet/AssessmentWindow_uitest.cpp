@@ -8,6 +8,9 @@
 
 #include "meritsheet/AssessmentFile.h"
 #include "meritsheet/SheetFixture.h"
+#include "report/DocumentCommands.h"
+#include "report/Editor.h"
+#include "report/Report.h"
 #include "russian/Cp1251.h"
 #include "shell/MainWindow.h"
 #include "shell/ScreenText.h"
@@ -207,40 +210,102 @@ TEST_F(AssessmentWindow, ASavedAssessmentOpensAgainWithEverythingAsItWas) {
   EXPECT_TRUE(messages.boxes.empty());
 }
 
-TEST_F(AssessmentWindow, ATableChangedSinceSavingOpensWithTheFrozenTextsAndOneMessage) {
+// Quality q's own descriptions under another name.
+TManFeature Renamed(int q, const std::string& name, bool women) {
+  TManFeature f;
+  f.Name = W(name);
+  for (int g = 1; g <= 4; ++g) f.Grades[size_t(g)] = Description(q, g, women);
+  return f;
+}
+
+TEST_F(AssessmentWindow, ARenamedAndAnAddedQualityOpenByTheRuleInTheWindowAndTheBatch) {
   Graded();
   chosen = dir / "smirnova.ocn";
   ASSERT_TRUE(form->SaveAssessment());
   const std::string file = test::ReadBytes(dir / "smirnova.ocn");
 
-  // Quality 2 renamed, quality 5 deleted after saving.
-  // The sheet follows in the table window, so it is unsaved again.
-  OpenTableWindow();
-  PropTable.SetQuality(1, Feature("Аккуратность", "a"), Feature("Аккуратность", "b"));
+  // After saving: quality 2 renamed with its texts, quality 5 deleted, one
+  // added for the group.
+  PropTable.SetQuality(1, Renamed(2, "Аккуратность", false), Renamed(2, "Аккуратность", true));
   PropTable.ConfirmDeletes = false;
   PropTable.DeleteQuality(4);
-  EXPECT_EQ(Rows(), (TRows{"2 Аккуратность:YNNN", "5 Качество 6:NNNY"}));
+  PropTable.AddQuality(Feature("Новое", "n"), Feature("Новое", "f"));
+  PropTable.SetAssessed(0, 6, true);
+  // The sheet did not follow (no table window): it is unsaved again.
   messages.boxes.clear();
   messages.AnswerSave(TSaveAnswer::Discard);
   OpenAssessmentCommand(area.get(), dir / "smirnova.ocn");
-  ASSERT_EQ(messages.boxes.size(), 2u);
+  ASSERT_EQ(messages.boxes.size(), 3u);
   EXPECT_EQ(messages.boxes[0].kind, TBoxKind::SaveQuestion);
-  EXPECT_EQ(messages.boxes[1].kind, TBoxKind::Warning);
+  messages.boxes.erase(messages.boxes.begin());
+  EXPECT_EQ(U(messages.boxes[0].text),
+            "Этих качеств больше нет в таблице, их описания взяты из файла: «Качество 5»");
   EXPECT_EQ(U(messages.boxes[1].text),
-            "Этих качеств больше нет в таблице, их описания взяты из файла: «Качество 2», "
-            "«Качество 5»");
-  EXPECT_EQ(messages.boxes[1].helpContext, 40);
-  EXPECT_EQ(Rows(), (TRows{" Качество 2:YNNN", " Качество 5:NNYN", "5 Качество 6:NNNY"}));
+            "Качества добавлены в таблицу после сохранения оценки и поставлены в лист без "
+            "оценки: «Новое»");
+  for (const auto& box : messages.boxes) {
+    EXPECT_EQ(box.kind, TBoxKind::Warning);
+    EXPECT_EQ(box.helpContext, 40);
+  }
+  const TRows rule{"2 Аккуратность:YNNN", "5 Качество 6:NNNY", "7 Новое:NNNN", " Качество 5:NNYN"};
+  EXPECT_EQ(Rows(), rule);
   EXPECT_FALSE(form->Unsaved());
   EXPECT_EQ(test::ReadBytes(dir / "smirnova.ocn"), file) << "opening changes no file";
 
+  // The table window opened afterwards adds no second row.
+  OpenTableWindow();
+  Settle();
+  EXPECT_EQ(Rows(), rule);
+  // The review waits for the added quality's grade, then goes.
+  messages.boxes.clear();
+  QTest::mouseClick(form->ReviewBtn, Qt::LeftButton);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].helpContext, 19);
+  EXPECT_EQ(grid->Row(), 3);
+  Press(Qt::RightButton, 3, 3);
+  QTest::mouseClick(form->ReviewBtn, Qt::LeftButton);
+  EXPECT_EQ(opened.size(), 1u);
+
   // A frozen row is graded like any other, from its own texts.
-  Press(Qt::RightButton, 3, 2);
-  EXPECT_EQ(Grades(2), "NYNN");
-  form->SetStatus(3, 2);
+  Press(Qt::RightButton, 3, 4);
+  form->SetStatus(3, 4);
   EXPECT_EQ(form->EvMemo->toPlainText(), ToScreen(Description(5, 2)));
-  EXPECT_EQ(form->Assessment().Qualities[1].ChosenText(1), Description(5, 2, true));
-  EXPECT_TRUE(form->Unsaved());
+  EXPECT_EQ(form->Assessment().Qualities[3].ChosenText(1), Description(5, 2, true));
+
+  // The batch opens the same file by the same rule.
+  TBatchOptions options;
+  options.Compile.Kind = TDocumentKind::EvaluationSheet;
+  options.TemplatesDir = test::SourceDir() / "data" / "tree" / "DATA" / "PATTERNS" / "KADROTCH";
+  options.OutputDir = dir / "out";
+  fs::create_directory(options.OutputDir);
+  const TBatchResult result = CompileWithProgress(nullptr, {dir / "smirnova.ocn"}, options);
+  ASSERT_EQ(result.Written.size(), 1u);
+  const std::string document = test::ReadBytes(result.Written[0]);
+  for (const char* name : {"Аккуратность", "Качество 6", "Новое", "Качество 5"})
+    EXPECT_NE(document.find(EncodeRtfText(W(name))), std::string::npos) << name;
+  EXPECT_EQ(document.find(EncodeRtfText(W("Качество 2"))), std::string::npos);
+}
+
+TEST_F(AssessmentWindow, AWomansDocumentNamesHerQualitiesInTheWomensWording) {
+  PropTable.SetQuality(1, Renamed(2, "Его качество", false), Renamed(2, "Её качество", true));
+  EnterEmployee(0, 1);
+  ConfirmPeriod();
+  Press(Qt::RightButton, 2, 1);
+  test::TTempDir out;
+  const auto saved = std::make_tuple(PatternsDir, ReportFile, EditorIniFile, ArchiveDir);
+  PatternsDir = test::SourceDir() / "data" / "tree" / "DATA" / "PATTERNS" / "KADROTCH";
+  ReportFile = out / "report.rtf";
+  EditorIniFile = out / "editor.ini";
+  ArchiveDir.clear();
+  SetProgramStarter([](const fs::path&, const fs::path&) { return TStartResult::Started; });
+  const bool compiled = CompileReport("lst", true, form->Sheet());
+  SetProgramStarter(nullptr);
+  std::tie(PatternsDir, ReportFile, EditorIniFile, ArchiveDir) = saved;
+  ASSERT_TRUE(compiled);
+  const std::string report = test::ReadBytes(out / "report.rtf");
+  EXPECT_NE(report.find(EncodeRtfText(W("Её качество"))), std::string::npos);
+  EXPECT_EQ(report.find(EncodeRtfText(W("Его качество"))), std::string::npos);
+  EXPECT_EQ(U(form->Assessment().Qualities[0].Name), "Её качество");
 }
 
 TEST_F(AssessmentWindow, AnotherJobGroupOrTableFileClearsGradesOnlyAfterAYes) {

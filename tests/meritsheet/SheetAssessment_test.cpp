@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "meritsheet/AssessmentFile.h"
 #include "meritsheet/SheetGrades.h"
 #include "meritsheet/SixQualities.h"
 #include "support/TestSupport.h"
@@ -98,42 +101,48 @@ TEST(SheetAssessment, OpensOnTheSameTableAsTheSheetItCameFrom) {
   EXPECT_EQ(MissingQualitiesText(opened.Frozen), "");
 }
 
-TEST(SheetAssessment, ATableChangedSinceOpensWithTheFrozenTextsAndOneMessage) {
+// "n:grade" per row: the table number (empty for a frozen row) and the grade.
+std::vector<std::string> Rows(const TStringMatrix& sheet) {
+  std::vector<std::string> rows;
+  for (int r = 1; r < sheet.RowCount(); ++r)
+    rows.push_back(sheet.Cell(0, r) + " " + sheet.Cell(1, r) + ":" +
+                   std::to_string(RowGrade(sheet, r)));
+  return rows;
+}
+
+TManFeature Feature(const std::string& name, const std::string& prefix, int q) {
+  TManFeature f;
+  f.Name = name;
+  for (int g = 1; g <= 4; ++g)
+    f.Grades[size_t(g)] = prefix + std::to_string(q) + "g" + std::to_string(g);
+  return f;
+}
+
+TEST(SheetAssessment, ATableChangedSinceOpensByTheRuleAndSaysWhat) {
   TGraded s;
   MarkGrade(s.sheet, 3, 3);  // quality 6, grade 2
   const TAssessment saved = SheetAssessment(s.sheet, s.table, 1, Particulars());
 
-  // Quality 2 renamed, quality 5 deleted, one added; quality 6 now has the
-  // number 5 and new texts, and its name differs in case only.
-  TManFeature men, women;
-  men.Name = women.Name = "R2";
-  s.table.SetQuality(1, men, women);
+  // Quality 2 renamed with its texts, quality 5 deleted, quality 6 (now the
+  // 5th) renamed in case only and given new texts, and one added for the group.
+  s.table.SetQuality(1, Feature("R2", "m", 2), Feature("R2", "w", 2));
   s.table.ConfirmDeletes = false;
   s.table.DeleteQuality(4);
-  men.Name = women.Name = "q6";
-  men.Grades = {"", "new1", "new2", "new3", "new4"};
-  women.Grades = {"", "neu1", "neu2", "neu3", "neu4"};
-  s.table.SetQuality(4, men, women);
-  men.Name = women.Name = "Q7";
-  s.table.AddQuality(men, women);
+  s.table.SetQuality(4, Feature("q6", "new", 6), Feature("q6", "neu", 6));
+  s.table.AddQuality(Feature("Q7", "m", 7), Feature("Q7", "w", 7));
   s.table.SetAssessed(1, 5, true);
 
   const TOpenedSheet opened = OpenAssessment(saved, s.table);
-  ASSERT_EQ(opened.Sheet.RowCount(), 4) << "the saved rows, none added";
-  EXPECT_EQ(opened.Sheet.Cell(0, 1), "");
-  EXPECT_EQ(opened.Sheet.Cell(1, 1), "Q2");
-  EXPECT_EQ(opened.Sheet.Cell(0, 2), "");
-  EXPECT_EQ(opened.Sheet.Cell(1, 2), "Q5");
-  EXPECT_EQ(opened.Sheet.Cell(0, 3), "5");
-  EXPECT_EQ(opened.Sheet.Cell(1, 3), "q6");
-  EXPECT_EQ(RowGrade(opened.Sheet, 1), 1);
-  EXPECT_EQ(RowGrade(opened.Sheet, 2), 4);
-  EXPECT_EQ(RowGrade(opened.Sheet, 3), 2);
-  ASSERT_EQ(opened.Frozen.size(), 2u);
-  EXPECT_EQ(opened.Frozen[0].MenTexts, saved.Qualities[0].MenTexts);
-  EXPECT_EQ(opened.Frozen[1].WomenTexts, saved.Qualities[1].WomenTexts);
+  EXPECT_EQ(Rows(opened.Sheet), (std::vector<std::string>{"2 R2:1", "5 q6:2", "6 Q7:0", " Q5:4"}));
+  ASSERT_EQ(opened.Frozen.size(), 1u);
+  EXPECT_EQ(opened.Frozen[0].WomenTexts, saved.Qualities[1].WomenTexts);
+  EXPECT_EQ(opened.Added, std::vector<std::string>{"Q7"});
   EXPECT_EQ(MissingQualitiesText(opened.Frozen),
-            W("Этих качеств больше нет в таблице, их описания взяты из файла: «Q2», «Q5»"));
+            W("Этих качеств больше нет в таблице, их описания взяты из файла: «Q5»"));
+  EXPECT_EQ(AddedQualitiesText(opened.Added),
+            W("Качества добавлены в таблицу после сохранения оценки и поставлены в лист без "
+              "оценки: «Q7»"));
+  EXPECT_EQ(AddedQualitiesText({}), "");
   // A long list ends with how many it leaves out, and still fits the box.
   std::vector<TGradedQuality> many(12);
   for (size_t i = 0; i < many.size(); ++i) many[i].Name = W("Качество номер ") + std::to_string(i);
@@ -143,22 +152,110 @@ TEST(SheetAssessment, ATableChangedSinceOpensWithTheFrozenTextsAndOneMessage) {
 
   // The sheet shows the frozen texts in the wording the table shows.
   s.table.Feminine = true;
-  EXPECT_EQ(SheetRowText(opened.Sheet, 2, 0, s.table, opened.Frozen), "Q5");
-  EXPECT_EQ(SheetRowText(opened.Sheet, 2, 3, s.table, opened.Frozen), "w5g3");
-  EXPECT_EQ(SheetRowText(opened.Sheet, 3, 2, s.table, opened.Frozen), "neu2");
+  EXPECT_EQ(SheetRowText(opened.Sheet, 4, 0, s.table, opened.Frozen), "Q5");
+  EXPECT_EQ(SheetRowText(opened.Sheet, 4, 3, s.table, opened.Frozen), "w5g3");
+  EXPECT_EQ(SheetRowText(opened.Sheet, 2, 2, s.table, opened.Frozen), "neu6g2");
   s.table.Feminine = false;
   EXPECT_EQ(SheetRowText(opened.Sheet, 1, 4, s.table, opened.Frozen), "m2g4");
-  EXPECT_EQ(SheetRowText(opened.Sheet, 4, 1, s.table, opened.Frozen), "");
+  EXPECT_EQ(SheetRowText(opened.Sheet, 5, 1, s.table, opened.Frozen), "");
 
-  // Built again, the frozen rows keep their saved texts and the matched row
-  // takes the table's.
-  const TAssessment again = SheetAssessment(opened.Sheet, s.table, opened.JobGroup,
-                                            AssessmentParticulars(saved), opened.Frozen);
-  ASSERT_EQ(again.Qualities.size(), 3u);
-  EXPECT_EQ(again.Qualities[0], saved.Qualities[0]);
-  EXPECT_EQ(again.Qualities[1], saved.Qualities[1]);
-  EXPECT_EQ(again.Qualities[2].Number, 5);
-  EXPECT_EQ(again.Qualities[2].ChosenText(1), "neu2");
+  // What a batch compiles is the same: the frozen row keeps its saved texts,
+  // the others take the table's, the added one stands ungraded.
+  const TAssessment again = ReopenAssessment(saved, s.table);
+  ASSERT_EQ(again.Qualities.size(), 4u);
+  EXPECT_EQ(again.Qualities[0].Name, "R2");
+  EXPECT_EQ(again.Qualities[0].Grade, 1);
+  EXPECT_EQ(again.Qualities[1].Number, 5);
+  EXPECT_EQ(again.Qualities[1].ChosenText(1), "neu6g2");
+  EXPECT_EQ(again.Qualities[2].Name, "Q7");
+  EXPECT_EQ(again.Qualities[2].Grade, 0);
+  EXPECT_EQ(again.Qualities[3], saved.Qualities[1]);
+  EXPECT_EQ(again.JobGroupName, saved.JobGroupName);
+  // Opened and saved again, it opens the same with nothing more to say.
+  const TOpenedSheet second = OpenAssessment(again, s.table);
+  EXPECT_EQ(Rows(second.Sheet), Rows(opened.Sheet));
+  EXPECT_TRUE(second.Added.empty());
+}
+
+TEST(SheetAssessment, ASavedQualityIsTheTableQualityOfItsNameElseOfItsUnchangedTexts) {
+  struct TCase {
+    const char* what;
+    std::function<void(TQualitiesTable&)> change;
+    int expected;  // the table index saved quality 2 (index 1) is, or -1
+  };
+  const TCase cases[] = {
+      {"unchanged", [](TQualitiesTable&) {}, 1},
+      {"moved down",
+       [](TQualitiesTable& t) { t.InsertQuality(0, Feature("N", "x", 0), Feature("N", "y", 0)); },
+       2},
+      {"renamed, texts kept",
+       [](TQualitiesTable& t) { t.SetQuality(1, Feature("R", "m", 2), Feature("R", "w", 2)); }, 1},
+      {"renamed and moved",
+       [](TQualitiesTable& t) {
+         t.ConfirmDeletes = false;
+         t.DeleteQuality(1);
+         t.AddQuality(Feature("R", "m", 2), Feature("R", "w", 2));
+       },
+       5},
+      {"renamed with a text changed",
+       [](TQualitiesTable& t) {
+         TManFeature women = Feature("R", "w", 2);
+         women.Grades[3] = "other";
+         t.SetQuality(1, Feature("R", "m", 2), women);
+       },
+       -1},
+      {"found by the women's name",
+       [](TQualitiesTable& t) { t.SetQuality(1, Feature("Men2", "a", 2), Feature("Q2", "b", 2)); },
+       1},
+  };
+  for (const TCase& c : cases) {
+    TGraded s;
+    const TAssessment saved = SheetAssessment(s.sheet, s.table, 1, Particulars());
+    c.change(s.table);
+    const std::vector<int> match = MatchSavedQualities(saved.Qualities, s.table);
+    ASSERT_EQ(match.size(), 3u) << c.what;
+    EXPECT_EQ(match[0], c.expected) << c.what;
+  }
+
+  // Descriptions all empty identify nothing.
+  TGraded s;
+  TAssessment saved = SheetAssessment(s.sheet, s.table, 1, Particulars());
+  saved.Qualities[0].Name = "Gone";
+  saved.Qualities[0].MenTexts = saved.Qualities[0].WomenTexts = {};
+  TManFeature empty;
+  empty.Name = "Blank";
+  s.table.AddQuality(empty, empty);
+  EXPECT_EQ(MatchSavedQualities(saved.Qualities, s.table)[0], -1);
+}
+
+TEST(SheetAssessment, AWomansQualitiesAreNamedInTheWomensWording) {
+  TGraded s;
+  s.table.SetQuality(1, Feature("Men2", "m", 2), Feature("Women2", "w", 2));
+  TSheetParticulars p = Particulars();
+  const TAssessment woman = SheetAssessment(s.sheet, s.table, 1, p);
+  EXPECT_EQ(woman.Qualities[0].Name, "Women2");
+  p.Worker.Sex = 0;
+  const TAssessment man = SheetAssessment(s.sheet, s.table, 1, p);
+  EXPECT_EQ(man.Qualities[0].Name, "Men2");
+  // Either opens on its row, named in the employee's wording.
+  EXPECT_EQ(Rows(OpenAssessment(woman, s.table).Sheet)[0], "2 Women2:1");
+  EXPECT_EQ(Rows(OpenAssessment(man, s.table).Sheet)[0], "2 Men2:1");
+}
+
+TEST(SheetAssessment, ABatchReadsTheFileAgainstTheTable) {
+  TGraded s;
+  test::TTempDir dir;
+  const TAssessment saved = SheetAssessment(s.sheet, s.table, 1, Particulars());
+  ASSERT_TRUE(SaveAssessmentFile(dir / "a.ocn", saved, false));
+  s.table.AddQuality(Feature("Q7", "m", 7), Feature("Q7", "w", 7));
+  s.table.SetAssessed(1, 6, true);
+  TAssessment read;
+  ASSERT_TRUE(ReadAssessmentAgainstTable(dir / "a.ocn", s.table, read).Ok());
+  EXPECT_EQ(read, ReopenAssessment(saved, s.table));
+  EXPECT_EQ(read.Qualities.back().Name, "Q7");
+  TAssessment untouched = saved;
+  EXPECT_FALSE(ReadAssessmentAgainstTable(dir / "none.ocn", s.table, untouched).Ok());
+  EXPECT_EQ(untouched, saved);
 }
 
 TEST(SheetAssessment, TheJobGroupIsFoundByNameThenByItsNumber) {

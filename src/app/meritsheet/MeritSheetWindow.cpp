@@ -413,6 +413,8 @@ bool TMeritSheetForm::OpenAssessmentFile(const std::filesystem::path& file) {
     ShowWarning(std::string(kGroupMissing) + a.JobGroupName, kGroupMissingContext);
   if (const std::string missing = MissingQualitiesText(opened.Frozen); !missing.empty())
     ShowWarning(missing, kMissingQualitiesContext);
+  if (const std::string added = AddedQualitiesText(opened.Added); !added.empty())
+    ShowWarning(added, kMissingQualitiesContext);
   return true;
 }
 

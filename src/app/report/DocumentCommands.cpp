@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "meritsheet/AssessmentFile.h"
+#include "meritsheet/SheetAssessment.h"
 #include "report/DocumentSettings.h"
 #include "report/Editor.h"
 #include "report/PdfConversion.h"
@@ -36,9 +37,9 @@ QString ScreenPath(const std::filesystem::path& path) {
   return QString::fromStdString(path.string());
 }
 
-// The assessment as the documents are made from it: the file's own texts.
+// The assessment as the window opens it against the table.
 TReadOutcome ReadForBatch(const std::filesystem::path& file, TAssessment& out) {
-  return ReadAssessmentFile(file, out);
+  return ReadAssessmentAgainstTable(file, PropTable, out);
 }
 
 }  // namespace

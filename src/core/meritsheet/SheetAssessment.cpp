@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "meritsheet/AssessmentFile.h"
 #include "meritsheet/SheetGrades.h"
 #include "russian/Cp1251.h"
 #include "russian/CyrillicText.h"
@@ -13,9 +14,10 @@ namespace {
 
 constexpr std::string_view kMainTableTitle = "Главная таблица"_cp;
 
-TGradedQuality TableQuality(const TQualitiesTable& table, int quality) {
+// The name in the employee's wording (sex 1 woman), as documents print it.
+TGradedQuality TableQuality(const TQualitiesTable& table, int quality, int sex) {
   TGradedQuality q;
-  q.Name = table.MenGrid().Cell(0, quality);
+  q.Name = (sex == 1 ? table.WomenGrid() : table.MenGrid()).Cell(0, quality);
   q.Number = quality + 1;
   for (int g = 1; g <= 4; ++g) {
     q.MenTexts[std::size_t(g - 1)] = table.MenGrid().Cell(g, quality);
@@ -50,11 +52,11 @@ bool TableRow(const TStringMatrix& sheet, int row, const TQualitiesTable& table)
 }  // namespace
 
 TGradedQuality SheetRowQuality(const TStringMatrix& sheet, int row, const TQualitiesTable& table,
-                               const std::vector<TGradedQuality>& frozen,
-                               std::size_t& frozenIndex) {
+                               const std::vector<TGradedQuality>& frozen, std::size_t& frozenIndex,
+                               int sex) {
   TGradedQuality q;
   if (TableRow(sheet, row, table))
-    q = TableQuality(table, RowQuality(sheet, row));
+    q = TableQuality(table, RowQuality(sheet, row), sex);
   else if (frozenIndex < frozen.size())
     q = frozen[frozenIndex++];
   else
@@ -69,7 +71,8 @@ std::string SheetRowText(const TStringMatrix& sheet, int row, int col, const TQu
   std::size_t frozenIndex = 0;
   for (int r = 1; r < row; ++r)
     if (!TableRow(sheet, r, table)) ++frozenIndex;
-  const TGradedQuality q = SheetRowQuality(sheet, row, table, frozen, frozenIndex);
+  const TGradedQuality q =
+      SheetRowQuality(sheet, row, table, frozen, frozenIndex, table.Feminine ? 1 : 0);
   // A table row's name in the wording the table shows.
   if (col == 0)
     return TableRow(sheet, row, table) ? table.GetText(0, RowQuality(sheet, row)) : q.Name;
@@ -87,7 +90,8 @@ TAssessment SheetAssessment(const TStringMatrix& sheet, const TQualitiesTable& t
   if (title != kMainTableTitle) a.TableName = title;
   std::size_t frozenIndex = 0;
   for (int r = 1; r < sheet.RowCount(); ++r)
-    a.Qualities.push_back(SheetRowQuality(sheet, r, table, frozen, frozenIndex));
+    a.Qualities.push_back(
+        SheetRowQuality(sheet, r, table, frozen, frozenIndex, particulars.Worker.Sex));
   return a;
 }
 
@@ -97,52 +101,170 @@ TSheetParticulars AssessmentParticulars(const TAssessment& a) {
   return p;
 }
 
-TOpenedSheet OpenAssessment(const TAssessment& a, const TQualitiesTable& table) {
-  TOpenedSheet opened;
-  // The table refuses two qualities of one key; should a file have them, the first wins.
-  std::unordered_map<std::string, int> byKey;
-  for (int q = 0; q < table.QualityCount(); ++q)
-    byKey.emplace(RusCompareKey(table.MenGrid().Cell(0, q)), q);
+namespace {
 
-  TStringMatrix& sheet = opened.Sheet;
-  StartSheetMatrix(sheet, int(a.Qualities.size()) + 1);
-  int row = 1;
-  for (const TGradedQuality& saved : a.Qualities) {
-    const auto found = byKey.find(RusCompareKey(saved.Name));
-    if (found != byKey.end()) {
-      sheet.SetCell(0, row, std::to_string(found->second + 1));
-      sheet.SetCell(1, row, table.GetText(0, found->second));
-    } else {
-      sheet.SetCell(0, row, "");
-      sheet.SetCell(1, row, saved.Name);
-      opened.Frozen.push_back(saved);
-      opened.Frozen.back().Grade = 0;
-    }
-    for (int c = SheetFirstGradeCol; c <= SheetLastGradeCol; ++c) sheet.SetCell(c, row, "N");
-    if (saved.Grade >= 1 && saved.Grade <= 4) MarkGrade(sheet, saved.Grade + 1, row);
-    ++row;
-  }
-
-  opened.JobGroup = table.FindGroup(a.JobGroupName);
-  if (opened.JobGroup < 0 && a.JobGroup >= 0 && a.JobGroup < table.GroupCount())
-    opened.JobGroup = a.JobGroup;
-  return opened;
+// A text as the assessment file keeps it: a line break is a blank there.
+std::string AsSaved(std::string text) {
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';
+  return text;
 }
 
-std::string MissingQualitiesText(const std::vector<TGradedQuality>& frozen) {
-  if (frozen.empty()) return {};
-  // The box shows two lines: a long list ends with the number left out.
+// The table's quality has every description the file kept, and some are written.
+bool SameDescriptions(const TGradedQuality& saved, const TQualitiesTable& table, int quality) {
+  bool written = false;
+  for (int g = 1; g <= 4; ++g) {
+    const std::string& men = saved.MenTexts[std::size_t(g - 1)];
+    const std::string& women = saved.WomenTexts[std::size_t(g - 1)];
+    if (AsSaved(table.MenGrid().Cell(g, quality)) != men ||
+        AsSaved(table.WomenGrid().Cell(g, quality)) != women)
+      return false;
+    written = written || !men.empty() || !women.empty();
+  }
+  return written;
+}
+
+// The names as a list a message box shows on two lines: a long list ends
+// with the number left out.
+std::string NameList(std::string text, const std::vector<std::string>& names) {
   constexpr std::size_t kRoom = 120;
-  std::string text("Этих качеств больше нет в таблице, их описания взяты из файла: "_cp);
-  for (std::size_t i = 0; i < frozen.size(); ++i) {
-    std::string name = std::string("«"_cp) + frozen[i].Name + std::string("»"_cp);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::string name = std::string("«"_cp) + names[i] + std::string("»"_cp);
     if (i > 0 && text.size() + name.size() > kRoom) {
-      text += std::string(" и ещё "_cp) + std::to_string(frozen.size() - i);
+      text += std::string(" и ещё "_cp) + std::to_string(names.size() - i);
       break;
     }
     text += (i > 0 ? ", " : "") + name;
   }
   return text;
+}
+
+}  // namespace
+
+std::vector<int> MatchSavedQualities(const std::vector<TGradedQuality>& saved,
+                                     const TQualitiesTable& table) {
+  // The table refuses two qualities of one key; should a file have them, the first wins.
+  std::unordered_map<std::string, int> byKey;
+  for (const TStringMatrix* grid : {&table.MenGrid(), &table.WomenGrid()})
+    for (int q = 0; q < table.QualityCount(); ++q)
+      byKey.emplace(RusCompareKey(grid->Cell(0, q)), q);
+  std::vector<int> match(saved.size(), -1);
+  std::vector<bool> taken(std::size_t(table.QualityCount()), false);
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    const auto found = byKey.find(RusCompareKey(saved[i].Name));
+    if (found == byKey.end() || taken[std::size_t(found->second)]) continue;
+    match[i] = found->second;
+    taken[std::size_t(found->second)] = true;
+  }
+  // Renamed: the quality left with the same descriptions. The table refuses
+  // a text it holds already, so there is one at most; a file edited by hand
+  // may have more, and then none is taken.
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    if (match[i] >= 0) continue;
+    int only = -1, count = 0;
+    for (int q = 0; q < table.QualityCount(); ++q) {
+      if (taken[std::size_t(q)] || !SameDescriptions(saved[i], table, q)) continue;
+      ++count;
+      only = q;
+    }
+    const int pick = count == 1 ? only : -1;
+    if (pick < 0) continue;
+    match[i] = pick;
+    taken[std::size_t(pick)] = true;
+  }
+  return match;
+}
+
+TOpenedSheet OpenAssessment(const TAssessment& a, const TQualitiesTable& table) {
+  TOpenedSheet opened;
+  opened.JobGroup = table.FindGroup(a.JobGroupName);
+  if (opened.JobGroup < 0 && a.JobGroup >= 0 && a.JobGroup < table.GroupCount())
+    opened.JobGroup = a.JobGroup;
+  const TStringMatrix& names = a.Worker.Sex == 1 ? table.WomenGrid() : table.MenGrid();
+  const std::vector<int> match = MatchSavedQualities(a.Qualities, table);
+
+  TStringMatrix& sheet = opened.Sheet;
+  StartSheetMatrix(sheet, 1);
+  const auto addRow = [&](const std::string& number, const std::string& name, int grade) {
+    const int row = sheet.RowCount();
+    sheet.SetRowCount(row + 1);
+    sheet.SetCell(0, row, number);
+    sheet.SetCell(1, row, name);
+    for (int c = SheetFirstGradeCol; c <= SheetLastGradeCol; ++c) sheet.SetCell(c, row, "N");
+    if (grade >= 1 && grade <= 4) MarkGrade(sheet, grade + 1, row);
+  };
+  const auto frozenRow = [&](const TGradedQuality& saved) {
+    addRow("", saved.Name, saved.Grade);
+    opened.Frozen.push_back(saved);
+    opened.Frozen.back().Grade = 0;
+  };
+  const auto tableRow = [&](int q, int grade) {
+    addRow(std::to_string(q + 1), names.Cell(0, q), grade);
+  };
+
+  if (opened.JobGroup < 0) {
+    // No group to lay out: the saved rows as they were.
+    for (std::size_t i = 0; i < a.Qualities.size(); ++i) {
+      if (match[i] >= 0)
+        tableRow(match[i], a.Qualities[i].Grade);
+      else
+        frozenRow(a.Qualities[i]);
+    }
+    return opened;
+  }
+  // As a fresh sheet of the group lays them out, then the saved rows it has not.
+  std::vector<int> savedOf(std::size_t(table.QualityCount()), -1);
+  for (std::size_t i = 0; i < match.size(); ++i)
+    if (match[i] >= 0) savedOf[std::size_t(match[i])] = int(i);
+  std::vector<bool> placed(a.Qualities.size(), false);
+  for (int q = 0; q < table.QualityCount(); ++q) {
+    if (table.GroupGrid().Cell(opened.JobGroup, q + 1) != "Y") continue;
+    const int i = savedOf[std::size_t(q)];
+    if (i >= 0) {
+      placed[std::size_t(i)] = true;
+      tableRow(q, a.Qualities[std::size_t(i)].Grade);
+    } else {
+      tableRow(q, 0);
+      opened.Added.push_back(names.Cell(0, q));
+    }
+  }
+  for (std::size_t i = 0; i < a.Qualities.size(); ++i)
+    if (!placed[i]) frozenRow(a.Qualities[i]);
+  return opened;
+}
+
+std::string MissingQualitiesText(const std::vector<TGradedQuality>& frozen) {
+  if (frozen.empty()) return {};
+  std::vector<std::string> names;
+  for (const TGradedQuality& q : frozen) names.push_back(q.Name);
+  return NameList(std::string("Этих качеств больше нет в таблице, их описания взяты из файла: "_cp),
+                  names);
+}
+
+std::string AddedQualitiesText(const std::vector<std::string>& added) {
+  if (added.empty()) return {};
+  return NameList(std::string("Качества добавлены в таблицу после сохранения оценки и "
+                              "поставлены в лист без оценки: "_cp),
+                  added);
+}
+
+TAssessment ReopenAssessment(const TAssessment& saved, const TQualitiesTable& table) {
+  const TOpenedSheet opened = OpenAssessment(saved, table);
+  TAssessment current = SheetAssessment(opened.Sheet, table, opened.JobGroup,
+                                        AssessmentParticulars(saved), opened.Frozen);
+  // The group and the table it was graded with, as saved.
+  current.JobGroup = saved.JobGroup;
+  current.JobGroupName = saved.JobGroupName;
+  current.TableName = saved.TableName;
+  return current;
+}
+
+TReadOutcome ReadAssessmentAgainstTable(const std::filesystem::path& file,
+                                        const TQualitiesTable& table, TAssessment& out) {
+  TAssessment saved;
+  const TReadOutcome outcome = ReadAssessmentFile(file, saved);
+  if (outcome.Ok()) out = ReopenAssessment(saved, table);
+  return outcome;
 }
 
 }  // namespace kadrotch

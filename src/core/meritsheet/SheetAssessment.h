@@ -5,10 +5,12 @@
 // the matrix, in sheet order.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "meritsheet/Assessment.h"
+#include "shell/ReadOutcome.h"
 #include "shell/Records.h"
 #include "table/StringMatrix.h"
 
@@ -30,10 +32,12 @@ struct TSheetParticulars {
 };
 
 // The quality of one sheet row with its grade: the table's texts for a row
-// with a table number, otherwise the next of frozen (frozenIndex counts the
-// rows without number before this one and is advanced past it).
+// with a table number, its name in the wording of sex (1 woman), otherwise
+// the next of frozen (frozenIndex counts the rows without number before this
+// one and is advanced past it).
 TGradedQuality SheetRowQuality(const TStringMatrix& sheet, int row, const TQualitiesTable& table,
-                               const std::vector<TGradedQuality>& frozen, std::size_t& frozenIndex);
+                               const std::vector<TGradedQuality>& frozen, std::size_t& frozenIndex,
+                               int sex);
 
 // A text of one row as the table shows it (its Feminine wording): col 0 the
 // quality's name, 1..4 the descriptions of the grades; from the frozen texts
@@ -43,7 +47,7 @@ std::string SheetRowText(const TStringMatrix& sheet, int row, int col, const TQu
 
 // The whole assessment of the sheet: particulars, the job group with its head
 // and the table's name (empty for the main table), and every row of the sheet
-// with its descriptions for both sexes.
+// with its descriptions for both sexes and its name in the employee's wording.
 TAssessment SheetAssessment(const TStringMatrix& sheet, const TQualitiesTable& table, int jobGroup,
                             const TSheetParticulars& particulars,
                             const std::vector<TGradedQuality>& frozen = {});
@@ -51,22 +55,41 @@ TAssessment SheetAssessment(const TStringMatrix& sheet, const TQualitiesTable& t
 // The particulars of an assessment.
 TSheetParticulars AssessmentParticulars(const TAssessment& a);
 
+// Which quality of the table each saved quality is, or -1: the one of the
+// same name (comparison key, men's or women's wording); else, renamed, the
+// only one left with exactly its eight descriptions (some written).
+std::vector<int> MatchSavedQualities(const std::vector<TGradedQuality>& saved,
+                                     const TQualitiesTable& table);
+
 // An assessment laid out on the sheet against the current table.
 struct TOpenedSheet {
-  // Header row and one row per saved quality, in saved order, with its grade;
-  // a quality the table still holds (same comparison key of its name) carries
-  // its table number and the table's name and texts.
+  // Header row, then the group's qualities in table order as a fresh sheet
+  // has them, each with the grade of its saved quality (MatchSavedQualities)
+  // and its name in the employee's wording; then the saved qualities the
+  // group's rows do not hold, in saved order, with their grades. Without a
+  // group: the saved rows in saved order.
   TStringMatrix Sheet;
-  // The other rows, with the texts of the file: the table no longer holds them.
+  // The rows without table number, with the texts of the file.
   std::vector<TGradedQuality> Frozen;
+  // The group's qualities no saved one matched: rows without grade.
+  std::vector<std::string> Added;
   // The table's group of the saved group's name; else the saved number when
   // the table has such a group; else -1.
   int JobGroup = -1;
 };
 TOpenedSheet OpenAssessment(const TAssessment& a, const TQualitiesTable& table);
 
-// The one message after opening: which qualities no longer exist in the
-// table, as many as the message box shows; empty when none.
+// The messages after opening, each as much as a message box shows; empty
+// when there is nothing to say: the saved qualities the group's table no
+// longer holds, and the qualities added without grade.
 std::string MissingQualitiesText(const std::vector<TGradedQuality>& frozen);
+std::string AddedQualitiesText(const std::vector<std::string>& added);
+
+// The assessment as opening it against the table and saving it again makes
+// it, keeping the saved group and table name: what every batch compiles.
+TAssessment ReopenAssessment(const TAssessment& saved, const TQualitiesTable& table);
+// Reads the file and reopens it against the table; out is changed only on success.
+TReadOutcome ReadAssessmentAgainstTable(const std::filesystem::path& file,
+                                        const TQualitiesTable& table, TAssessment& out);
 
 }  // namespace kadrotch
