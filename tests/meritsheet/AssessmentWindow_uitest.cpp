@@ -2,6 +2,8 @@
 // an unsaved sheet asks before it goes, and the assessment file brings the
 // whole sheet back.
 #include <QAction>
+#include <QElapsedTimer>
+#include <QPixmap>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -345,6 +347,28 @@ TEST_F(AssessmentWindow, AnotherJobGroupOrTableFileClearsGradesOnlyAfterAYes) {
   table->ReadTableFile(dir / "other.tbl");
   EXPECT_TRUE(messages.boxes.empty());
   EXPECT_EQ(Grades(1), "YNNN");
+}
+
+TEST_F(AssessmentWindow, AHugeNameInTheFileOpensAtOnceAndTheCaptionShowsItsStart) {
+  Graded();
+  TAssessment a = form->Assessment();
+  const std::string huge(1 << 20, '\xc0');  // "А" in Windows-1251
+  for (std::string* text : {&a.Worker.ShortName, &a.Worker.Position, &a.Worker.DepartmentName,
+                            &a.Boss.ShortName, &a.Duties.Text})
+    *text = huge;
+  test::WriteBytes(dir / "huge.ocn", AssessmentFileText(a));
+  QElapsedTimer timer;
+  timer.start();
+  OpenAssessmentCommand(area.get(), dir / "huge.ocn");
+  area->show();
+  Settle();
+  QPixmap shot = area->grab();
+  // Seconds today would be a freeze; the guard is generous.
+  EXPECT_LT(timer.elapsed(), 5000);
+  std::cerr << "ELAPSED " << timer.elapsed() << "\n";
+  EXPECT_LT(form->windowTitle().size(), 200);
+  EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Оценочный лист: АААА")));
+  EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("…")));
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <set>
 
 #include "meritsheet/GradeViewer.h"
 #include "meritsheet/SheetFixture.h"
+#include "persons/PersonDialog.h"
 #include "russian/Cp1251.h"
 #include "shell/MainWindow.h"
 #include "shell/Placement.h"
@@ -50,10 +54,10 @@ TEST_F(MeritSheet, StartsEmptyWithOnlyTheEmployeeButtonOpen) {
   };
   const TButton buttons[] = {
       {form->NameBtn, "NameBtn", "Со&трудник", "Данные работника", true},
-      {form->BossBtn, "BossBtn", "&Руководитель", "Данные руководителя", false},
+      {form->BossBtn, "BossBtn", "Р&уководитель", "Данные руководителя", false},
       {form->DateBtn, "DateBtn", "&Период", "За какой период отзыв", false},
       {form->BlankBtn, "BlankBtn", "&Бланк", "Создать бланк оценочного листа", false},
-      {form->ReviewBtn, "ReviewBtn", "&Отзыв", "Составить отзыв", false},
+      {form->ReviewBtn, "ReviewBtn", "Отзы&в", "Составить отзыв", false},
       {form->CloseBtn, "CloseBtn", "&Закрыть", "Не составлять отзыв", true},
       {form->HelpBtn, "HelpBtn", "&Справка", "Подробности", true},
   };
@@ -611,6 +615,54 @@ TEST_F(MeritSheetMenu, WindowCommandsNeedBothChildrenAndTheTableRebuildsTheSheet
   Settle();
   PropTable.SetAssessed(0, 1, false);
   EXPECT_EQ(MeritSheetForm, nullptr);
+}
+
+TEST_F(MeritSheetMenu, TheSheetsLettersAreItsOwnAndOpenOneDialogAtTheFirstPress) {
+  TMainForm& m = *main_;
+  ASSERT_TRUE(PropTable.LoadFromFile(dir / "sheet.tbl"));
+  m.CreateMSheetMMenu->trigger();
+  TMeritSheetForm* sheet = MeritSheetForm;
+  ASSERT_NE(sheet, nullptr);
+  // No button's letter is one of the menu bar's or another button's.
+  std::set<int> letters;
+  for (QAction* a : m.menuBar()->actions())
+    if (const QKeySequence k = QKeySequence::mnemonic(a->text()); !k.isEmpty())
+      letters.insert(k[0].toCombined());
+  for (QPushButton* b : sheet->ButtonsPanel->findChildren<QPushButton*>()) {
+    const QKeySequence k = QKeySequence::mnemonic(b->text());
+    ASSERT_FALSE(k.isEmpty()) << b->objectName().toStdString();
+    EXPECT_TRUE(letters.insert(k[0].toCombined()).second) << b->text().toStdString();
+  }
+
+  // The superior's letter opens the dialog at the first press; pressed again
+  // while the dialog opens, no second one.
+  sheet->BossBtn->setEnabled(true);
+  ASSERT_TRUE(test::ActivateNow(&m));
+  bool pressedAgain = false;
+  std::size_t most = 0;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    std::vector<TPersonForm*> dialogs;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<TPersonForm*>(w); d && d->isVisible()) dialogs.push_back(d);
+    most = std::max(most, dialogs.size());
+    if (dialogs.empty()) return;
+    if (!pressedAgain) {
+      pressedAgain = true;
+      QTimer::singleShot(0, sheet->BossBtn, &QPushButton::click);
+      return;
+    }
+    for (TPersonForm* d : dialogs) d->reject();
+  });
+  poll.start(10);
+  const QKeyCombination key = QKeySequence::mnemonic(sheet->BossBtn->text())[0];
+  // A Cyrillic key with its text, as a keyboard sends it.
+  QTest::sendKeyEvent(QTest::Click, sheet->PropStringGrid, key.key(),
+                      QString(QChar(char16_t(key.key()))).toLower(), key.keyboardModifiers());
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return pressedAgain && QApplication::activeModalWidget() == nullptr; }, 5000));
+  poll.stop();
+  EXPECT_EQ(most, 1u);
 }
 
 TEST_F(MeritSheetMenu, ExitAsksForAnUnsavedSheetAndAModifiedTable) {

@@ -163,6 +163,10 @@ TEST(SheetCaption, NamesTheEmployeeAndTheFileOrTable) {
       {"Смирнова О.В.", "/data/petrov.ocn", "", true,
        "Оценочный лист: Смирнова О.В. — petrov.ocn *"},
       {"", "/data/petrov.ocn", "", false, "Оценочный лист: petrov.ocn"},
+      // What a title bar shows, however long the name or the table's path.
+      {std::string(80, 'A'), "", "", false, "Оценочный лист: " + std::string(80, 'A')},
+      {std::string(1 << 20, 'A'), "", "/" + std::string(4000, 'T'), true,
+       "Оценочный лист: " + std::string(79, 'A') + "… — /" + std::string(78, 'T') + "… *"},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(test::U(SheetCaption(W(c.shortName), c.file, W(c.table), c.unsaved)), c.caption);

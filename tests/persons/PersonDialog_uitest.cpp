@@ -377,6 +377,20 @@ TEST_F(PersonFormTest, ConfirmingTheEmployeeStoresTheRecordAndOpensTheSuperior) 
   EXPECT_TRUE(PropTable.Feminine);
 }
 
+TEST_F(PersonFormTest, EnterAsSoonAsTheDialogOpensConfirmsAndNeverClears) {
+  for (const bool boss : {false, true}) {
+    SCOPED_TRACE(boss ? "superior" : "employee");
+    (boss ? BossIdent : WorkerIdent) = IdentFromEntry(Petrova());
+    Open(boss);
+    ASSERT_EQ(QApplication::focusWidget(), form->ClearBtn);
+    EXPECT_TRUE(form->OkBtn->isDefault());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(form->IEdit1->text(), "Петрова") << "the fields stay";
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_TRUE(messages.boxes.empty());
+  }
+}
+
 TEST_F(PersonFormTest, ConfirmingTheSuperiorOpensThePeriodAndTheEmployeesSexDecides) {
   WorkerIdent = IdentFromEntry(Petrova());
   WorkerIdent.Sex = 0;  // a man

@@ -1,5 +1,6 @@
 #include "meritsheet/MeritSheetWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -104,6 +105,10 @@ std::optional<std::filesystem::path> ChooseAssessmentFile(QWidget* parent, bool 
                  : RealAssessmentFileChooser(parent, save, proposed);
 }
 
+// A second press of a button's key can arrive while its dialog is opening:
+// one modal dialog at a time.
+bool ModalShowing() { return QApplication::activeModalWidget() != nullptr; }
+
 bool SameKey(const std::string& a, const std::string& b) {
   return RusCompareKey(a) == RusCompareKey(b);
 }
@@ -173,13 +178,15 @@ TMeritSheetForm::TMeritSheetForm(QWidget* parent) : QWidget(parent) {
   using T = TMeritSheetForm;
   NameBtn = button("NameBtn", QStringLiteral("Со&трудник"), QStringLiteral("Данные работника"), 5,
                    8, &T::NameBtnClick);
-  BossBtn = button("BossBtn", QStringLiteral("&Руководитель"),
+  BossBtn = button("BossBtn", QStringLiteral("Р&уководитель"),
                    QStringLiteral("Данные руководителя"), 5, 40, &T::BossBtnClick);
   DateBtn = button("DateBtn", QStringLiteral("&Период"), QStringLiteral("За какой период отзыв"), 5,
                    72, &T::DateBtnClick);
+  // No mnemonic repeats a letter of the main menu's bar (Ф К О Д Р Н): a
+  // shared one only moves the focus on the first press.
   BlankBtn = button("BlankBtn", QStringLiteral("&Бланк"),
                     QStringLiteral("Создать бланк оценочного листа"), 5, 104, &T::BlankBtnClick);
-  ReviewBtn = button("ReviewBtn", QStringLiteral("&Отзыв"), QStringLiteral("Составить отзыв"), 5,
+  ReviewBtn = button("ReviewBtn", QStringLiteral("Отзы&в"), QStringLiteral("Составить отзыв"), 5,
                      136, &T::ReviewBtnClick);
   CloseBtn = button("CloseBtn", QStringLiteral("&Закрыть"), QStringLiteral("Не составлять отзыв"),
                     5, 173, &T::CloseBtnClick);
@@ -544,6 +551,7 @@ void TMeritSheetForm::GridKeyDown(QKeyEvent* event) {
 }
 
 void TMeritSheetForm::OpenEvalForm(int row, QPoint point) {
+  if (ModalShowing()) return;
   const std::string code = Sheet().Cell(0, row);
   const std::string name = Sheet().Cell(1, row);
   TGradeViewerForm form(this);
@@ -615,6 +623,7 @@ void TMeritSheetForm::DrawCell(QPainter& painter, int col, int row, const QRect&
 void TMeritSheetForm::NameBtnClick() { OpenWorkerFile({}); }
 
 void TMeritSheetForm::OpenWorkerFile(const std::filesystem::path& personFile) {
+  if (ModalShowing()) return;
   TPersonForm form(this);
   form.BossMode = false;
   // Read once shown: showing fills the fields from the employee in progress.
@@ -625,6 +634,7 @@ void TMeritSheetForm::OpenWorkerFile(const std::filesystem::path& personFile) {
 }
 
 void TMeritSheetForm::BossBtnClick() {
+  if (ModalShowing()) return;
   TPersonForm form(this);
   form.BossMode = true;
   form.exec();
@@ -632,18 +642,21 @@ void TMeritSheetForm::BossBtnClick() {
 }
 
 void TMeritSheetForm::DateBtnClick() {
+  if (ModalShowing()) return;
   TPeriodForm form(this);
   form.exec();
   UpdateCaption();
 }
 
 void TMeritSheetForm::BlankBtnClick() {
+  if (ModalShowing()) return;
   // A blank or filled evaluation sheet, whatever is graded.
   if (Opener) Opener(this, false, QStringLiteral("Создать оценочный лист"));
   UpdateCaption();  // the duties and the variants may have changed
 }
 
 void TMeritSheetForm::ReviewBtnClick() {
+  if (ModalShowing()) return;
   const int rows = PropStringGrid->RowCount();
   for (int r = 1; r < rows; ++r) {
     if (!LineEmpty(r)) continue;

@@ -227,6 +227,8 @@ TPersonForm::TPersonForm(QWidget* parent) : QDialog(parent) {
   CloseBtn = button("CloseBtn", "&Закрыть"_cp, "Отказ от заполнения"_cp, {328, 272, 60, 25});
   HelpBtn = button("HelpBtn", "&Справка"_cp, "Подробности"_cp, {392, 272, 56, 25});
   OkBtn->setDefault(true);
+  // The focus starts on it: Enter then confirms, never wipes the fields.
+  ClearBtn->setAutoDefault(false);
 
   HintStaticText = label("HintStaticText", kWaiting, {4, 300, 449, 17});
   HintStaticText->setToolTip(ToScreen("Состояние выбранного элемента"_cp));

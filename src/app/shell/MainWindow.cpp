@@ -120,6 +120,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   setWindowIcon(QIcon(AppEmblem(32)));
   MdiArea = new QMdiArea(this);
   MdiArea->setObjectName(QStringLiteral("MdiArea"));
+  // A window opened over a maximized one opens as it was placed, with its frame.
+  MdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
   setCentralWidget(MdiArea);
   BuildMenu();
 

@@ -111,6 +111,8 @@ TQualityForm::TQualityForm(QWidget* parent) : QDialog(parent) {
   // kept above that window's bottom edge and below the top of the screen.
   const TFormSize size = RestoreFormSize("NewPropertyForm", 470, 300);
   resize(std::max(size.Width, kMinWidth), std::max(size.Height, 0));
+  // Widened to its least width before it is placed, so it is placed whole.
+  FormResize();
   const QPoint click = TableClickPoint();
   const QRect table = TableWindowRect();
   if (!table.isNull()) {
@@ -118,7 +120,6 @@ TQualityForm::TQualityForm(QWidget* parent) : QDialog(parent) {
     if (top + height() > table.bottom() + 1) top = table.bottom() + 1 - height();
     MoveInside(this, QPoint(click.x(), std::max(top, 40)));
   }
-  FormResize();
 }
 
 TQualityForm::~TQualityForm() { SaveFormSize("NewPropertyForm", width(), height()); }
