@@ -665,6 +665,28 @@ TEST_F(MeritSheetMenu, TheSheetsLettersAreItsOwnAndOpenOneDialogAtTheFirstPress)
   EXPECT_EQ(most, 1u);
 }
 
+TEST_F(MeritSheetMenu, TheTableWindowOpensOverAMaximizedSheetWithItsFrame) {
+  TMainForm& m = *main_;
+  ASSERT_TRUE(PropTable.LoadFromFile(dir / "sheet.tbl"));
+  m.CreateMSheetMMenu->trigger();
+  ASSERT_NE(MeritSheetForm, nullptr);
+  auto* sheetFrame = qobject_cast<QMdiSubWindow*>(MeritSheetForm->parentWidget());
+  ASSERT_NE(sheetFrame, nullptr);
+  sheetFrame->showMaximized();
+  auto* table = new TQualitiesTableForm;
+  QMdiSubWindow* tableFrame = m.Frame()->addSubWindow(table);
+  table->show();
+  QApplication::processEvents();
+  EXPECT_EQ(m.Frame()->activeSubWindow(), tableFrame);
+  EXPECT_FALSE(tableFrame->isMaximized());
+  // Its title bar above it, whole inside the frame, and it moves.
+  EXPECT_GT(table->geometry().top(), 0);
+  EXPECT_TRUE(m.Frame()->viewport()->rect().contains(tableFrame->geometry()));
+  const QPoint before = tableFrame->pos();
+  tableFrame->move(before + QPoint(5, 5));
+  EXPECT_EQ(tableFrame->pos(), before + QPoint(5, 5));
+}
+
 TEST_F(MeritSheetMenu, ExitAsksForAnUnsavedSheetAndAModifiedTable) {
   TMainForm& m = *main_;
   ASSERT_TRUE(PropTable.LoadFromFile(dir / "sheet.tbl"));

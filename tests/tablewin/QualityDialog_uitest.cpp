@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 
 #include "russian/Inflection.h"
 #include "tablewin/QualityDialog.h"
@@ -244,6 +245,27 @@ TEST_F(QualityForm_, PlacedAtTheClickInsideTheTableWindow) {
   const QRect table = TableWindowRect();
   EXPECT_LE(dialog->y() + dialog->height(), std::max(table.bottom() + 1, 40 + dialog->height()));
   EXPECT_GE(dialog->y(), 40);
+}
+
+TEST_F(QualityForm_, OpensWholeOnTheScreenAtItsFinalWidthTheFirstTime) {
+  OpenWindow(20, 2, QSize(600, 400));
+  // Clicked near the screen's right edge, the dialog never saved its size.
+  const QRect screen = grid->screen()->availableGeometry();
+  const QPoint click =
+      grid->viewport()->mapFromGlobal(QPoint(screen.right() - 40, screen.top() + 100));
+  LastClickX = click.x();
+  LastClickY = click.y();
+  dialog = std::make_unique<TQualityForm>();
+  const QRect placed = dialog->geometry();
+  EXPECT_GT(placed.width(), 470) << "wider than the default: the labels need it";
+  dialog->show();
+  ASSERT_TRUE(test::ActivateNow(dialog.get()));
+  QApplication::processEvents();
+  // Placed at the width it keeps (a frame's pixels aside).
+  EXPECT_LE(std::abs(dialog->width() - placed.width()), 4);
+  EXPECT_LE(std::abs(dialog->x() - placed.x()), 4);
+  EXPECT_TRUE(screen.contains(dialog->geometry()))
+      << dialog->geometry().x() << " " << dialog->geometry().width();
 }
 
 }  // namespace
