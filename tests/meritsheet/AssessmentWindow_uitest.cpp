@@ -3,10 +3,11 @@
 // whole sheet back.
 #include <QAction>
 #include <QElapsedTimer>
-#include <QPixmap>
 #include <QMenu>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "meritsheet/AssessmentFile.h"
 #include "meritsheet/SheetFixture.h"
@@ -360,15 +361,24 @@ TEST_F(AssessmentWindow, AHugeNameInTheFileOpensAtOnceAndTheCaptionShowsItsStart
   QElapsedTimer timer;
   timer.start();
   OpenAssessmentCommand(area.get(), dir / "huge.ocn");
-  area->show();
   Settle();
-  QPixmap shot = area->grab();
+  // Painted as on the screen: the frame's title bar measures the caption.
+  area->grab();
   // Seconds today would be a freeze; the guard is generous.
   EXPECT_LT(timer.elapsed(), 5000);
-  std::cerr << "ELAPSED " << timer.elapsed() << "\n";
   EXPECT_LT(form->windowTitle().size(), 200);
   EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Оценочный лист: АААА")));
   EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("…")));
+
+  // The employee's and the superior's dialogs show the same texts at once too.
+  for (QPushButton* button : {form->NameBtn, form->BossBtn}) {
+    timer.restart();
+    QTimer::singleShot(0, [] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    button->click();
+    EXPECT_LT(timer.elapsed(), 5000) << button->objectName().toStdString();
+  }
 }
 
 }  // namespace
