@@ -250,16 +250,22 @@ int Run(TCommand& command) {
   batch.Compile.MinSIncluding = ReadMinSIncluding(EditorIniFile);
   batch.Compile.AuthorLine = ReadAuthorLine(EditorIniFile);
 
+  // Said after the progress line: the files given qualities the table gained.
+  std::vector<std::string> notes;
   const auto read = [&](const fs::path& file, TAssessment& out) {
     // As the window opens it; without the main table every assessment keeps its own texts.
-    return tableRead.Ok() ? ReadAssessmentAgainstTable(file, table, out)
-                          : ReadAssessmentFile(file, out);
+    if (!tableRead.Ok()) return ReadAssessmentFile(file, out);
+    std::vector<std::string> added;
+    const TReadOutcome outcome = ReadAssessmentAgainstTable(file, table, out, &added);
+    if (!added.empty()) notes.push_back(file.string() + ": " + Shown(AddedQualitiesText(added)));
+    return outcome;
   };
   TProgressLine progress;
   const TBatchResult result =
       CompileBatch(AssessmentFiles(command.Inputs), batch, read, std::ref(progress));
   progress.Clear();
 
+  for (const std::string& note : notes) std::cerr << note << "\n";
   for (const TBatchFailure& failure : result.Failures)
     std::cerr << failure.File.string() << ": " << Shown(failure.Message) << "\n";
   bool failed = !result.Failures.empty();

@@ -123,15 +123,17 @@ TEST(SheetRebuild, FrozenRowsStayOrJoinATableRowOfTheirName) {
   ASSERT_EQ(s.frozen.size(), 2u);
   EXPECT_EQ(s.frozen[0].MenTexts[0], "kept text");
 
-  // "Back" comes into the table and the group: the row is the table's now.
+  // "Back" comes into the table and the group, as the women's name of a
+  // quality (a woman's file names it so): the row is the table's now.
   TManFeature men, women;
   men.Grades = {"", "b1", "b2", "b3", "b4"};
   women.Grades = {"", "c1", "c2", "c3", "c4"};
-  men.Name = women.Name = "back";
+  men.Name = "Returned";
+  women.Name = "back";
   s.table.AddQuality(men, women);
   s.table.SetAssessed(1, 6, true);
   s.Rebuild();
-  EXPECT_EQ(s.Rows(), (Rows{"2 Q2:1", "5 Q5:4", "6 Q6:2", "7 back:4", " Gone:3"}));
+  EXPECT_EQ(s.Rows(), (Rows{"2 Q2:1", "5 Q5:4", "6 Q6:2", "7 Returned:4", " Gone:3"}));
   ASSERT_EQ(s.frozen.size(), 1u);
   EXPECT_EQ(s.frozen[0].Name, "Gone");
   EXPECT_TRUE(SheetGraded(s.sheet));

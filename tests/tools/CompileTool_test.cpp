@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "meritsheet/AssessmentFile.h"
+#include "meritsheet/SheetAssessment.h"
 #include "report/DocumentArchive.h"
 #include "report/Editor.h"
 #include "report/PdfConversion.h"
+#include "report/Report.h"
 #include "shell/Clock.h"
 #include "support/GeneratedAssessments.h"
 #include "support/TestSupport.h"
@@ -193,6 +195,43 @@ TEST_F(CompileToolTest, PdfGivesTwoPagesBesideEveryFullReview) {
       pages += pdf.compare(at, 11, "/Type/Pages") != 0;
     EXPECT_EQ(pages, 2u) << review.Qualities.size() << " qualities";
   }
+}
+
+TEST_F(CompileToolTest, ARenamedAndAnAddedQualityFollowTheRuleTheWindowOpensBy) {
+  Generate(inputs, 0, 1);
+  // After saving: the first quality renamed with its texts, one added for the group.
+  TManFeature men, women;
+  men.Name = W("Надёжность");
+  women.Name = men.Name;
+  for (int g = 1; g <= 4; ++g) {
+    men.Grades[size_t(g)] = table.MenGrid().Cell(g, 0);
+    women.Grades[size_t(g)] = table.WomenGrid().Cell(g, 0);
+  }
+  table.ShowNotices = false;
+  table.SetQuality(0, men, women);
+  men.Name = women.Name = W("Стрессоустойчивость");
+  for (int g = 1; g <= 4; ++g) {
+    men.Grades[size_t(g)] = W("спокоен ") + std::to_string(g);
+    women.Grades[size_t(g)] = W("спокойна ") + std::to_string(g);
+  }
+  table.AddQuality(men, women);
+  table.SetAssessed(0, table.QualityCount() - 1, true);
+  const fs::path changed = dir / "changed.kdr";
+  ASSERT_TRUE(table.SaveToFile(changed));
+
+  const fs::path out = dir / "out";
+  const TRun run =
+      RunTool(dir.path(), {"-o", out.string(), "--table", changed.string(), "--templates",
+                           templates.string(), "--kind", "sheet", inputs.string()});
+  ASSERT_EQ(run.exit, 0) << run.err;
+  const std::string document = test::ReadBytes(run.out.substr(0, run.out.find('\n')));
+  EXPECT_NE(document.find(EncodeRtfText(W("Надёжность"))), std::string::npos);
+  EXPECT_NE(document.find(EncodeRtfText(W("Стрессоустойчивость"))), std::string::npos);
+  EXPECT_EQ(document.find(EncodeRtfText(W("Ответственность"))), std::string::npos);
+  EXPECT_NE(run.err.find((inputs / "a100.ocn").string() + ": " +
+                         Shown(AddedQualitiesText({W("Стрессоустойчивость")}))),
+            std::string::npos)
+      << run.err;
 }
 
 TEST_F(CompileToolTest, BadUsageEndsWithTwoAndWritesNothing) {

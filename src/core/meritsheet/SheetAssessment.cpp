@@ -248,7 +248,8 @@ std::string AddedQualitiesText(const std::vector<std::string>& added) {
                   added);
 }
 
-TAssessment ReopenAssessment(const TAssessment& saved, const TQualitiesTable& table) {
+TAssessment ReopenAssessment(const TAssessment& saved, const TQualitiesTable& table,
+                             std::vector<std::string>* added) {
   const TOpenedSheet opened = OpenAssessment(saved, table);
   TAssessment current = SheetAssessment(opened.Sheet, table, opened.JobGroup,
                                         AssessmentParticulars(saved), opened.Frozen);
@@ -256,14 +257,16 @@ TAssessment ReopenAssessment(const TAssessment& saved, const TQualitiesTable& ta
   current.JobGroup = saved.JobGroup;
   current.JobGroupName = saved.JobGroupName;
   current.TableName = saved.TableName;
+  if (added) *added = opened.Added;
   return current;
 }
 
 TReadOutcome ReadAssessmentAgainstTable(const std::filesystem::path& file,
-                                        const TQualitiesTable& table, TAssessment& out) {
+                                        const TQualitiesTable& table, TAssessment& out,
+                                        std::vector<std::string>* added) {
   TAssessment saved;
   const TReadOutcome outcome = ReadAssessmentFile(file, saved);
-  if (outcome.Ok()) out = ReopenAssessment(saved, table);
+  if (outcome.Ok()) out = ReopenAssessment(saved, table, added);
   return outcome;
 }
 

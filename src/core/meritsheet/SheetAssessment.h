@@ -87,9 +87,12 @@ std::string AddedQualitiesText(const std::vector<std::string>& added);
 
 // The assessment as opening it against the table and saving it again makes
 // it, keeping the saved group and table name: what every batch compiles.
-TAssessment ReopenAssessment(const TAssessment& saved, const TQualitiesTable& table);
+// added, when given, receives the names of the qualities added without grade.
+TAssessment ReopenAssessment(const TAssessment& saved, const TQualitiesTable& table,
+                             std::vector<std::string>* added = nullptr);
 // Reads the file and reopens it against the table; out is changed only on success.
 TReadOutcome ReadAssessmentAgainstTable(const std::filesystem::path& file,
-                                        const TQualitiesTable& table, TAssessment& out);
+                                        const TQualitiesTable& table, TAssessment& out,
+                                        std::vector<std::string>* added = nullptr);
 
 }  // namespace kadrotch

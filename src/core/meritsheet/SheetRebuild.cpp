@@ -58,8 +58,11 @@ void RebuildSheetMatrix(TStringMatrix& sheet, std::vector<TGradedQuality>& froze
   for (int r = 1; r < fresh.RowCount(); ++r) {
     const int q = RowQuality(fresh, r);
     rowOfQuality[q] = r;
-    rowOfKey.emplace(RusCompareKey(table.MenGrid().Cell(0, q)), r);
   }
+  // A frozen row holds the name in its employee's wording: men's names first.
+  for (const TStringMatrix* names : {&table.MenGrid(), &table.WomenGrid()})
+    for (int r = 1; r < fresh.RowCount(); ++r)
+      rowOfKey.emplace(RusCompareKey(names->Cell(0, RowQuality(fresh, r))), r);
 
   std::vector<TGradedQuality> kept;
   std::vector<int> keptGrades;

@@ -27,7 +27,8 @@ std::vector<int> FollowQualities(const std::vector<std::string>& before,
 // Rebuilds sheet for jobGroup from the table. follow maps the table indices
 // the sheet's rows name to the table's indices now (FollowQualities). A
 // frozen row gives its grade to an ungraded table row of the same name key
-// when the group has one, and otherwise stays, after the table's rows.
+// (men's or women's) when the group has one, and otherwise stays, after the
+// table's rows.
 void RebuildSheetMatrix(TStringMatrix& sheet, std::vector<TGradedQuality>& frozen,
                         TQualitiesTable& table, int jobGroup, const std::vector<int>& follow);
 
