@@ -121,7 +121,8 @@ std::vector<pid_t> GroupMembers(pid_t group) {
 // the rest, so that nothing writes into a folder removed next.
 void KillGroup(pid_t leader) {
   if (leader <= 0) return;
-  for (int i = 0; i < 300; ++i) {
+  // A leader that keeps starting children is not waited for long.
+  for (int i = 0; i < 20; ++i) {
     const std::vector<pid_t> members = GroupMembers(leader);
     if (members.empty()) break;
     for (pid_t pid : members) ::kill(pid, SIGKILL);
@@ -129,6 +130,8 @@ void KillGroup(pid_t leader) {
   }
   ::kill(-leader, SIGKILL);
   ::waitpid(leader, nullptr, 0);
+  for (int i = 0; i < 300 && !GroupMembers(leader).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 void RemoveProfile(const fs::path& profile) {
@@ -191,6 +194,7 @@ TPdfLimits PdfLimitsFromEnvironment() {
 struct TPdfConverter::TJob {
   int Lane = -1;
   std::vector<fs::path> Files;
+  fs::path OutDir;
   std::set<fs::path> Made;
   pid_t Group = 0;
   int Out = -1;
@@ -281,6 +285,9 @@ void TPdfConverter::Abort() {
     RemoveProfile(instance.Profile);
   }
   jobs_.clear();
+  std::error_code ec;
+  for (const fs::path& pdf : pending_) fs::remove(pdf, ec);
+  pending_.clear();
 }
 
 bool TPdfConverter::SpawnJob(TJob& job, const fs::path& outDir, std::string& error) {
@@ -354,7 +361,11 @@ void TPdfConverter::Read(TJob& job) {
     if (job.Lane >= 0) instances_[static_cast<std::size_t>(job.Lane)].Answered = true;
     if (job.Lane >= 0 && line.rfind("ok\t", 0) == 0) {
       const std::size_t index = std::strtoul(line.c_str() + 3, nullptr, 10);
-      if (index < job.Files.size()) job.Made.insert(job.Files[index]);
+      if (index < job.Files.size()) {
+        job.Made.insert(job.Files[index]);
+        std::lock_guard lock(mutex_);
+        pending_.erase(PdfOf(job.Files[index], job.OutDir));
+      }
     }
   }
 }
@@ -478,10 +489,19 @@ TPdfOutcome TPdfConverter::Convert(const std::vector<fs::path>& files, const fs:
   for (std::size_t lane = 0; lane < lanes; ++lane) {
     TJob job;
     job.Lane = client_.empty() ? -1 : static_cast<int>(lane);
+    job.OutDir = outDir;
     for (std::size_t i = lane; i < files.size(); i += lanes) job.Files.push_back(files[i]);
     jobs.push_back(std::move(job));
   }
+  {
+    std::lock_guard lock(mutex_);
+    for (const fs::path& file : files) pending_.insert(PdfOf(file, outDir));
+  }
   Wait(jobs, outDir, cancelled, outcome);
+  {
+    std::lock_guard lock(mutex_);
+    pending_.clear();
+  }
   // In the order asked.
   std::vector<fs::path> ordered;
   for (const fs::path& file : files) {

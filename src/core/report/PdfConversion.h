@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,6 +112,8 @@ class TPdfConverter {
   std::vector<TInstance> instances_;
   // The running clients and one-shot converters, with a one-shot's profile.
   std::vector<std::pair<pid_t, std::filesystem::path>> jobs_;
+  // The PDFs of the request under way not made yet.
+  std::set<std::filesystem::path> pending_;
   unsigned serial_ = 0;
 };
 
