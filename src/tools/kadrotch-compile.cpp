@@ -316,7 +316,8 @@ int Run(TCommand& command) {
   std::optional<TPdfConverter> converter;
   std::optional<TInterruptWatch> watch;
   if (command.Pdf && !FindPdfConverter().empty()) {
-    const std::size_t lanes = files.size() >= 8 && std::thread::hardware_concurrency() > 1 ? 2 : 1;
+    const std::size_t lanes =
+        files.size() >= 200 && std::thread::hardware_concurrency() > 1 ? 2 : 1;
     converter.emplace(FindPdfConverter(), FindPdfClient(), lanes, PdfLimitsFromEnvironment());
     watch.emplace(*converter);
     converter->Start();

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -139,6 +141,88 @@ void RemoveProfile(const fs::path& profile) {
   if (!profile.empty()) fs::remove_all(profile, ec);
 }
 
+// MD5 of bytes: the digest's 16 bytes.
+std::array<unsigned char, 16> Md5(const std::string& bytes) {
+  static constexpr std::uint32_t k[64] = {
+      0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613,
+      0xfd469501, 0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193,
+      0xa679438e, 0x49b40821, 0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d,
+      0x02441453, 0xd8a1e681, 0xe7d3fbc8, 0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed,
+      0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a, 0xfffa3942, 0x8771f681, 0x6d9d6122,
+      0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70, 0x289b7ec6, 0xeaa127fa,
+      0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665, 0xf4292244,
+      0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
+      0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb,
+      0xeb86d391};
+  static constexpr int r[16] = {7, 12, 17, 22, 5, 9, 14, 20, 4, 11, 16, 23, 6, 10, 15, 21};
+  std::string m = bytes;
+  const std::uint64_t bits = static_cast<std::uint64_t>(bytes.size()) * 8;
+  m += '\x80';
+  while (m.size() % 64 != 56) m += '\0';
+  for (int i = 0; i < 8; ++i) m += static_cast<char>((bits >> (8 * i)) & 0xFF);
+  std::uint32_t h[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+  for (std::size_t block = 0; block < m.size(); block += 64) {
+    std::uint32_t w[16];
+    for (int i = 0; i < 16; ++i) {
+      w[i] = 0;
+      for (int b = 0; b < 4; ++b)
+        w[i] |= std::uint32_t{static_cast<unsigned char>(m[block + i * 4 + b])} << (8 * b);
+    }
+    std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3];
+    for (int i = 0; i < 64; ++i) {
+      const int round = i / 16;
+      const std::uint32_t f = round == 0   ? (b & c) | (~b & d)
+                              : round == 1 ? (d & b) | (~d & c)
+                              : round == 2 ? b ^ c ^ d
+                                           : c ^ (b | ~d);
+      const int g = round == 0   ? i
+                    : round == 1 ? (5 * i + 1) % 16
+                    : round == 2 ? (3 * i + 5) % 16
+                                 : (7 * i) % 16;
+      const std::uint32_t sum = a + f + k[i] + w[g];
+      const int shift = r[round * 4 + i % 4];
+      a = d;
+      d = c;
+      c = b;
+      b += (sum << shift) | (sum >> (32 - shift));
+    }
+    h[0] += a;
+    h[1] += b;
+    h[2] += c;
+    h[3] += d;
+  }
+  std::array<unsigned char, 16> digest;
+  for (int i = 0; i < 16; ++i) digest[i] = static_cast<unsigned char>(h[i / 4] >> (8 * (i % 4)));
+  return digest;
+}
+
+// Removes the sockets of an instance's pipes, which a killed instance leaves
+// in their fixed folders: the one it accepts on, and the one by which a
+// second start of the same profile would hand its arguments over, named by
+// the MD5 of the profile's URL in UTF-16, each byte in hexadecimal without
+// leading zeros.
+void RemoveSockets(const fs::path& profile, const std::string& pipe) {
+  if (pipe.empty()) return;
+  std::string utf16;
+  for (char c : FileUrl(profile)) {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  std::string single = "SingleOfficeIPC_";
+  char hex[3];
+  for (unsigned char byte : Md5(utf16)) {
+    std::snprintf(hex, sizeof hex, "%x", byte);
+    single += hex;
+  }
+  for (const std::string& name : {pipe, single})
+    for (const char* folder : {"/tmp", "/var/tmp"}) {
+      const fs::path socket =
+          fs::path(folder) / ("OSL_PIPE_" + std::to_string(::getuid()) + "_" + name);
+      std::error_code ec;
+      if (fs::is_socket(fs::symlink_status(socket, ec))) fs::remove(socket, ec);
+    }
+}
+
 std::string Seconds(std::chrono::milliseconds limit) {
   return std::to_string((limit.count() + 999) / 1000);
 }
@@ -249,14 +333,7 @@ void TPdfConverter::End(TInstance& instance) {
   std::lock_guard lock(mutex_);
   KillGroup(instance.Group);
   RemoveProfile(instance.Profile);
-  // The pipe's socket, which a killed instance leaves in its fixed folders.
-  if (!instance.Pipe.empty())
-    for (const char* folder : {"/tmp", "/var/tmp"}) {
-      const fs::path socket =
-          fs::path(folder) / ("OSL_PIPE_" + std::to_string(::getuid()) + "_" + instance.Pipe);
-      std::error_code ec;
-      if (fs::is_socket(fs::symlink_status(socket, ec))) fs::remove(socket, ec);
-    }
+  RemoveSockets(instance.Profile, instance.Pipe);
   instance = {};
 }
 
@@ -283,6 +360,7 @@ void TPdfConverter::Abort() {
   for (const TInstance& instance : instances_) {
     KillGroup(instance.Group);
     RemoveProfile(instance.Profile);
+    RemoveSockets(instance.Profile, instance.Pipe);
   }
   jobs_.clear();
   std::error_code ec;
