@@ -132,8 +132,10 @@ TEST_F(DocumentCommandsTest, PdfOfAnyArchivedDocumentWithOneConverterForTheSessi
   fs::create_directories(tmp);
   const auto profiles = [&] {
     std::size_t count = 0;
-    for (const auto& entry : fs::directory_iterator(tmp))
-      count += entry.path().filename().string().rfind("kadrotch-pdf-", 0) == 0;
+    for (const auto& entry : fs::directory_iterator(tmp)) {
+      EXPECT_EQ(entry.path().filename().string().rfind("kadrotch-pdf-", 0), 0u) << entry.path();
+      ++count;
+    }
     return count;
   };
   struct TEnv {

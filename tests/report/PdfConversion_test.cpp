@@ -43,11 +43,14 @@ class PdfConverterTest : public ::testing::Test {
     test::WriteBytes(dir / name, "{\\rtf1 x}");
     return dir / name;
   }
-  // The profile folders left in the temporary folder.
+  // What the converters keep in the temporary folder: their profiles, with
+  // their own temporary files inside.
   std::size_t Profiles() const {
     std::size_t count = 0;
-    for (const auto& entry : fs::directory_iterator(tmp))
-      count += entry.path().filename().string().rfind("kadrotch-pdf-", 0) == 0;
+    for (const auto& entry : fs::directory_iterator(tmp)) {
+      EXPECT_EQ(entry.path().filename().string().rfind("kadrotch-pdf-", 0), 0u) << entry.path();
+      ++count;
+    }
     return count;
   }
 

@@ -34,6 +34,8 @@ for a; do
   esac
 done
 mkdir -p "$profile/user"
+# Its temporary files, where the real one keeps them.
+mkdir -p "${TMPDIR:-/tmp}/lu$$.tmp"
 # Its working part, as the real script starts one.
 sleep 1000 &
 echo $! >> "$log/children"

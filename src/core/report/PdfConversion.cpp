@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <set>
+#include <string_view>
 #include <thread>
 
 #include "russian/Cp1251.h"
@@ -54,22 +55,35 @@ std::string FileUrl(const fs::path& path) {
   return url;
 }
 
+fs::path ProfileTmp(const fs::path& profile) { return profile / "tmp"; }
+
 fs::path NewProfile() {
   std::error_code ec;
   fs::path base = fs::temp_directory_path(ec);
   if (ec) base = "/tmp";
   std::string name = (base / "kadrotch-pdf-XXXXXX").string();
   if (!::mkdtemp(name.data())) return {};
+  // The converter's own temporary files, which a killed one leaves, go
+  // with the profile.
+  fs::create_directory(ProfileTmp(name), ec);
   return name;
 }
 
 // Starts args in a session and process group of its own, with the default
 // signal handling and mask whatever the caller set; its standard output goes
-// to out (or nowhere when out < 0), its standard error nowhere.
-pid_t SpawnGroup(std::vector<std::string> args, int out) {
+// to out (or nowhere when out < 0), its standard error nowhere. Its
+// temporary files go into tmp when given.
+pid_t SpawnGroup(std::vector<std::string> args, int out, const fs::path& tmp = {}) {
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  std::string tmpVariable = "TMPDIR=" + tmp.string();
+  std::vector<char*> env;
+  for (char** variable = environ; *variable; ++variable)
+    if (tmp.empty() || std::string_view(*variable).rfind("TMPDIR=", 0) != 0)
+      env.push_back(*variable);
+  if (!tmp.empty()) env.push_back(tmpVariable.data());
+  env.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -89,7 +103,7 @@ pid_t SpawnGroup(std::vector<std::string> args, int out) {
   posix_spawnattr_setflags(&attr,
                            POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), env.data());
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   return spawned == 0 ? pid : 0;
@@ -319,7 +333,7 @@ bool TPdfConverter::Launch(TInstance& instance, std::string& error) {
       SpawnGroup({office_.string(), "-env:UserInstallation=" + FileUrl(profile), "--headless",
                   "--invisible", "--nologo", "--norestore", "--nodefault", "--nolockcheck",
                   "--accept=pipe,name=" + pipe + ";urp;StarOffice.ComponentContext"},
-                 -1);
+                 -1, ProfileTmp(profile));
   if (group <= 0) {
     RemoveProfile(profile);
     error = std::string("LibreOffice не запускается: "_cp) + PathText(office_);
@@ -395,7 +409,7 @@ bool TPdfConverter::SpawnJob(TJob& job, const fs::path& outDir, std::string& err
     return false;
   }
   std::lock_guard lock(mutex_);
-  const pid_t group = SpawnGroup(args, fds[1]);
+  const pid_t group = SpawnGroup(args, fds[1], job.Lane < 0 ? ProfileTmp(job.Profile) : fs::path());
   ::close(fds[1]);
   if (group <= 0) {
     ::close(fds[0]);
