@@ -55,7 +55,11 @@ Options:
                         choice of parts is used)
   --blank               no marks: a blank evaluation sheet
   -o DIR                the output folder (default: the current folder)
-  --pdf                 also convert the documents to PDF with LibreOffice
+  --pdf                 also convert the documents to PDF with LibreOffice,
+                        started once for the run while the documents are
+                        compiled; stopped with a message when it does not
+                        answer (2 minutes to start, 1 minute per document;
+                        KADROTCH_PDF_TIMEOUT sets other seconds for both)
   --table FILE          the qualities table whose texts are used where a
                         quality still matches (default: the main table of the
                         user's data folder)
@@ -79,7 +83,11 @@ constexpr std::string_view kHelpRussian = R"(Использование: kadrotc
                         из каждой оценки)
   --blank               без отметок: бланк оценочного листа
   -o ПАПКА              папка для документов (по умолчанию текущая)
-  --pdf                 также преобразовать документы в PDF через LibreOffice
+  --pdf                 также преобразовать документы в PDF через LibreOffice,
+                        запускаемый один раз, пока составляются документы;
+                        если он не отвечает (2 минуты на запуск, минута на
+                        документ), он останавливается с сообщением
+                        (KADROTCH_PDF_TIMEOUT задаёт другое число секунд)
   --table ФАЙЛ          таблица качеств, тексты которой берутся для совпавших
                         качеств (по умолчанию главная таблица папки данных)
   --templates ПАПКА     папка шаблонов (по умолчанию из папки данных)

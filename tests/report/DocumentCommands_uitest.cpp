@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
@@ -246,6 +247,57 @@ TEST_F(DocumentCommandsTest, PdfOfAnyArchivedDocumentWithOneConverterForTheSessi
       unsetenv(it->name);
     else
       setenv(it->name, it->value.c_str(), 1);
+}
+
+// «Составить документы по папке оценок…» with PDFs too: every document of
+// the folder gets its PDF beside it in the archive.
+TEST_F(DocumentCommandsTest, ABatchFromTheMenuMakesPdfsToo) {
+  test::TFakePdfConverter fake(dir.path());
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (fake.Bin().string() + ":" + path).c_str(), 1);
+  setenv("KADROTCH_PDF_CLIENT", fake.Client().c_str(), 1);
+  setenv("FAKE_PDF_LOG", fake.Log().c_str(), 1);
+  const fs::path savedArchive = ArchiveDir, savedPatterns = PatternsDir;
+  ArchiveDir = out;
+  PatternsDir = options.TemplatesDir;
+  Generate(3);
+  messages.Answer(true);
+  test::WithModals([] { CompileFolderCommand(nullptr); },
+                   [&](QWidget* widget) {
+                     if (auto* chooser = qobject_cast<QFileDialog*>(widget)) {
+                       chooser->findChild<QLineEdit*>("fileNameEdit")
+                           ->setText(QString::fromStdString(in.string()));
+                       QMetaObject::invokeMethod(chooser, "accept");
+                     } else if (auto* kind = qobject_cast<QInputDialog*>(widget)) {
+                       kind->setTextValue(QStringLiteral("Отзывы"));
+                       QMetaObject::invokeMethod(kind, "accept");
+                     }
+                   });
+  delete qApp->findChild<QObject*>("SessionPdfConverter");
+  ArchiveDir = savedArchive;
+  PatternsDir = savedPatterns;
+  setenv("PATH", path.c_str(), 1);
+  unsetenv("KADROTCH_PDF_CLIENT");
+
+  std::vector<std::string> texts;
+  for (const test::TRecordedBox& box : messages.boxes) texts.push_back(box.text);
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0], W("Сохранить составленные документы также в PDF?"));
+  EXPECT_EQ(texts[1], W("Составлено документов: 3 из 3 (в архиве документов)."));
+  EXPECT_EQ(texts[2], W("Сохранено в PDF документов: 3"));
+  std::size_t rtf = 0, pdf = 0;
+  for (const auto& entry : fs::directory_iterator(out)) {
+    rtf += entry.path().extension() == ".rtf";
+    if (entry.path().extension() == ".pdf") {
+      ++pdf;
+      EXPECT_TRUE(fs::exists(fs::path(entry.path()).replace_extension(".rtf"))) << entry.path();
+      EXPECT_EQ(test::ReadBytes(entry.path()), "%PDF-fake");
+    }
+  }
+  EXPECT_EQ(rtf, 3u);
+  EXPECT_EQ(pdf, 3u);
+  EXPECT_EQ(fake.Starts().size(), 1u);
+  EXPECT_FALSE(fake.AnyChildLives());
 }
 
 }  // namespace
