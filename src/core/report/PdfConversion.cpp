@@ -57,14 +57,22 @@ std::string FileUrl(const fs::path& path) {
 
 fs::path ProfileTmp(const fs::path& profile) { return profile / "tmp"; }
 
-fs::path NewProfile() {
+fs::path TempDir() {
   std::error_code ec;
-  fs::path base = fs::temp_directory_path(ec);
-  if (ec) base = "/tmp";
-  std::string name = (base / "kadrotch-pdf-XXXXXX").string();
+  const fs::path base = fs::temp_directory_path(ec);
+  return ec ? fs::path("/tmp") : base;
+}
+
+std::string NoProfileText() {
+  return std::string("Невозможно создать каталог: "_cp) + PathText(TempDir() / "kadrotch-pdf-*");
+}
+
+fs::path NewProfile() {
+  std::string name = (TempDir() / "kadrotch-pdf-XXXXXX").string();
   if (!::mkdtemp(name.data())) return {};
   // The converter's own temporary files, which a killed one leaves, go
   // with the profile.
+  std::error_code ec;
   fs::create_directory(ProfileTmp(name), ec);
   return name;
 }
@@ -323,7 +331,7 @@ bool TPdfConverter::Alive(TInstance& instance) {
 bool TPdfConverter::Launch(TInstance& instance, std::string& error) {
   const fs::path profile = NewProfile();
   if (profile.empty()) {
-    error = std::string("Невозможно создать каталог: "_cp) + PathText(fs::temp_directory_path());
+    error = NoProfileText();
     return false;
   }
   const std::string pipe =
@@ -392,7 +400,7 @@ bool TPdfConverter::SpawnJob(TJob& job, const fs::path& outDir, std::string& err
   } else {
     job.Profile = NewProfile();
     if (job.Profile.empty()) {
-      error = std::string("Невозможно создать каталог: "_cp) + PathText(fs::temp_directory_path());
+      error = NoProfileText();
       return false;
     }
     args = {office_.string(), "-env:UserInstallation=" + FileUrl(job.Profile),
