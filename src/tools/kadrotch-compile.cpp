@@ -2,8 +2,11 @@
 // window. Each file becomes one document in the output folder, named as the
 // documents archive names them; a file that fails is reported and the rest go
 // on. Exit code 0 all done, 1 some failed, 2 bad usage.
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "meritsheet/AssessmentFile.h"
@@ -51,7 +55,11 @@ Options:
                         choice of parts is used)
   --blank               no marks: a blank evaluation sheet
   -o DIR                the output folder (default: the current folder)
-  --pdf                 also convert the documents to PDF with LibreOffice
+  --pdf                 also convert the documents to PDF with LibreOffice,
+                        started once for the run while the documents are
+                        compiled; stopped with a message when it does not
+                        answer (2 minutes to start, 1 minute per document;
+                        KADROTCH_PDF_TIMEOUT sets other seconds for both)
   --table FILE          the qualities table whose texts are used where a
                         quality still matches (default: the main table of the
                         user's data folder)
@@ -75,7 +83,11 @@ constexpr std::string_view kHelpRussian = R"(Использование: kadrotc
                         из каждой оценки)
   --blank               без отметок: бланк оценочного листа
   -o ПАПКА              папка для документов (по умолчанию текущая)
-  --pdf                 также преобразовать документы в PDF через LibreOffice
+  --pdf                 также преобразовать документы в PDF через LibreOffice,
+                        запускаемый один раз, пока составляются документы;
+                        если он не отвечает (2 минуты на запуск, минута на
+                        документ), он останавливается с сообщением
+                        (KADROTCH_PDF_TIMEOUT задаёт другое число секунд)
   --table ФАЙЛ          таблица качеств, тексты которой берутся для совпавших
                         качеств (по умолчанию главная таблица папки данных)
   --templates ПАПКА     папка шаблонов (по умолчанию из папки данных)
@@ -219,6 +231,46 @@ class TProgressLine {
   bool shown_;
 };
 
+// Ctrl+C, a closed terminal or kill while the converter may run: its
+// process groups and profiles go first, then the tool ends by the signal as
+// it would have without the watch.
+class TInterruptWatch {
+ public:
+  explicit TInterruptWatch(TPdfConverter& converter) {
+    // Blocked in every thread, taken by the watch alone.
+    sigset_t set = Signals();
+    sigaddset(&set, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    thread_ = std::thread([&converter] {
+      sigset_t watched = Signals();
+      sigaddset(&watched, SIGUSR1);
+      int sig = 0;
+      sigwait(&watched, &sig);
+      if (sig == SIGUSR1) return;
+      converter.Abort();
+      std::signal(sig, SIG_DFL);
+      sigset_t one;
+      sigemptyset(&one);
+      sigaddset(&one, sig);
+      pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+      ::raise(sig);
+    });
+  }
+  ~TInterruptWatch() {
+    pthread_kill(thread_.native_handle(), SIGUSR1);
+    thread_.join();
+  }
+
+ private:
+  static sigset_t Signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, sig);
+    return set;
+  }
+  std::thread thread_;
+};
+
 int Run(TCommand& command) {
   // The user's folders: portable beside the program or per user, as the
   // window program decides.
@@ -260,9 +312,19 @@ int Run(TCommand& command) {
     if (!added.empty()) notes.push_back(file.string() + ": " + Shown(AddedQualitiesText(added)));
     return outcome;
   };
+  const std::vector<fs::path> files = AssessmentFiles(command.Inputs);
+  // The converter starts while the documents are compiled.
+  std::optional<TPdfConverter> converter;
+  std::optional<TInterruptWatch> watch;
+  if (command.Pdf && !FindPdfConverter().empty()) {
+    const std::size_t lanes =
+        files.size() >= 200 && std::thread::hardware_concurrency() > 1 ? 2 : 1;
+    converter.emplace(FindPdfConverter(), FindPdfClient(), lanes, PdfLimitsFromEnvironment());
+    watch.emplace(*converter);
+    converter->Start();
+  }
   TProgressLine progress;
-  const TBatchResult result =
-      CompileBatch(AssessmentFiles(command.Inputs), batch, read, std::ref(progress));
+  const TBatchResult result = CompileBatch(files, batch, read, std::ref(progress));
   progress.Clear();
 
   for (const std::string& note : notes) std::cerr << note << "\n";
@@ -270,10 +332,19 @@ int Run(TCommand& command) {
     std::cerr << failure.File.string() << ": " << Shown(failure.Message) << "\n";
   bool failed = !result.Failures.empty();
   if (command.Pdf && !result.Written.empty()) {
-    std::string error;
-    if (!ConvertToPdf(result.Written, command.OutputDir, error)) {
-      std::cerr << "kadrotch-compile: " << Shown(error) << "\n";
+    if (!converter) {
+      std::cerr << "kadrotch-compile: " << Shown(PdfConverterMissingText()) << "\n";
       failed = true;
+    } else {
+      std::cerr << "kadrotch-compile: "
+                << Shown(std::string("LibreOffice сохраняет документы в PDF: "_cp) +
+                         std::to_string(result.Written.size()))
+                << std::endl;
+      const TPdfOutcome pdf = converter->Convert(result.Written, command.OutputDir);
+      if (!pdf.Ok()) {
+        std::cerr << "kadrotch-compile: " << Shown(pdf.Error) << "\n";
+        failed = true;
+      }
     }
   }
   for (const fs::path& file : result.Written) std::cout << file.string() << "\n";

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <cstdlib>
 
 #include "meritsheet/AssessmentFile.h"
@@ -15,6 +19,7 @@
 #include "russian/Cp1251.h"
 #include "shell/AppState.h"
 #include "shell/ScreenText.h"
+#include "support/FakePdfConverter.h"
 #include "support/GeneratedAssessments.h"
 #include "support/TestSupport.h"
 #include "support/UiWait.h"
@@ -118,42 +123,181 @@ TEST_F(DocumentCommandsTest, TheSummaryNamesWhatWasDoneAndEveryFailure) {
   EXPECT_EQ(shown, ToScreen(failures));
 }
 
-TEST_F(DocumentCommandsTest, PdfOfTheLastDocumentOrWhatToDoFirst) {
-  const fs::path savedLast = LastDocument;
-  const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+// The session's converter on a fake word processor: any archived document
+// chosen, the instance kept for the next one, a silent one ended with a
+// message within its limit, a cancel that leaves nothing, and the instance
+// gone with the application.
+TEST_F(DocumentCommandsTest, PdfOfAnyArchivedDocumentWithOneConverterForTheSession) {
+  test::TFakePdfConverter fake(dir.path());
+  const fs::path tmp = dir / "tmp";
+  fs::create_directories(tmp);
+  const auto profiles = [&] {
+    std::size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(tmp)) {
+      EXPECT_EQ(entry.path().filename().string().rfind("kadrotch-pdf-", 0), 0u) << entry.path();
+      ++count;
+    }
+    return count;
+  };
+  struct TEnv {
+    const char* name;
+    std::string value;
+  };
+  std::vector<TEnv> saved;
+  const auto set = [&](const char* name, const std::string& value) {
+    saved.push_back({name, std::getenv(name) ? std::getenv(name) : ""});
+    setenv(name, value.c_str(), 1);
+  };
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  set("PATH", fake.Bin().string() + ":" + path);
+  set("KADROTCH_PDF_CLIENT", fake.Client().string());
+  set("KADROTCH_PDF_TIMEOUT", "2");
+  set("FAKE_PDF_LOG", fake.Log().string());
+  set("TMPDIR", tmp.string());
+  const fs::path savedArchive = ArchiveDir, savedLast = LastDocument;
+  ArchiveDir = out;
 
-  LastDocument.clear();
-  SaveLastDocumentAsPdf(nullptr);
+  const TBatchResult batch = CompileWithProgress(nullptr, Generate(3), options);
+  ASSERT_EQ(batch.Written.size(), 3u);
+  LastDocument = batch.Written[2];
+  // An older document than the last, chosen in the archive.
+  QString shownDir, selected;
+  // The progress dialog comes up after the chooser and goes by itself.
+  EXPECT_GE(test::WithModals(
+                [] { SavePdfCommand(nullptr); },
+                [&](QWidget* widget) {
+                  auto* chooser = qobject_cast<QFileDialog*>(widget);
+                  if (!chooser) return;
+                  EXPECT_EQ(chooser->objectName(), "PdfDocumentChooser");
+                  shownDir = chooser->directory().absolutePath();
+                  selected = chooser->selectedFiles().value(0);
+                  chooser->findChild<QLineEdit*>("fileNameEdit")
+                      ->setText(QString::fromStdString(batch.Written[0].filename().string()));
+                  QMetaObject::invokeMethod(chooser, "accept");
+                }),
+            1);
+  EXPECT_EQ(shownDir.toStdString(), out.string());
+  EXPECT_EQ(selected.toStdString(), LastDocument.string());
   ASSERT_EQ(messages.boxes.size(), 1u);
-  EXPECT_EQ(messages.boxes[0].helpContext, 43);
-  EXPECT_EQ(messages.boxes[0].text.rfind(W("Сначала составьте документ")), 0u);
+  EXPECT_EQ(messages.boxes[0].text,
+            W("Документ сохранён в PDF: ") + PathText(PdfOf(batch.Written[0], out)));
+  EXPECT_EQ(test::ReadBytes(PdfOf(batch.Written[0], out)), "%PDF-fake");
 
-  const TBatchResult one = CompileWithProgress(nullptr, Generate(1), options);
-  ASSERT_EQ(one.Written.size(), 1u);
-  LastDocument = one.Written[0];
-  const fs::path pdf = PdfOf(LastDocument, out);
+  // The next request goes to the same instance.
+  messages.boxes.clear();
+  EXPECT_TRUE(SaveAsPdf(nullptr, {batch.Written[1], batch.Written[2]}));
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].text, W("Сохранено в PDF документов: 2"));
+  EXPECT_EQ(fake.Starts().size(), 1u);
+  EXPECT_EQ(profiles(), 1u);
 
-  // Without the word processor: how to install it, and no PDF.
+  // A conversion that never ends: the message within the limit.
+  for (const fs::path& pdf : {PdfOf(batch.Written[1], out)}) fs::remove(pdf);
+  setenv("FAKE_PDF_MODE", "stuck", 1);
+  messages.boxes.clear();
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_FALSE(SaveAsPdf(nullptr, {batch.Written[1]}));
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(6));
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Error);
+  EXPECT_EQ(messages.boxes[0].text.rfind(W("LibreOffice не ответил за 2 с")), 0u);
+  EXPECT_FALSE(fs::exists(PdfOf(batch.Written[1], out)));
+  EXPECT_FALSE(fake.AnyChildLives());
+  EXPECT_EQ(profiles(), 0u);
+
+  // «Отмена» once the PDF is begun: a fresh instance, then nothing left.
+  messages.boxes.clear();
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!fs::exists(PdfOf(batch.Written[1], out))) return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "PdfProgress" && w->isVisible())
+        if (auto* cancel = w->findChild<QPushButton*>()) QTest::mouseClick(cancel, Qt::LeftButton);
+  });
+  watch.start(10);
+  EXPECT_FALSE(SaveAsPdf(nullptr, {batch.Written[1]}));
+  watch.stop();
+  unsetenv("FAKE_PDF_MODE");
+  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_EQ(fake.Starts().size(), 2u);
+  EXPECT_FALSE(fs::exists(PdfOf(batch.Written[1], out)));
+  EXPECT_FALSE(fake.AnyChildLives());
+  EXPECT_EQ(profiles(), 0u);
+
+  // Warm again, then the application ends: so does the instance.
+  EXPECT_TRUE(SaveAsPdf(nullptr, {batch.Written[1]}));
+  EXPECT_TRUE(fake.AnyChildLives());
+  delete qApp->findChild<QObject*>("SessionPdfConverter");
+  EXPECT_FALSE(fake.AnyChildLives());
+  EXPECT_EQ(profiles(), 0u);
+
+  // Without the word processor: how to install it.
   setenv("PATH", (dir / "empty").c_str(), 1);
   messages.boxes.clear();
-  SaveLastDocumentAsPdf(nullptr);
-  setenv("PATH", savedPath.c_str(), 1);
+  EXPECT_FALSE(SaveAsPdf(nullptr, {batch.Written[0]}));
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Error);
   EXPECT_EQ(messages.boxes[0].text, PdfConverterMissingText());
   EXPECT_NE(messages.boxes[0].text.find("apt-get install"), std::string::npos);
-  EXPECT_FALSE(fs::exists(pdf));
 
-  if (FindPdfConverter().empty()) {
-    LastDocument = savedLast;
-    GTEST_SKIP() << "LibreOffice is not installed";
-  }
-  messages.boxes.clear();
-  SaveLastDocumentAsPdf(nullptr);
+  ArchiveDir = savedArchive;
   LastDocument = savedLast;
-  ASSERT_EQ(messages.boxes.size(), 1u);
-  EXPECT_EQ(messages.boxes[0].text, W("Документ сохранён в PDF: ") + PathText(pdf));
-  EXPECT_EQ(test::ReadBytes(pdf).substr(0, 5), "%PDF-");
+  for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+    if (it->value.empty())
+      unsetenv(it->name);
+    else
+      setenv(it->name, it->value.c_str(), 1);
+}
+
+// «Составить документы по папке оценок…» with PDFs too: every document of
+// the folder gets its PDF beside it in the archive.
+TEST_F(DocumentCommandsTest, ABatchFromTheMenuMakesPdfsToo) {
+  test::TFakePdfConverter fake(dir.path());
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (fake.Bin().string() + ":" + path).c_str(), 1);
+  setenv("KADROTCH_PDF_CLIENT", fake.Client().c_str(), 1);
+  setenv("FAKE_PDF_LOG", fake.Log().c_str(), 1);
+  const fs::path savedArchive = ArchiveDir, savedPatterns = PatternsDir;
+  ArchiveDir = out;
+  PatternsDir = options.TemplatesDir;
+  Generate(3);
+  messages.Answer(true);
+  test::WithModals([] { CompileFolderCommand(nullptr); },
+                   [&](QWidget* widget) {
+                     if (auto* chooser = qobject_cast<QFileDialog*>(widget)) {
+                       chooser->findChild<QLineEdit*>("fileNameEdit")
+                           ->setText(QString::fromStdString(in.string()));
+                       QMetaObject::invokeMethod(chooser, "accept");
+                     } else if (auto* kind = qobject_cast<QInputDialog*>(widget)) {
+                       kind->setTextValue(QStringLiteral("Отзывы"));
+                       QMetaObject::invokeMethod(kind, "accept");
+                     }
+                   });
+  delete qApp->findChild<QObject*>("SessionPdfConverter");
+  ArchiveDir = savedArchive;
+  PatternsDir = savedPatterns;
+  setenv("PATH", path.c_str(), 1);
+  unsetenv("KADROTCH_PDF_CLIENT");
+
+  std::vector<std::string> texts;
+  for (const test::TRecordedBox& box : messages.boxes) texts.push_back(box.text);
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0], W("Сохранить составленные документы также в PDF?"));
+  EXPECT_EQ(texts[1], W("Составлено документов: 3 из 3 (в архиве документов)."));
+  EXPECT_EQ(texts[2], W("Сохранено в PDF документов: 3"));
+  std::size_t rtf = 0, pdf = 0;
+  for (const auto& entry : fs::directory_iterator(out)) {
+    rtf += entry.path().extension() == ".rtf";
+    if (entry.path().extension() == ".pdf") {
+      ++pdf;
+      EXPECT_TRUE(fs::exists(fs::path(entry.path()).replace_extension(".rtf"))) << entry.path();
+      EXPECT_EQ(test::ReadBytes(entry.path()), "%PDF-fake");
+    }
+  }
+  EXPECT_EQ(rtf, 3u);
+  EXPECT_EQ(pdf, 3u);
+  EXPECT_EQ(fake.Starts().size(), 1u);
+  EXPECT_FALSE(fake.AnyChildLives());
 }
 
 }  // namespace

@@ -333,7 +333,7 @@ TEST_F(WholeRoad, AnAssessmentSavedReopenedAndRegradedKeepsBothReviewsInTheArchi
 
   // The PDF of the last document, beside it, with the same text.
   messages.boxes.clear();
-  SaveLastDocumentAsPdf(main_.get());
+  SaveAsPdf(main_.get(), {archived2});
   const fs::path pdf = PdfOf(archived2, ArchiveDir);
   ASSERT_TRUE(fs::exists(pdf)) << Boxes();
   EXPECT_EQ(test::ReadBytes(pdf).substr(0, 5), "%PDF-");

@@ -2,12 +2,16 @@
 // assessments with two damaged ones among them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "meritsheet/AssessmentFile.h"
@@ -17,6 +21,7 @@
 #include "report/PdfConversion.h"
 #include "report/Report.h"
 #include "shell/Clock.h"
+#include "support/FakePdfConverter.h"
 #include "support/GeneratedAssessments.h"
 #include "support/TestSupport.h"
 
@@ -33,8 +38,8 @@ struct TRun {
   std::string out, err;
 };
 
-// Runs the tool with args, stdout and stderr caught in files of dir.
-TRun RunTool(const fs::path& dir, std::vector<std::string> args) {
+// Starts the tool with args, stdout and stderr caught in files of dir.
+pid_t StartTool(const fs::path& dir, std::vector<std::string> args) {
   args.insert(args.begin(), KADROTCH_COMPILE_TOOL);
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -45,16 +50,24 @@ TRun RunTool(const fs::path& dir, std::vector<std::string> args) {
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
-  TRun run;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = 0;
   posix_spawn_file_actions_destroy(&actions);
-  run.out = test::ReadBytes(out);
-  run.err = test::ReadBytes(err);
+  return pid;
+}
+
+// Waits for the tool started in dir; exit is -1 when a signal ended it.
+TRun FinishTool(const fs::path& dir, pid_t pid) {
+  TRun run;
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid)
+    run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = test::ReadBytes(dir / "stdout");
+  run.err = test::ReadBytes(dir / "stderr");
   return run;
+}
+
+TRun RunTool(const fs::path& dir, std::vector<std::string> args) {
+  return FinishTool(dir, StartTool(dir, std::move(args)));
 }
 
 // A message of the core as the terminal shows it.
@@ -232,6 +245,82 @@ TEST_F(CompileToolTest, ARenamedAndAnAddedQualityFollowTheRuleTheWindowOpensBy) 
                          Shown(AddedQualitiesText({W("Стрессоустойчивость")}))),
             std::string::npos)
       << run.err;
+}
+
+// A converter that hangs or a tool interrupted while it converts: the tool
+// ends, says what happened, and leaves no converter running, no profile and
+// no half-made PDF; the documents themselves are there.
+TEST_F(CompileToolTest, PdfWithAHangingConverterOrInterruptedLeavesNothingBehind) {
+  test::TFakePdfConverter fake(dir.path());
+  const fs::path tmp = dir / "tmp";
+  fs::create_directories(tmp);
+  Generate(inputs, 0, 2);
+  const std::map<std::string, std::string> env = {
+      {"PATH", fake.Bin().string() + ":" + std::getenv("PATH")},
+      {"KADROTCH_PDF_CLIENT", fake.Client().string()},
+      {"KADROTCH_PDF_TIMEOUT", "2"},
+      {"FAKE_PDF_LOG", fake.Log().string()},
+      {"TMPDIR", tmp.string()}};
+  std::map<std::string, std::string> saved;
+  for (const auto& [name, value] : env) {
+    saved[name] = std::getenv(name.c_str()) ? std::getenv(name.c_str()) : "";
+    setenv(name.c_str(), value.c_str(), 1);
+  }
+  const auto leftovers = [&](const fs::path& out) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(tmp)) found.push_back(entry.path().string());
+    std::error_code ec;  // no folder yet while the tool starts
+    for (const auto& entry : fs::directory_iterator(out, ec))
+      if (entry.path().extension() == ".pdf") found.push_back(entry.path().string());
+    if (fake.AnyChildLives()) found.push_back("a converter process");
+    return found;
+  };
+
+  struct TCase {
+    const char* mode;
+    bool interrupt;
+  };
+  for (const TCase& c : {TCase{"hang", false}, TCase{"stuck", false}, TCase{"stuck", true}}) {
+    SCOPED_TRACE(std::string(c.mode) + (c.interrupt ? ", interrupted" : ""));
+    setenv("FAKE_PDF_MODE", c.mode, 1);
+    const fs::path out = dir / (std::string(c.mode) + (c.interrupt ? "-int" : ""));
+    std::vector<std::string> args = Common(out);
+    args.insert(args.end(), {"--pdf", inputs.string()});
+    const auto began = std::chrono::steady_clock::now();
+    const pid_t tool = StartTool(dir.path(), args);
+    if (c.interrupt) {
+      // Once the first PDF is begun.
+      const auto begun = [&] {
+        for (const std::string& file : leftovers(out))
+          if (fs::path(file).extension() == ".pdf") return true;
+        return false;
+      };
+      for (int i = 0; i < 1000 && !begun(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ::kill(tool, SIGTERM);
+    }
+    const TRun run = FinishTool(dir.path(), tool);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(15));
+    if (c.interrupt) {
+      EXPECT_EQ(run.exit, -1) << run.err;
+    } else {
+      EXPECT_EQ(run.exit, 1) << run.err;
+      EXPECT_NE(run.err.find(Shown(W("LibreOffice не ответил за 2 с"))), std::string::npos)
+          << run.err;
+      std::size_t lines = 0;
+      for (char ch : run.out) lines += ch == '\n';
+      EXPECT_EQ(lines, 2u) << run.out;
+    }
+    EXPECT_NE(run.err.find(Shown(W("LibreOffice сохраняет документы в PDF: 2"))), std::string::npos)
+        << run.err;
+    EXPECT_EQ(leftovers(out), std::vector<std::string>{});
+  }
+  unsetenv("FAKE_PDF_MODE");
+  for (const auto& [name, value] : saved)
+    if (value.empty())
+      unsetenv(name.c_str());
+    else
+      setenv(name.c_str(), value.c_str(), 1);
 }
 
 TEST_F(CompileToolTest, BadUsageEndsWithTwoAndWritesNothing) {

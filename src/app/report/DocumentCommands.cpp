@@ -8,10 +8,8 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include "meritsheet/AssessmentFile.h"
@@ -35,6 +33,36 @@ constexpr int kPdfHelp = 43;
 
 QString ScreenPath(const std::filesystem::path& path) {
   return QString::fromStdString(path.string());
+}
+
+// The converter of the session: started by the first PDF wanted, ended with
+// the application (or when the word processor found on PATH changes).
+class TSessionPdfConverter : public QObject {
+ public:
+  explicit TSessionPdfConverter(const std::filesystem::path& office)
+      : QObject(qApp), converter_(office, FindPdfClient(), 1, PdfLimitsFromEnvironment()) {
+    setObjectName(QStringLiteral("SessionPdfConverter"));
+  }
+  TPdfConverter& Converter() { return converter_; }
+
+ private:
+  TPdfConverter converter_;
+};
+
+// The session's converter started in the background, or nullptr when the
+// word processor is not installed.
+TPdfConverter* SessionPdfConverter() {
+  const std::filesystem::path office = FindPdfConverter();
+  auto* session = qApp->findChild<TSessionPdfConverter*>(QStringLiteral("SessionPdfConverter"),
+                                                         Qt::FindDirectChildrenOnly);
+  if (session && session->Converter().Office() != office) {
+    delete session;
+    session = nullptr;
+  }
+  if (office.empty()) return nullptr;
+  if (!session) session = new TSessionPdfConverter(office);
+  session->Converter().Start();
+  return &session->Converter();
 }
 
 // The assessment as the window opens it against the table.
@@ -118,6 +146,10 @@ void CompileFolderCommand(QWidget* parent) {
       QInputDialog::getItem(parent, QStringLiteral("Документы по папке оценок"),
                             QStringLiteral("Составить:"), kinds, 0, false, &chosen);
   if (!chosen) return;
+  const bool pdf =
+      AskQuestion(std::string("Сохранить составленные документы также в PDF?"_cp), kPdfHelp);
+  // The converter starts while the documents are compiled.
+  if (pdf) SessionPdfConverter();
 
   const std::filesystem::path dir = folder.toStdString();
   const std::vector<std::filesystem::path> files =
@@ -139,62 +171,78 @@ void CompileFolderCommand(QWidget* parent) {
   const std::string summary = BatchSummary(result, files.size());
   if (result.Failures.empty()) {
     ShowWarning(summary, kBatchHelp);
-    return;
+  } else {
+    ShowError(summary, kBatchHelp);
+    ShowBatchFailures(parent, result);
   }
-  ShowError(summary, kBatchHelp);
-  ShowBatchFailures(parent, result);
+  if (pdf && !result.Written.empty()) SaveAsPdf(parent, result.Written);
 }
 
-void SaveLastDocumentAsPdf(QWidget* parent) {
-  std::error_code ec;
-  if (LastDocument.empty() || !std::filesystem::is_regular_file(LastDocument, ec)) {
-    ShowWarning(
-        std::string("Сначала составьте документ: сохраняется в PDF последний составленный."_cp),
-        kPdfHelp);
-    return;
-  }
-  const std::filesystem::path program = FindPdfConverter();
-  if (program.empty()) {
+bool SaveAsPdf(QWidget* parent, const std::vector<std::filesystem::path>& documents) {
+  TPdfConverter* converter = SessionPdfConverter();
+  if (!converter) {
     ShowError(PdfConverterMissingText(), kPdfHelp);
-    return;
+    return false;
   }
-  QTemporaryDir profile;
-  const std::filesystem::path outDir = LastDocument.parent_path();
-  QStringList args;
-  for (const std::string& arg :
-       PdfConversionArguments(profile.path().toStdString(), outDir, {LastDocument}))
-    args << QString::fromStdString(arg);
-
-  QProgressDialog progress(QStringLiteral("LibreOffice сохраняет документ в PDF…"),
+  QProgressDialog progress(QStringLiteral("LibreOffice сохраняет в PDF: %1…")
+                               .arg(documents.size() == 1 ? ScreenPath(documents.front().filename())
+                                                          : QString::number(documents.size())),
                            QStringLiteral("Отмена"), 0, 0, parent);
   progress.setObjectName(QStringLiteral("PdfProgress"));
   progress.setWindowTitle(QStringLiteral("Сохранить как PDF"));
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(0);
-  QProcess process;
-  process.start(ScreenPath(program), args);
-  if (!process.waitForStarted(30000)) {
-    ShowError(std::string("LibreOffice не запускается: "_cp) + PathText(program), kPdfHelp);
-    return;
+  progress.setAutoClose(false);
+  progress.setAutoReset(false);
+  progress.show();
+  // Documents of several folders go each beside itself.
+  TPdfOutcome outcome;
+  for (std::size_t first = 0; first < documents.size() && !outcome.Cancelled;) {
+    const std::filesystem::path outDir = documents[first].parent_path();
+    std::vector<std::filesystem::path> share;
+    std::size_t next = first;
+    for (; next < documents.size() && documents[next].parent_path() == outDir; ++next)
+      share.push_back(documents[next]);
+    first = next;
+    TPdfOutcome part = converter->Convert(share, outDir, [&progress] {
+      QApplication::processEvents();
+      return progress.wasCanceled();
+    });
+    outcome.Pdfs.insert(outcome.Pdfs.end(), part.Pdfs.begin(), part.Pdfs.end());
+    outcome.Cancelled = part.Cancelled;
+    if (outcome.Error.empty()) outcome.Error = part.Error;
   }
-  QObject::connect(&process, &QProcess::finished, &progress, &QProgressDialog::accept);
-  progress.exec();
-  if (process.state() != QProcess::NotRunning) {
-    // Cancelled: the half-made PDF goes with the word processor.
-    process.kill();
-    process.waitForFinished(5000);
-    std::filesystem::remove(PdfOf(LastDocument, outDir), ec);
-    return;
+  progress.close();
+  if (outcome.Cancelled) return false;
+  if (!outcome.Error.empty()) {
+    ShowError(outcome.Error, kPdfHelp);
+    return false;
   }
-  const std::filesystem::path pdf = PdfOf(LastDocument, outDir);
-  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 ||
-      !std::filesystem::is_regular_file(pdf, ec)) {
-    ShowError(
-        std::string("LibreOffice не смог сохранить документ в PDF: "_cp) + PathText(LastDocument),
-        kPdfHelp);
-    return;
+  ShowWarning(
+      outcome.Pdfs.size() == 1
+          ? std::string("Документ сохранён в PDF: "_cp) + PathText(outcome.Pdfs.front())
+          : std::string("Сохранено в PDF документов: "_cp) + std::to_string(outcome.Pdfs.size()),
+      kPdfHelp);
+  return true;
+}
+
+void SavePdfCommand(QWidget* parent) {
+  // The converter warms up while the user chooses.
+  SessionPdfConverter();
+  QFileDialog chooser(parent, QStringLiteral("Сохранить как PDF"), ScreenPath(ArchiveDir),
+                      QStringLiteral("Документы (*.rtf)"));
+  chooser.setObjectName(QStringLiteral("PdfDocumentChooser"));
+  chooser.setFileMode(QFileDialog::ExistingFiles);
+  chooser.setAcceptMode(QFileDialog::AcceptOpen);
+  std::error_code ec;
+  if (!LastDocument.empty() && std::filesystem::is_regular_file(LastDocument, ec)) {
+    chooser.setDirectory(ScreenPath(LastDocument.parent_path()));
+    chooser.selectFile(ScreenPath(LastDocument.filename()));
   }
-  ShowWarning(std::string("Документ сохранён в PDF: "_cp) + PathText(pdf), kPdfHelp);
+  if (chooser.exec() != QDialog::Accepted) return;
+  std::vector<std::filesystem::path> documents;
+  for (const QString& file : chooser.selectedFiles()) documents.emplace_back(file.toStdString());
+  if (!documents.empty()) SaveAsPdf(parent, documents);
 }
 
 void AddDocumentCommands(QMenu* menu, QWidget* parent) {
@@ -204,7 +252,7 @@ void AddDocumentCommands(QMenu* menu, QWidget* parent) {
   QObject::connect(batch, &QAction::triggered, parent, [parent] { CompileFolderCommand(parent); });
   QAction* pdf = menu->addAction(QStringLiteral("Сохранить как P&DF"));
   pdf->setObjectName(QStringLiteral("SavePdfMMenu"));
-  QObject::connect(pdf, &QAction::triggered, parent, [parent] { SaveLastDocumentAsPdf(parent); });
+  QObject::connect(pdf, &QAction::triggered, parent, [parent] { SavePdfCommand(parent); });
 }
 
 }  // namespace kadrotch

@@ -1,6 +1,7 @@
 // The document commands of the main menu besides compiling one document:
 // documents for a whole folder of assessments, with a progress dialog that
-// can be cancelled, and the last document saved as PDF.
+// can be cancelled, and archived documents saved as PDF by a converter kept
+// running for the session.
 #pragma once
 
 #include <filesystem>
@@ -14,9 +15,10 @@ class QWidget;
 
 namespace kadrotch {
 
-// "Составить документы по папке оценок…": asks for the folder and the kind
-// of document, compiles every assessment file of the folder into the
-// documents archive and says what was done and what failed.
+// "Составить документы по папке оценок…": asks for the folder, the kind of
+// document and whether PDFs are wanted too, compiles every assessment file
+// of the folder into the documents archive and says what was done and what
+// failed.
 void CompileFolderCommand(QWidget* parent);
 
 // The batch with a modal progress dialog (object name "BatchProgress"),
@@ -34,10 +36,15 @@ std::string BatchFailuresText(const TBatchResult& result);
 // many as there are, to read through and copy.
 void ShowBatchFailures(QWidget* parent, const TBatchResult& result);
 
-// "Сохранить как PDF": converts the last compiled document beside itself,
-// with a progress dialog (object name "PdfProgress") while the word processor
-// works; says how to install it when it is missing.
-void SaveLastDocumentAsPdf(QWidget* parent);
+// "Сохранить как PDF": documents chosen in the archive (a file dialog named
+// "PdfDocumentChooser", the last compiled one selected) saved as PDF.
+void SavePdfCommand(QWidget* parent);
+
+// Converts documents beside themselves with the session's converter, with a
+// progress dialog (object name "PdfProgress") whose cancel ends the
+// converter; says what was made, what failed, or how to install the word
+// processor when it is missing. True when every PDF is made.
+bool SaveAsPdf(QWidget* parent, const std::vector<std::filesystem::path>& documents);
 
 // Adds both commands to menu.
 void AddDocumentCommands(QMenu* menu, QWidget* parent);

@@ -1,20 +1,257 @@
 #include "report/PdfConversion.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <random>
+#include <fstream>
+#include <set>
+#include <string_view>
+#include <thread>
 
 #include "russian/Cp1251.h"
+#include "shell/IniFile.h"
 
 extern char** environ;
 
 namespace kadrotch {
 
-std::filesystem::path FindPdfConverter() {
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// Exit codes of the client besides 0 (all made) and 1 (some not made).
+constexpr int kClientNoConnection = 3;
+constexpr int kClientNoUno = 4;
+
+bool Executable(const fs::path& file) {
+  std::error_code ec;
+  return !file.empty() && ::access(file.c_str(), X_OK) == 0 && !fs::is_directory(file, ec);
+}
+
+// A file URL of path, every byte outside the plain ones escaped.
+std::string FileUrl(const fs::path& path) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (unsigned char c : path.string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      url += static_cast<char>(c);
+    } else {
+      url += '%';
+      url += hex[c >> 4];
+      url += hex[c & 15];
+    }
+  }
+  return url;
+}
+
+fs::path ProfileTmp(const fs::path& profile) { return profile / "tmp"; }
+
+fs::path TempDir() {
+  std::error_code ec;
+  const fs::path base = fs::temp_directory_path(ec);
+  return ec ? fs::path("/tmp") : base;
+}
+
+std::string NoProfileText() {
+  return std::string("Невозможно создать каталог: "_cp) + PathText(TempDir() / "kadrotch-pdf-*");
+}
+
+fs::path NewProfile() {
+  std::string name = (TempDir() / "kadrotch-pdf-XXXXXX").string();
+  if (!::mkdtemp(name.data())) return {};
+  // The converter's own temporary files, which a killed one leaves, go
+  // with the profile.
+  std::error_code ec;
+  fs::create_directory(ProfileTmp(name), ec);
+  return name;
+}
+
+// Starts args in a session and process group of its own, with the default
+// signal handling and mask whatever the caller set; its standard output goes
+// to out (or nowhere when out < 0), its standard error nowhere. Its
+// temporary files go into tmp when given.
+pid_t SpawnGroup(std::vector<std::string> args, int out, const fs::path& tmp = {}) {
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::string tmpVariable = "TMPDIR=" + tmp.string();
+  std::vector<char*> env;
+  for (char** variable = environ; *variable; ++variable)
+    if (tmp.empty() || std::string_view(*variable).rfind("TMPDIR=", 0) != 0)
+      env.push_back(*variable);
+  if (!tmp.empty()) env.push_back(tmpVariable.data());
+  env.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (out >= 0)
+    posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+  else
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT}) sigaddset(&defaults, sig);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr,
+                           POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), env.data());
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0 ? pid : 0;
+}
+
+// The processes of group still alive, besides its leader (zombies do not
+// count: an orphan's reaper may be slow).
+std::vector<pid_t> GroupMembers(pid_t group) {
+  std::vector<pid_t> members;
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    long ppid = 0, pgrp = 0;
+    const pid_t pid = static_cast<pid_t>(std::stol(name));
+    if (std::sscanf(line.c_str() + close + 1, " %c %ld %ld", &state, &ppid, &pgrp) == 3 &&
+        pgrp == group && state != 'Z' && pid != group)
+      members.push_back(pid);
+  }
+  return members;
+}
+
+// Kills the whole group of leader: the others first, so that the leader
+// reaps its own children, then the leader, reaped here. Waits a little for
+// the rest, so that nothing writes into a folder removed next.
+void KillGroup(pid_t leader) {
+  if (leader <= 0) return;
+  // A leader that keeps starting children is not waited for long.
+  for (int i = 0; i < 20; ++i) {
+    const std::vector<pid_t> members = GroupMembers(leader);
+    if (members.empty()) break;
+    for (pid_t pid : members) ::kill(pid, SIGKILL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(-leader, SIGKILL);
+  ::waitpid(leader, nullptr, 0);
+  for (int i = 0; i < 300 && !GroupMembers(leader).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+void RemoveProfile(const fs::path& profile) {
+  std::error_code ec;
+  if (!profile.empty()) fs::remove_all(profile, ec);
+}
+
+// MD5 of bytes: the digest's 16 bytes.
+std::array<unsigned char, 16> Md5(const std::string& bytes) {
+  static constexpr std::uint32_t k[64] = {
+      0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613,
+      0xfd469501, 0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193,
+      0xa679438e, 0x49b40821, 0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d,
+      0x02441453, 0xd8a1e681, 0xe7d3fbc8, 0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed,
+      0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a, 0xfffa3942, 0x8771f681, 0x6d9d6122,
+      0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70, 0x289b7ec6, 0xeaa127fa,
+      0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665, 0xf4292244,
+      0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
+      0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb,
+      0xeb86d391};
+  static constexpr int r[16] = {7, 12, 17, 22, 5, 9, 14, 20, 4, 11, 16, 23, 6, 10, 15, 21};
+  std::string m = bytes;
+  const std::uint64_t bits = static_cast<std::uint64_t>(bytes.size()) * 8;
+  m += '\x80';
+  while (m.size() % 64 != 56) m += '\0';
+  for (int i = 0; i < 8; ++i) m += static_cast<char>((bits >> (8 * i)) & 0xFF);
+  std::uint32_t h[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+  for (std::size_t block = 0; block < m.size(); block += 64) {
+    std::uint32_t w[16];
+    for (int i = 0; i < 16; ++i) {
+      w[i] = 0;
+      for (int b = 0; b < 4; ++b)
+        w[i] |= std::uint32_t{static_cast<unsigned char>(m[block + i * 4 + b])} << (8 * b);
+    }
+    std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3];
+    for (int i = 0; i < 64; ++i) {
+      const int round = i / 16;
+      const std::uint32_t f = round == 0   ? (b & c) | (~b & d)
+                              : round == 1 ? (d & b) | (~d & c)
+                              : round == 2 ? b ^ c ^ d
+                                           : c ^ (b | ~d);
+      const int g = round == 0   ? i
+                    : round == 1 ? (5 * i + 1) % 16
+                    : round == 2 ? (3 * i + 5) % 16
+                                 : (7 * i) % 16;
+      const std::uint32_t sum = a + f + k[i] + w[g];
+      const int shift = r[round * 4 + i % 4];
+      a = d;
+      d = c;
+      c = b;
+      b += (sum << shift) | (sum >> (32 - shift));
+    }
+    h[0] += a;
+    h[1] += b;
+    h[2] += c;
+    h[3] += d;
+  }
+  std::array<unsigned char, 16> digest;
+  for (int i = 0; i < 16; ++i) digest[i] = static_cast<unsigned char>(h[i / 4] >> (8 * (i % 4)));
+  return digest;
+}
+
+// Removes the sockets of an instance's pipes, which a killed instance leaves
+// in their fixed folders: the one it accepts on, and the one by which a
+// second start of the same profile would hand its arguments over, named by
+// the MD5 of the profile's URL in UTF-16, each byte in hexadecimal without
+// leading zeros.
+void RemoveSockets(const fs::path& profile, const std::string& pipe) {
+  if (pipe.empty()) return;
+  std::string utf16;
+  for (char c : FileUrl(profile)) {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  std::string single = "SingleOfficeIPC_";
+  char hex[3];
+  for (unsigned char byte : Md5(utf16)) {
+    std::snprintf(hex, sizeof hex, "%x", byte);
+    single += hex;
+  }
+  for (const std::string& name : {pipe, single})
+    for (const char* folder : {"/tmp", "/var/tmp"}) {
+      const fs::path socket =
+          fs::path(folder) / ("OSL_PIPE_" + std::to_string(::getuid()) + "_" + name);
+      std::error_code ec;
+      if (fs::is_socket(fs::symlink_status(socket, ec))) fs::remove(socket, ec);
+    }
+}
+
+std::string Seconds(std::chrono::milliseconds limit) {
+  return std::to_string((limit.count() + 999) / 1000);
+}
+
+}  // namespace
+
+fs::path FindPdfConverter() {
   const char* path = std::getenv("PATH");
   std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
   std::size_t start = 0;
@@ -22,31 +259,24 @@ std::filesystem::path FindPdfConverter() {
     std::size_t end = folders.find(':', start);
     if (end == std::string::npos) end = folders.size();
     const std::string folder = folders.substr(start, end - start);
-    const std::filesystem::path candidate =
-        std::filesystem::path(folder.empty() ? "." : folder) / PdfConverterProgram;
-    if (::access(candidate.c_str(), X_OK) == 0 && !std::filesystem::is_directory(candidate))
-      return candidate;
+    const fs::path candidate = fs::path(folder.empty() ? "." : folder) / PdfConverterProgram;
+    if (Executable(candidate)) return candidate;
     start = end + 1;
   }
   return {};
 }
 
-std::vector<std::string> PdfConversionArguments(const std::filesystem::path& profileDir,
-                                                const std::filesystem::path& outDir,
-                                                const std::vector<std::filesystem::path>& files) {
-  std::vector<std::string> args = {"-env:UserInstallation=file://" + profileDir.string(),
-                                   "--headless",
-                                   "--norestore",
-                                   "--convert-to",
-                                   "pdf",
-                                   "--outdir",
-                                   outDir.string()};
-  for (const std::filesystem::path& file : files) args.push_back(file.string());
-  return args;
+fs::path FindPdfClient() {
+  if (const char* named = std::getenv("KADROTCH_PDF_CLIENT"); named && *named)
+    return Executable(named) ? fs::path(named) : fs::path();
+  const fs::path dir = ExecutablePath().parent_path();
+  for (const fs::path& candidate :
+       {dir / PdfClientProgram, dir.parent_path() / "libexec" / "kadrotch" / PdfClientProgram})
+    if (Executable(candidate)) return candidate;
+  return {};
 }
 
-std::filesystem::path PdfOf(const std::filesystem::path& document,
-                            const std::filesystem::path& outDir) {
+fs::path PdfOf(const fs::path& document, const fs::path& outDir) {
   return outDir / document.filename().replace_extension(".pdf");
 }
 
@@ -56,51 +286,331 @@ std::string PdfConverterMissingText() {
       "Установите его командой: sudo apt-get install libreoffice-writer"_cp);
 }
 
-bool ConvertToPdf(const std::vector<std::filesystem::path>& files,
-                  const std::filesystem::path& outDir, std::string& error) {
-  const std::filesystem::path program = FindPdfConverter();
-  if (program.empty()) {
-    error = PdfConverterMissingText();
-    return false;
+TPdfLimits PdfLimitsFromEnvironment() {
+  TPdfLimits limits;
+  if (const char* value = std::getenv("KADROTCH_PDF_TIMEOUT"); value && *value) {
+    const long seconds = std::strtol(value, nullptr, 10);
+    if (seconds > 0) limits.Start = limits.Quiet = std::chrono::seconds(seconds);
   }
-  std::string profileTemplate =
-      (std::filesystem::temp_directory_path() / "kadrotch-pdf-XXXXXX").string();
-  if (!::mkdtemp(profileTemplate.data())) {
-    error = std::string("Невозможно создать каталог: "_cp) + profileTemplate;
-    return false;
-  }
-  const std::filesystem::path profile = profileTemplate;
-  std::vector<std::string> args = PdfConversionArguments(profile, outDir, files);
-  args.insert(args.begin(), program.string());
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
+  return limits;
+}
 
-  // The converter's chatter goes nowhere; its outcome is the PDFs it leaves.
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  const bool ran = spawned == 0 && ::waitpid(pid, &status, 0) == pid;
-  std::error_code ec;
-  std::filesystem::remove_all(profile, ec);
-  if (!ran || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    error = std::string("LibreOffice не смог преобразовать документы в PDF"_cp);
+// One running request: a client handing a share of the files to an
+// instance (Lane >= 0), or a converter started for this request alone.
+struct TPdfConverter::TJob {
+  int Lane = -1;
+  std::vector<fs::path> Files;
+  fs::path OutDir;
+  std::set<fs::path> Made;
+  pid_t Group = 0;
+  int Out = -1;
+  std::string Buffer;
+  fs::path Profile;  // a one-shot converter's
+  Clock::time_point LastWord;
+  bool Answered = false;
+  int Attempts = 0;
+  bool Done = false;
+};
+
+TPdfConverter::TPdfConverter(fs::path office, fs::path client, std::size_t lanes, TPdfLimits limits)
+    : office_(std::move(office)),
+      client_(std::move(client)),
+      limits_(limits),
+      instances_(lanes ? lanes : 1) {}
+
+TPdfConverter::~TPdfConverter() { Stop(); }
+
+bool TPdfConverter::Alive(TInstance& instance) {
+  if (instance.Group <= 0) return false;
+  if (::waitpid(instance.Group, nullptr, WNOHANG) == 0) return true;
+  // The leader is gone: whatever is left of its group goes too.
+  End(instance);
+  return false;
+}
+
+bool TPdfConverter::Launch(TInstance& instance, std::string& error) {
+  const fs::path profile = NewProfile();
+  if (profile.empty()) {
+    error = NoProfileText();
     return false;
   }
-  std::string missing;
-  for (const std::filesystem::path& file : files)
-    if (!std::filesystem::is_regular_file(PdfOf(file, outDir), ec))
-      missing += (missing.empty() ? "" : ", ") + PathText(PdfOf(file, outDir));
-  if (!missing.empty()) {
-    error = std::string("Не создан файл PDF: "_cp) + missing;
+  const std::string pipe =
+      "kadrotch-pdf-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_);
+  std::lock_guard lock(mutex_);
+  const pid_t group =
+      SpawnGroup({office_.string(), "-env:UserInstallation=" + FileUrl(profile), "--headless",
+                  "--invisible", "--nologo", "--norestore", "--nodefault", "--nolockcheck",
+                  "--accept=pipe,name=" + pipe + ";urp;StarOffice.ComponentContext"},
+                 -1, ProfileTmp(profile));
+  if (group <= 0) {
+    RemoveProfile(profile);
+    error = std::string("LibreOffice не запускается: "_cp) + PathText(office_);
     return false;
   }
+  instance = {group, profile, pipe, false};
   return true;
+}
+
+void TPdfConverter::End(TInstance& instance) {
+  std::lock_guard lock(mutex_);
+  KillGroup(instance.Group);
+  RemoveProfile(instance.Profile);
+  RemoveSockets(instance.Profile, instance.Pipe);
+  instance = {};
+}
+
+void TPdfConverter::Start() {
+  if (client_.empty()) return;
+  std::string unused;
+  for (TInstance& instance : instances_)
+    if (!Alive(instance)) Launch(instance, unused);
+}
+
+void TPdfConverter::Stop() {
+  for (TInstance& instance : instances_) End(instance);
+}
+
+void TPdfConverter::Abort() {
+  std::lock_guard lock(mutex_);
+  for (const auto& [group, profile] : jobs_) ::kill(-group, SIGKILL);
+  for (const TInstance& instance : instances_)
+    if (instance.Group > 0) ::kill(-instance.Group, SIGKILL);
+  for (const auto& [group, profile] : jobs_) {
+    KillGroup(group);
+    RemoveProfile(profile);
+  }
+  for (const TInstance& instance : instances_) {
+    KillGroup(instance.Group);
+    RemoveProfile(instance.Profile);
+    RemoveSockets(instance.Profile, instance.Pipe);
+  }
+  jobs_.clear();
+  std::error_code ec;
+  for (const fs::path& pdf : pending_) fs::remove(pdf, ec);
+  pending_.clear();
+}
+
+bool TPdfConverter::SpawnJob(TJob& job, const fs::path& outDir, std::string& error) {
+  std::vector<std::string> args;
+  if (job.Lane >= 0) {
+    TInstance& instance = instances_[static_cast<std::size_t>(job.Lane)];
+    if (!Alive(instance) && !Launch(instance, error)) return false;
+    args = {client_.string(), instance.Pipe, outDir.string()};
+    job.Answered = instance.Answered;
+  } else {
+    job.Profile = NewProfile();
+    if (job.Profile.empty()) {
+      error = NoProfileText();
+      return false;
+    }
+    args = {office_.string(), "-env:UserInstallation=" + FileUrl(job.Profile),
+            "--headless",     "--norestore",
+            "--convert-to",   "pdf",
+            "--outdir",       outDir.string()};
+    job.Answered = false;
+  }
+  for (const fs::path& file : job.Files) args.push_back(file.string());
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    RemoveProfile(job.Profile);
+    error = std::string("LibreOffice не запускается: "_cp) + PathText(office_);
+    return false;
+  }
+  std::lock_guard lock(mutex_);
+  const pid_t group = SpawnGroup(args, fds[1], job.Lane < 0 ? ProfileTmp(job.Profile) : fs::path());
+  ::close(fds[1]);
+  if (group <= 0) {
+    ::close(fds[0]);
+    RemoveProfile(job.Profile);
+    error = std::string("LibreOffice не запускается: "_cp) + PathText(args.front());
+    return false;
+  }
+  ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  job.Group = group;
+  job.Out = fds[0];
+  job.Buffer.clear();
+  job.LastWord = Clock::now();
+  jobs_.emplace_back(group, job.Profile);
+  return true;
+}
+
+void TPdfConverter::Finish(TJob& job) {
+  if (job.Out >= 0) ::close(job.Out);
+  job.Out = -1;
+  std::lock_guard lock(mutex_);
+  KillGroup(job.Group);
+  RemoveProfile(job.Profile);
+  std::erase_if(jobs_, [&](const auto& entry) { return entry.first == job.Group; });
+  job.Group = 0;
+  job.Profile.clear();
+}
+
+void TPdfConverter::Read(TJob& job) {
+  char chunk[4096];
+  for (;;) {
+    const ssize_t got = ::read(job.Out, chunk, sizeof chunk);
+    if (got <= 0) break;
+    job.Buffer.append(chunk, static_cast<std::size_t>(got));
+  }
+  for (std::size_t end; (end = job.Buffer.find('\n')) != std::string::npos;) {
+    const std::string line = job.Buffer.substr(0, end);
+    job.Buffer.erase(0, end + 1);
+    // Any word is a sign of life; the client names each document it made.
+    job.LastWord = Clock::now();
+    job.Answered = true;
+    if (job.Lane >= 0) instances_[static_cast<std::size_t>(job.Lane)].Answered = true;
+    if (job.Lane >= 0 && line.rfind("ok\t", 0) == 0) {
+      const std::size_t index = std::strtoul(line.c_str() + 3, nullptr, 10);
+      if (index < job.Files.size()) {
+        job.Made.insert(job.Files[index]);
+        std::lock_guard lock(mutex_);
+        pending_.erase(PdfOf(job.Files[index], job.OutDir));
+      }
+    }
+  }
+}
+
+void TPdfConverter::Wait(std::vector<TJob>& jobs, const fs::path& outDir,
+                         const TPdfCancelCheck& cancelled, TPdfOutcome& outcome) {
+  const auto fail = [&](TJob& job, const std::string& error) {
+    if (outcome.Error.empty()) outcome.Error = error;
+    job.Done = true;
+  };
+  const auto remaining = [](const TJob& job) {
+    std::vector<fs::path> left;
+    for (const fs::path& file : job.Files)
+      if (!job.Made.count(file)) left.push_back(file);
+    return left;
+  };
+  // A client that lost its instance tries once more on a fresh one.
+  const auto again = [&](TJob& job) {
+    if (++job.Attempts >= 2) {
+      fail(job, std::string("LibreOffice завершился аварийно, документы не сохранены в PDF"_cp));
+      return;
+    }
+    std::vector<fs::path> left = remaining(job);
+    for (const fs::path& file : job.Files)
+      if (job.Made.count(file)) outcome.Pdfs.push_back(PdfOf(file, outDir));
+    job.Files = std::move(left);
+    job.Made.clear();
+    std::string error;
+    if (!SpawnJob(job, outDir, error)) fail(job, error);
+  };
+  for (TJob& job : jobs) {
+    std::string error;
+    if (!SpawnJob(job, outDir, error)) fail(job, error);
+  }
+
+  for (;;) {
+    std::vector<pollfd> fds;
+    for (TJob& job : jobs)
+      if (!job.Done) fds.push_back({job.Out, POLLIN, 0});
+    if (fds.empty()) break;
+    if (cancelled && cancelled()) {
+      for (TJob& job : jobs) {
+        if (job.Done) continue;
+        Finish(job);
+        if (job.Lane >= 0) End(instances_[static_cast<std::size_t>(job.Lane)]);
+        job.Done = true;
+      }
+      outcome.Cancelled = true;
+      break;
+    }
+    ::poll(fds.data(), fds.size(), 20);
+    for (TJob& job : jobs) {
+      if (job.Done) continue;
+      Read(job);
+      TInstance* instance =
+          job.Lane >= 0 ? &instances_[static_cast<std::size_t>(job.Lane)] : nullptr;
+      int status = 0;
+      if (::waitpid(job.Group, &status, WNOHANG) == job.Group) {
+        Read(job);
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        Finish(job);
+        if (!instance) {
+          for (const fs::path& file : job.Files)
+            if (code == 0 && fs::is_regular_file(PdfOf(file, outDir))) job.Made.insert(file);
+          job.Done = true;
+        } else if (code == 0 || (code == 1 && Alive(*instance))) {
+          job.Done = true;
+        } else if (code == kClientNoUno) {
+          // The client cannot talk to the converter here: one-shot instead.
+          job.Lane = -1;
+          job.Files = remaining(job);
+          job.Made.clear();
+          std::string error;
+          if (!SpawnJob(job, outDir, error)) fail(job, error);
+        } else {
+          // No connection, or the client died with it: a fresh instance.
+          End(*instance);
+          again(job);
+        }
+        continue;
+      }
+      if (instance && !Alive(*instance)) {
+        Finish(job);
+        again(job);
+        continue;
+      }
+      const std::chrono::milliseconds limit = job.Answered ? limits_.Quiet : limits_.Start;
+      if (Clock::now() - job.LastWord > limit) {
+        Finish(job);
+        if (instance) End(*instance);
+        fail(job, std::string("LibreOffice не ответил за "_cp) + Seconds(limit) +
+                      std::string(" с: сохранение в PDF остановлено. В следующий раз LibreOffice "
+                                  "будет запущен заново."_cp));
+      }
+    }
+  }
+
+  std::string missing;
+  for (const TJob& job : jobs)
+    for (const fs::path& file : job.Files) {
+      const fs::path pdf = PdfOf(file, outDir);
+      if (job.Made.count(file)) {
+        outcome.Pdfs.push_back(pdf);
+        continue;
+      }
+      // Half made or made after all: it goes with the request.
+      std::error_code ec;
+      fs::remove(pdf, ec);
+      missing += (missing.empty() ? "" : ", ") + PathText(pdf);
+    }
+  if (!missing.empty() && outcome.Error.empty() && !outcome.Cancelled)
+    outcome.Error = std::string("Не создан файл PDF: "_cp) + missing;
+}
+
+TPdfOutcome TPdfConverter::Convert(const std::vector<fs::path>& files, const fs::path& outDir,
+                                   const TPdfCancelCheck& cancelled) {
+  TPdfOutcome outcome;
+  if (files.empty()) return outcome;
+  std::vector<TJob> jobs;
+  const std::size_t lanes = client_.empty() ? 1 : std::min(instances_.size(), files.size());
+  for (std::size_t lane = 0; lane < lanes; ++lane) {
+    TJob job;
+    job.Lane = client_.empty() ? -1 : static_cast<int>(lane);
+    job.OutDir = outDir;
+    for (std::size_t i = lane; i < files.size(); i += lanes) job.Files.push_back(files[i]);
+    jobs.push_back(std::move(job));
+  }
+  {
+    std::lock_guard lock(mutex_);
+    for (const fs::path& file : files) pending_.insert(PdfOf(file, outDir));
+  }
+  Wait(jobs, outDir, cancelled, outcome);
+  {
+    std::lock_guard lock(mutex_);
+    pending_.clear();
+  }
+  // In the order asked.
+  std::vector<fs::path> ordered;
+  for (const fs::path& file : files) {
+    const fs::path pdf = PdfOf(file, outDir);
+    if (std::find(outcome.Pdfs.begin(), outcome.Pdfs.end(), pdf) != outcome.Pdfs.end())
+      ordered.push_back(pdf);
+  }
+  outcome.Pdfs = std::move(ordered);
+  return outcome;
 }
 
 }  // namespace kadrotch

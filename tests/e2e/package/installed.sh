@@ -8,7 +8,8 @@
 # in the user's settings folder, nothing written under the installation. Then
 # a table saved and read back, a person file opened from the command line and
 # a document compiled from the user's own templates, read back by the word
-# processor. The menu entry and the file types are checked with the desktop's
+# processor, and a batch of PDFs made by the installed tool. The menu entry
+# and the file types are checked with the desktop's
 # tools. The package and the user go again at the end.
 #
 # usage: installed.sh PACKAGE.deb   (as root, on a machine that may be changed)
@@ -148,6 +149,27 @@ else
     grep -q "на Кузнецову Ольгу Викторовну," "$text" || fail "no employee in: $(head -c 300 "$text")"
     grep -q "USER TEMPLATE MARK" "$text" || fail "not compiled from the user's template"
   fi
+fi
+
+echo "-- a batch's PDFs by the installed tool"
+[ -x /usr/libexec/kadrotch/kadrotch-pdf-client ] || fail "the PDF client is not installed"
+if command -v soffice >/dev/null; then
+  pdfs=$work/pdfs
+  mkdir -p "$pdfs/in" "$pdfs/tmp"
+  seed=$(dirname "$(realpath "$0")")/../../../fuzz/seeds/ReadAssessment_fuzz/smirnova.ocn
+  cp "$seed" "$pdfs/in/a.ocn"
+  cp "$seed" "$pdfs/in/b.ocn"
+  chown -R "$user" "$pdfs"
+  run env TMPDIR="$pdfs/tmp" /usr/bin/kadrotch-compile --pdf --table "$data/DEFWQ.KDR" \
+    --templates "$data/PATTERNS/KADROTCH" -o "$pdfs/out" "$pdfs/in"
+  [ "$(cat "$work/code")" = 0 ] || fail "--pdf: exit code $(cat "$work/code"): $(cat "$work/out")"
+  made=0
+  for pdf in "$pdfs"/out/*.pdf; do
+    [ -f "$pdf" ] && [ "$(head -c 5 "$pdf")" = "%PDF-" ] && made=$((made + 1))
+  done
+  [ "$made" = 2 ] || fail "--pdf made $made PDFs of 2: $(ls "$pdfs/out")"
+  [ -z "$(ls -A "$pdfs/tmp")" ] || fail "--pdf left behind: $(ls -A "$pdfs/tmp")"
+  ! pgrep -u "$user" soffice.bin >/dev/null || fail "--pdf left the converter running"
 fi
 
 echo "-- menu entry and file types"
