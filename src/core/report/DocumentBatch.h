@@ -32,6 +32,8 @@ struct TBatchFailure {
 
 struct TBatchResult {
   std::vector<std::filesystem::path> Written;  // in the order of the inputs
+  // Documents not written again: the folder has their very bytes already.
+  std::vector<std::filesystem::path> Unchanged;
   std::vector<TBatchFailure> Failures;
   bool Cancelled = false;
 };
@@ -42,8 +44,9 @@ using TAssessmentReader =
 using TBatchProgress =
     std::function<bool(std::size_t done, std::size_t total, const std::filesystem::path& file)>;
 
-// Compiles every file. Each template is read once; the documents are written
-// without a flush each and flushed together at the end.
+// Compiles every file. Each template is read once; the documents are added
+// to the output folder by the rules of TDocumentFolder, written without a
+// flush each and flushed together at the end.
 TBatchResult CompileBatch(const std::vector<std::filesystem::path>& files,
                           const TBatchOptions& options, const TAssessmentReader& read,
                           const TBatchProgress& progress = {});
