@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "meritsheet/AssessmentFile.h"
-#include "meritsheet/SheetAssessment.h"
 #include "report/DocumentBatch.h"
 #include "report/DocumentSettings.h"
 #include "report/Editor.h"
@@ -256,23 +255,9 @@ int Run(TCommand& command) {
   batch.Compile.MinSIncluding = ReadMinSIncluding(EditorIniFile);
   batch.Compile.AuthorLine = ReadAuthorLine(EditorIniFile);
 
-  const auto read = [&](const fs::path& file, TAssessment& out) {
-    TAssessment saved;
-    const TReadOutcome outcome = ReadAssessmentFile(file, saved);
-    if (!outcome.Ok()) return outcome;
-    if (tableRead.Ok()) {
-      // As the window opens it: the table's texts where a quality still matches.
-      const TOpenedSheet opened = OpenAssessment(saved, table);
-      TAssessment current = SheetAssessment(opened.Sheet, table, opened.JobGroup,
-                                            AssessmentParticulars(saved), opened.Frozen);
-      current.JobGroup = saved.JobGroup;
-      current.JobGroupName = saved.JobGroupName;
-      current.TableName = saved.TableName;
-      saved = std::move(current);
-    }
-    out = std::move(saved);
-    return outcome;
-  };
+  // As the window opens them: the table's texts where a quality still matches.
+  const TAssessmentReader read =
+      tableRead.Ok() ? TableMatchingReader(table) : TAssessmentReader(ReadAssessmentFile);
   TProgressLine progress;
   const TBatchResult result =
       CompileBatch(AssessmentFiles(command.Inputs), batch, read, std::ref(progress));

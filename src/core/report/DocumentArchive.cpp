@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string_view>
 
 #include "report/Editor.h"
@@ -79,30 +80,53 @@ TDocumentFolder::TDocumentFolder(std::filesystem::path folder)
       else
         number = 1;
     }
-    bool& rtf = taken_[name][number];
-    rtf = rtf || ext == ".rtf";
+    TTaken& taken = taken_[name][number];
+    taken.Rtf = taken.Rtf || ext == ".rtf";
   }
+}
+
+bool TDocumentFolder::Holds(const std::filesystem::path& file, TTaken& name, std::string_view bytes,
+                            std::size_t hash) {
+  if (!name.Size) {
+    std::error_code ec;
+    name.Size = std::filesystem::file_size(file, ec);
+    if (ec) name.Size = std::uintmax_t(-1);
+  }
+  if (*name.Size != bytes.size()) return false;
+  if (!name.Hash) {
+    std::string old;
+    if (!ReadFileBytes(file, old, bytes.size())) return false;
+    name.Hash = std::hash<std::string_view>{}(old);
+    if (old.size() != bytes.size()) name.Size = old.size();
+    return old == bytes;
+  }
+  // The same hash: then the bytes are compared on disk.
+  return *name.Hash == hash && FileHasBytes(file, bytes);
 }
 
 TKeptDocument TDocumentFolder::Keep(const std::string& stem, std::string_view bytes,
                                     TFileBatch* batch) {
   const std::string onDisk = PathFromText(stem).string();
-  std::map<int, bool>& taken = taken_[onDisk];
+  std::map<int, TTaken>& taken = taken_[onDisk];
   auto file = [&](int number) { return folder_ / NumberedName(onDisk, number, ".rtf"); };
-  for (const auto& [number, rtf] : taken)
-    if (rtf && FileHasBytes(file(number), bytes)) return {TKept::Unchanged, file(number)};
+  const std::size_t hash = std::hash<std::string_view>{}(bytes);
+  for (auto& [number, name] : taken)
+    if (name.Rtf && Holds(file(number), name, bytes, hash)) return {TKept::Unchanged, file(number)};
   for (int number = taken.empty() ? 1 : taken.rbegin()->first + 1;; ++number) {
     const std::filesystem::path target = file(number);
+    TTaken& name = taken[number];
+    name.Rtf = true;
     switch (WriteNewFile(target, bytes, batch)) {
       case TNewFile::Written:
-        taken[number] = true;
+        name.Size = bytes.size();
+        name.Hash = hash;
         return {TKept::Written, target};
       case TNewFile::NameTaken:
         // Written since the folder was read: by another run, perhaps the same document.
-        taken[number] = true;
-        if (FileHasBytes(target, bytes)) return {TKept::Unchanged, target};
+        if (Holds(target, name, bytes, hash)) return {TKept::Unchanged, target};
         break;
       case TNewFile::Failed:
+        taken.erase(number);
         return {TKept::Failed, target};
     }
   }

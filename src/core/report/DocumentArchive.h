@@ -6,6 +6,7 @@
 #include <climits>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -59,8 +60,17 @@ class TDocumentFolder {
  private:
   std::filesystem::path folder_;
   std::size_t nameMax_;
-  // On-disk stem -> its numbers in use, true where an RTF has it.
-  std::unordered_map<std::string, std::map<int, bool>> taken_;
+  // A number of a stem in use: by an RTF or a PDF alone. The RTF's size and
+  // the hash of its bytes once known, so each file is read at most once.
+  struct TTaken {
+    bool Rtf = false;
+    std::optional<std::uintmax_t> Size;
+    std::optional<std::size_t> Hash;
+  };
+  bool Holds(const std::filesystem::path& file, TTaken& name, std::string_view bytes,
+             std::size_t hash);
+  // On-disk stem -> its numbers in use.
+  std::unordered_map<std::string, std::map<int, TTaken>> taken_;
 };
 
 }  // namespace kadrotch

@@ -4,6 +4,8 @@
 #include <map>
 #include <new>
 
+#include "meritsheet/AssessmentFile.h"
+#include "meritsheet/SheetAssessment.h"
 #include "report/DocumentArchive.h"
 #include "report/Editor.h"
 #include "russian/Cp1251.h"
@@ -88,6 +90,21 @@ TBatchResult CompileBatch(const std::vector<std::filesystem::path>& files,
         {options.OutputDir, std::string("Документы могли не сохраниться на диске: "_cp) +
                                 PathText(options.OutputDir)});
   return result;
+}
+
+TAssessmentReader TableMatchingReader(const TQualitiesTable& table) {
+  return [&table](const std::filesystem::path& file, TAssessment& out) {
+    TAssessment saved;
+    const TReadOutcome outcome = ReadAssessmentFile(file, saved);
+    if (!outcome.Ok()) return outcome;
+    const TOpenedSheet opened = OpenAssessment(saved, table);
+    out = SheetAssessment(opened.Sheet, table, opened.JobGroup, AssessmentParticulars(saved),
+                          opened.Frozen);
+    out.JobGroup = saved.JobGroup;
+    out.JobGroupName = std::move(saved.JobGroupName);
+    out.TableName = std::move(saved.TableName);
+    return outcome;
+  };
 }
 
 std::vector<std::filesystem::path> FilesWithExtension(const std::filesystem::path& folder,

@@ -13,6 +13,7 @@
 #include "meritsheet/Assessment.h"
 #include "report/Report.h"
 #include "shell/ReadOutcome.h"
+#include "table/QualitiesTable.h"
 
 namespace kadrotch {
 
@@ -40,6 +41,10 @@ struct TBatchResult {
 
 using TAssessmentReader =
     std::function<TReadOutcome(const std::filesystem::path& file, TAssessment& out)>;
+// Reads an assessment file as the window opens it: the table's texts where
+// a quality still matches, the file's own texts for the others.
+TAssessmentReader TableMatchingReader(const TQualitiesTable& table);
+
 // Told before each file (done of total finished); false stops the batch there.
 using TBatchProgress =
     std::function<bool(std::size_t done, std::size_t total, const std::filesystem::path& file)>;

@@ -95,8 +95,6 @@ class TTempFile {
     const int fd = fd_;
     fd_ = -1;
     if (!batch) return ::close(fd) == 0;
-    // Its writing starts now; Flush only waits for the end.
-    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     batch->Pending(fd, folder);
     return true;
   }
@@ -133,12 +131,10 @@ void TFileBatch::Pending(int fd, const fs::path& folder) {
 }
 
 bool TFileBatch::FlushFiles() {
-  // Every file's writing is under way already; one journal commit then covers
-  // most of them and the later fsyncs find their data on disk.
+  // All their writing is started first, so the disk works on every file while
+  // the first fsyncs wait.
   bool ok = true;
-  for (int fd : state_->files)
-    ::sync_file_range(
-        fd, 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+  for (int fd : state_->files) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   for (int fd : state_->files) {
     ok = ::fsync(fd) == 0 && ok;
     ::close(fd);
