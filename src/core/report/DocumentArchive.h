@@ -53,7 +53,6 @@ class TDocumentFolder {
  public:
   // Reads the folder's names once; names taken later are found on writing.
   explicit TDocumentFolder(std::filesystem::path folder);
-  const std::filesystem::path& Folder() const { return folder_; }
   std::size_t NameMax() const { return nameMax_; }
   TKeptDocument Keep(const std::string& stem, std::string_view bytes, TFileBatch* batch = nullptr);
 
