@@ -7,11 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <new>
 #include <random>
+#include <system_error>
+#include <thread>
 
 namespace kadrotch {
 
@@ -27,6 +30,7 @@ constexpr std::size_t kTempDigits = 8;
 
 // Files a batch keeps open for their flush; more are flushed on the way.
 constexpr std::size_t kMaxPendingFiles = 128;
+constexpr std::size_t kFlushThreads = 8;
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -135,10 +139,25 @@ bool TFileBatch::FlushFiles() {
   // the first fsyncs wait.
   bool ok = true;
   for (int fd : state_->files) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-  for (int fd : state_->files) {
-    ok = ::fsync(fd) == 0 && ok;
-    ::close(fd);
-  }
+  // Side by side: a file system may flush the disk's cache for every fsync,
+  // and the disk merges flushes that come together.
+  std::atomic<bool> synced = true;
+  const std::vector<int>& files = state_->files;
+  const std::size_t shares = std::min(kFlushThreads, files.size());
+  const auto syncShare = [&files, &synced, shares](std::size_t share) {
+    for (std::size_t i = share; i < files.size(); i += shares)
+      if (::fsync(files[i]) != 0) synced = false;
+  };
+  std::vector<std::thread> threads;
+  for (std::size_t share = 1; share < shares; ++share) try {
+      threads.emplace_back(syncShare, share);
+    } catch (const std::system_error&) {
+      syncShare(share);  // no thread to spare: done here
+    }
+  if (shares > 0) syncShare(0);
+  for (std::thread& thread : threads) thread.join();
+  for (int fd : files) ::close(fd);
+  ok = ok && synced;
   state_->files.clear();
   return ok;
 }
