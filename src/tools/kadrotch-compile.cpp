@@ -28,6 +28,7 @@
 #include "russian/Cp1251.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
+#include "shell/FileUtil.h"
 #include "shell/Messages.h"
 #include "table/QualitiesTable.h"
 
@@ -43,9 +44,10 @@ constexpr int kBadUsage = 2;
 constexpr std::string_view kHelpEnglish = R"(Usage: kadrotch-compile [options] ASSESSMENT...
 
 Compiles a document for every assessment file (*.ocn) into one folder, one
-file per employee named «Short name — Kind — yyyy-mm-dd.rtf» (a number is
-added when the name exists). A folder given as ASSESSMENT stands for its
-*.ocn files.
+file per employee named «Short name — Kind — yyyy-mm-dd.rtf». A folder given
+as ASSESSMENT stands for its *.ocn files. No file in the folder is ever
+replaced: a document already there with the same content is not written
+again (and is said so); a changed one gets the next number, «... (2).rtf».
 
 Options:
   --kind review|sheet   the document: a review (default) or an evaluation sheet
@@ -72,8 +74,10 @@ Exit code: 0 all done, 1 some files failed, 2 bad usage.
 constexpr std::string_view kHelpRussian = R"(Использование: kadrotch-compile [параметры] ОЦЕНКА...
 
 Составляет документ по каждому файлу оценки (*.ocn) в одну папку, по файлу
-на сотрудника с именем «Фамилия И.О. — Вид — гггг-мм-дд.rtf» (если такое имя
-уже есть, добавляется номер). Папка вместо файла означает все её файлы *.ocn.
+на сотрудника с именем «Фамилия И.О. — Вид — гггг-мм-дд.rtf». Папка вместо
+файла означает все её файлы *.ocn. Файлы в папке никогда не заменяются:
+такой же документ, уже лежащий в папке, не записывается заново (об этом
+сообщается); изменённый получает следующий номер, «... (2).rtf».
 
 Параметры:
   --kind review|sheet   документ: отзыв (по умолчанию) или оценочный лист
@@ -295,6 +299,8 @@ int Run(TCommand& command) {
               << "\n";
     return kSomeFailed;
   }
+  // What an interrupted run left there: hidden temporary copies of documents.
+  RemoveLeftoverTempFiles(command.OutputDir);
   TBatchOptions& batch = command.Batch;
   batch.TemplatesDir = command.Templates.value_or(PatternsDir);
   batch.OutputDir = command.OutputDir;
@@ -330,6 +336,9 @@ int Run(TCommand& command) {
   for (const std::string& note : notes) std::cerr << note << "\n";
   for (const TBatchFailure& failure : result.Failures)
     std::cerr << failure.File.string() << ": " << Shown(failure.Message) << "\n";
+  for (const fs::path& file : result.Unchanged)
+    std::cerr << file.string() << ": "
+              << Shown(std::string("такой же документ уже есть, не записан заново"_cp)) << "\n";
   bool failed = !result.Failures.empty();
   if (command.Pdf && !result.Written.empty()) {
     if (!converter) {

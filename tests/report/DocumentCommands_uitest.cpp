@@ -111,6 +111,10 @@ TEST_F(DocumentCommandsTest, TheSummaryNamesWhatWasDoneAndEveryFailure) {
   EXPECT_EQ(failures, W("Нет доступа к файлу: ") + PathText(in / "missing.ocn") + "\n" +
                           result.Failures[1].Message + "\n");
   EXPECT_NE(result.Failures[1].Message.find(PathText(in / "bad.ocn")), std::string::npos);
+  // Run again: the same documents are in the archive already.
+  EXPECT_EQ(BatchSummary(CompileWithProgress(nullptr, files, options), files.size()),
+            W("Составлено документов: 0 из 4 (в архиве документов). Уже были в архиве без "
+              "изменений, не записаны заново: 2. Не удалось составить: 2."));
 
   // The window lists them all, whatever their number, and closes on Enter.
   QString shown;

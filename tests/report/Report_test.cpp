@@ -469,16 +469,19 @@ TEST_F(ReportTest, TheReportAndItsArchivedCopyHoldTheDocumentAndTheCopyIsOpened)
   EXPECT_EQ(test::ReadBytes(first), document);
   EXPECT_EQ(started, std::vector<fs::path>{first});
 
-  // The next document of the day keeps the first and takes the next number.
+  // The same document again opens the archived copy; a changed one of the
+  // day keeps the first and takes the next number.
   Compile("TN_HERE", "lst");
   const fs::path sheet = files.ArchiveDir / "Иванова М.П. — Оценочный лист — 2024-03-05.rtf";
   Compile("TN_HERE", "lst");
+  EXPECT_EQ(opened, sheet);
+  Compile("TN_HERE.", "lst");
   const fs::path second = files.ArchiveDir / "Иванова М.П. — Оценочный лист — 2024-03-05 (2).rtf";
   EXPECT_EQ(opened, second);
   EXPECT_EQ(test::ReadBytes(first), document);
   EXPECT_EQ(test::ReadBytes(sheet), "1024");
-  EXPECT_EQ(test::ReadBytes(second), "1024");
-  EXPECT_EQ(test::ReadBytes(files.ReportFile), "1024");
+  EXPECT_EQ(test::ReadBytes(second), "1024.");
+  EXPECT_EQ(test::ReadBytes(files.ReportFile), "1024.");
   EXPECT_TRUE(messages.boxes.empty());
 }
 

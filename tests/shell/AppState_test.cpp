@@ -11,6 +11,7 @@
 
 #include "russian/Cp1251.h"
 #include "shell/Clock.h"
+#include "shell/FileUtil.h"
 #include "shell/IniFile.h"
 #include "support/TestSupport.h"
 
@@ -158,7 +159,7 @@ TEST_F(AppStateTest, LeftoversOfKilledSavesGoAtStartWithOneMessage) {
   fs::create_directories(DataDir / "PATTERNS");
   ASSERT_TRUE(CreateFolderTree());
   auto leave = [](const fs::path& target, int ageSeconds) {
-    const fs::path leftover = target.parent_path() / ("." + target.filename().string() + ".tmp42");
+    const fs::path leftover = target.parent_path() / TempFileName(target.filename().string(), 42);
     test::WriteBytes(target, "old");
     test::WriteBytes(leftover, "half");
     fs::last_write_time(leftover, fs::last_write_time(target) + std::chrono::seconds(ageSeconds));

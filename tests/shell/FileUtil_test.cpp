@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "shell/FileSizeLimit.h"
 #include "support/TestSupport.h"
@@ -145,39 +147,194 @@ TEST(WriteFileAtomic, AGroupMemberSavingKeepsTheGroup) {
   EXPECT_EQ(info.st_mode & 07777, 0664u);
 }
 
-TEST(RemoveLeftoverTempFiles, RemovesWhatKilledSavesLeftAndNamesCutOffSaves) {
+// Only what a killed write of ours provably left goes; nothing else is ever deleted.
+TEST(RemoveLeftoverTempFiles, RemovesOnlyItsOwnDeadLeftovers) {
   TTempDir dir;
+  const fs::path data = dir / "DATA", elsewhere = dir / "elsewhere";
+  fs::create_directories(data / "TABLES");
+  fs::create_directories(elsewhere / "TABLES");
   auto age = [](const fs::path& file, int seconds) {
     fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(seconds));
   };
+  struct TCase {
+    const char* what;
+    fs::path file;
+    bool removed;
+  };
+  std::vector<TCase> cases;
+  auto leave = [&](const char* what, const fs::path& file, bool removed) {
+    if (!fs::exists(fs::symlink_status(file))) WriteBytes(file, "half");
+    cases.push_back({what, file, removed});
+  };
   // Cut off while replacing a.tbl: the leftover is newer than the target.
-  WriteBytes(dir / "a.tbl", "old");
-  WriteBytes(dir / ".a.tbl.tmp123", "half");
-  age(dir / ".a.tbl.tmp123", 10);
-  // Left from a save long done: older than its target.
-  WriteBytes(dir / "b.man", "b");
-  WriteBytes(dir / ".b.man.tmp4294967295", "x");
-  age(dir / ".b.man.tmp4294967295", -10);
-  // Not ours: other names stay whatever they look like.
-  for (const char* name : {".c.tmp", ".c.tmpx1", "d.tbl.tmp12", ".tmp5", ".e.tmp12345678901"})
-    WriteBytes(dir / name, "user's");
-  // A save in progress holds its lock.
-  WriteBytes(dir / ".f.tbl.tmp77", "writing");
-  const int held = ::open((dir / ".f.tbl.tmp77").c_str(), O_RDONLY);
+  WriteBytes(data / "a.tbl", "old");
+  leave("a killed save", data / TempFileName("a.tbl", 0x123), true);
+  age(data / TempFileName("a.tbl", 0x123), 10);
+  // Left from a save long done: older than its target, not a cut-off save.
+  WriteBytes(data / "TABLES" / "b.man", "b");
+  leave("an old leftover below", data / "TABLES" / TempFileName("b.man", 0xffffffff), true);
+  age(data / "TABLES" / TempFileName("b.man", 0xffffffff), -10);
+  // A killed batch's new document: its name is no save of an existing file.
+  WriteBytes(data / "c.rtf", "someone's");
+  leave("a new file's copy", data / TempFileName("c.rtf", 7, true), true);
+  age(data / TempFileName("c.rtf", 7, true), 10);
+  // A user's own files of similar names.
+  for (const char* name :
+       {".budget.tmp2024", ".c.tmp", ".a.tbl.tmp123", "d.tbl.tmp~kadrotch~0000abcd",
+        ".e.tmp~kadrotch~0000abc", ".e.tmp~kadrotch~0000ABCD", ".e.tmp~kadrotch~0000abcde",
+        ".e.tmp~kadrotch~0000abcg", ".tmp~kadrotch~0000abcd"})
+    leave(name, data / name, false);
+  // Another instance's live save holds its lock.
+  leave("a live save", data / TempFileName("f.tbl", 77), false);
+  const int held = ::open((data / TempFileName("f.tbl", 77)).c_str(), O_RDONLY);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  // Not regular files: a link of our naming (and the file it names), a folder.
+  WriteBytes(elsewhere / "user.txt", "user's");
+  fs::create_symlink(elsewhere / "user.txt", data / TempFileName("g.tbl", 1));
+  leave("a link", data / TempFileName("g.tbl", 1), false);
+  leave("a link's file", elsewhere / "user.txt", false);
+  fs::create_directory(data / TempFileName("h.tbl", 2));
+  leave("a folder", data / TempFileName("h.tbl", 2), false);
+  // A folder reached through a link is not ours.
+  leave("behind a linked folder", elsewhere / TempFileName("i.tbl", 3), false);
+  leave("below a linked folder", elsewhere / "TABLES" / TempFileName("j.tbl", 4), false);
+  fs::create_directory_symlink(elsewhere, dir / "LINKED");
 
-  EXPECT_EQ(RemoveLeftoverTempFiles(dir.path()), std::vector<fs::path>{dir / "a.tbl"});
-  EXPECT_FALSE(fs::exists(dir / ".a.tbl.tmp123"));
-  EXPECT_FALSE(fs::exists(dir / ".b.man.tmp4294967295"));
-  EXPECT_EQ(ReadBytes(dir / "a.tbl"), "old");
-  for (const char* name : {".c.tmp", ".c.tmpx1", "d.tbl.tmp12", ".tmp5", ".e.tmp12345678901"})
-    EXPECT_TRUE(fs::exists(dir / name)) << name;
-  EXPECT_TRUE(fs::exists(dir / ".f.tbl.tmp77")) << "a live save's file was removed";
+  EXPECT_EQ(RemoveLeftoverTempFiles(data), std::vector<fs::path>{data / "a.tbl"});
+  EXPECT_TRUE(RemoveLeftoverTempFiles(data, "TABLES").empty());
+  EXPECT_TRUE(RemoveLeftoverTempFiles(dir / "LINKED").empty());
+  EXPECT_TRUE(RemoveLeftoverTempFiles(dir.path(), fs::path("LINKED") / "TABLES").empty());
+  EXPECT_TRUE(RemoveLeftoverTempFiles(data, fs::path("..") / "elsewhere").empty());
+  for (const TCase& c : cases)
+    EXPECT_EQ(fs::exists(fs::symlink_status(c.file)), !c.removed) << c.what;
+  EXPECT_EQ(ReadBytes(data / "a.tbl"), "old");
+  EXPECT_EQ(ReadBytes(data / "c.rtf"), "someone's");
+
   ::close(held);
-  EXPECT_TRUE(RemoveLeftoverTempFiles(dir.path()).empty());
-  EXPECT_FALSE(fs::exists(dir / ".f.tbl.tmp77"));
+  EXPECT_TRUE(RemoveLeftoverTempFiles(data).empty());
+  EXPECT_FALSE(fs::exists(data / TempFileName("f.tbl", 77))) << "a dead save's copy stayed";
   EXPECT_TRUE(RemoveLeftoverTempFiles(dir / "missing").empty());
+}
+
+TEST(RemoveLeftoverTempFiles, LeavesAnotherUsersFiles) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another user";
+  TTempDir dir;
+  const fs::path leftover = dir / TempFileName("a.tbl", 5);
+  WriteBytes(leftover, "theirs");
+  ASSERT_EQ(::chown(leftover.c_str(), 65534, 65534), 0);
+  RemoveLeftoverTempFiles(dir.path());
+  EXPECT_TRUE(fs::exists(leftover));
+}
+
+TEST(WriteNewFile, WritesWholeUnderAFreeNameAndNeverReplaces) {
+  TTempDir dir;
+  ASSERT_EQ(WriteNewFile(dir / "a.rtf", "first"), TNewFile::Written);
+  EXPECT_EQ(ReadBytes(dir / "a.rtf"), "first");
+  EXPECT_EQ(WriteNewFile(dir / "a.rtf", "second"), TNewFile::NameTaken);
+  EXPECT_EQ(ReadBytes(dir / "a.rtf"), "first");
+  // A dangling link and a folder hold their names too; nothing is written through the link.
+  fs::create_symlink(dir / "nowhere", dir / "b.rtf");
+  EXPECT_EQ(WriteNewFile(dir / "b.rtf", "x"), TNewFile::NameTaken);
+  EXPECT_FALSE(fs::exists(dir / "nowhere"));
+  fs::create_directory(dir / "c.rtf");
+  EXPECT_EQ(WriteNewFile(dir / "c.rtf", "x"), TNewFile::NameTaken);
+  EXPECT_EQ(WriteNewFile(dir / "missing" / "d.rtf", "x"), TNewFile::Failed);
+  EXPECT_EQ(EntryCount(dir.path()), 3) << "a temporary file stayed behind";
+}
+
+// Processes writing one name at once: exactly one gets it, whole, and the others are told.
+TEST(WriteNewFile, OfManyWritersOfOneNameExactlyOneGetsIt) {
+  TTempDir dir;
+  constexpr int kWriters = 8;
+  std::vector<pid_t> children;
+  for (int i = 0; i < kWriters; ++i) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const TNewFile result = WriteNewFile(dir / "a.rtf", std::string(200000, char('a' + i)));
+      ::_exit(result == TNewFile::Written ? 0 : result == TNewFile::NameTaken ? 1 : 2);
+    }
+    children.push_back(child);
+  }
+  int written = 0, taken = 0;
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    written += WEXITSTATUS(status) == 0;
+    taken += WEXITSTATUS(status) == 1;
+  }
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(taken, kWriters - 1);
+  const std::string bytes = ReadBytes(dir / "a.rtf");
+  ASSERT_EQ(bytes.size(), 200000u);
+  EXPECT_EQ(bytes, std::string(bytes.size(), bytes[0]));
+  EXPECT_EQ(EntryCount(dir.path()), 1);
+}
+
+// More files than a batch keeps open, new ones and replaced ones, all there after the flush.
+TEST(TFileBatch, FilesWrittenInABatchAreThereAfterItsFlush) {
+  TTempDir dir;
+  WriteBytes(dir / "old.tbl", "old");
+  {
+    TFileBatch batch;
+    for (int i = 0; i < 150; ++i)
+      ASSERT_EQ(WriteNewFile(dir / ("d" + std::to_string(i)), std::to_string(i), &batch),
+                TNewFile::Written);
+    ASSERT_EQ(WriteFileAtomic(dir / "old.tbl", "new", &batch), TWriteResult::Ok);
+    EXPECT_TRUE(batch.Flush());
+  }
+  for (int i = 0; i < 150; ++i)
+    EXPECT_EQ(ReadBytes(dir / ("d" + std::to_string(i))), std::to_string(i));
+  EXPECT_EQ(ReadBytes(dir / "old.tbl"), "new");
+  EXPECT_EQ(EntryCount(dir.path()), 151);
+}
+
+TEST(FittedName, ShortensTheHeadReadablyAndKeepsTheTail) {
+  const std::string tail = " — Отзыв — 2026-12-15";
+  struct TCase {
+    std::string head;
+    std::size_t nameMax;
+    std::string fitted;
+  };
+  const std::vector<TCase> cases = {
+      {"Смирнова О.В.", 255, "Смирнова О.В." + tail},
+      // 30 bytes of tail, 8 of room, 3 of "…": the head keeps nameMax - 41.
+      {"Смирнова Ольга", 55, "Смирнов…" + tail},
+      // No space or dot before the mark: "Смирнова " would fit.
+      {"Смирнова Ольга", 58, "Смирнова…" + tail},
+      // Never half a character: the limit falls inside "л".
+      {"Смирнова Ольга", 61, "Смирнова О…" + tail},
+      {"Смирнова Ольга", 62, "Смирнова Ол…" + tail},
+      {"Ж" + std::string(300, 'x'), 40, "…" + tail},
+  };
+  for (const TCase& c : cases) {
+    const std::string fitted = FittedName(c.head, tail, 8, c.nameMax);
+    EXPECT_EQ(fitted, c.fitted) << c.nameMax;
+    EXPECT_LE(fitted.size() + 8, std::max<std::size_t>(c.nameMax, tail.size() + 11)) << c.nameMax;
+  }
+}
+
+TEST(ReserveNewFile, TakesTheNextFreeNumberAndFitsTheFileSystem) {
+  TTempDir dir;
+  const auto first = ReserveNewFile(dir.path(), "Смирнова О.В.", ".ocn");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(*first, dir / "Смирнова О.В..ocn");
+  WriteBytes(dir / "Смирнова О.В. (2).ocn", "taken");
+  EXPECT_EQ(ReserveNewFile(dir.path(), "Смирнова О.В.", ".ocn"), dir / "Смирнова О.В. (3).ocn");
+  EXPECT_EQ(ReadBytes(dir / "Смирнова О.В. (2).ocn"), "taken");
+  // 200 Cyrillic letters are 400 bytes on disk.
+  std::string longName;
+  for (int i = 0; i < 200; ++i) longName += "Щ";
+  const auto shortened = ReserveNewFile(dir.path(), longName, ".ocn");
+  ASSERT_TRUE(shortened);
+  const std::string name = shortened->filename().string();
+  EXPECT_LE(name.size(), 255u);
+  EXPECT_TRUE(name.starts_with("ЩЩЩ"));
+  EXPECT_TRUE(name.ends_with("….ocn")) << name;
+  EXPECT_TRUE(fs::is_regular_file(*shortened));
+  EXPECT_FALSE(ReserveNewFile(dir / "missing", "a", ".ocn"));
 }
 
 TEST(PathFitsSystem, RefusesWhatTheSystemWouldNot) {

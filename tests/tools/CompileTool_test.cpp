@@ -21,6 +21,7 @@
 #include "report/PdfConversion.h"
 #include "report/Report.h"
 #include "shell/Clock.h"
+#include "shell/FileUtil.h"
 #include "support/FakePdfConverter.h"
 #include "support/GeneratedAssessments.h"
 #include "support/TestSupport.h"
@@ -38,36 +39,52 @@ struct TRun {
   std::string out, err;
 };
 
+struct TStarted {
+  pid_t pid = -1;
+  fs::path out, err;
+};
+
 // Starts the tool with args, stdout and stderr caught in files of dir.
-pid_t StartTool(const fs::path& dir, std::vector<std::string> args) {
+TStarted StartTool(const fs::path& dir, std::vector<std::string> args) {
   args.insert(args.begin(), KADROTCH_COMPILE_TOOL);
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  const fs::path out = dir / "stdout", err = dir / "stderr";
+  TStarted started{-1, dir / "stdout", dir / "stderr"};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = 0;
+  posix_spawn_file_actions_addopen(&actions, 1, started.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addopen(&actions, 2, started.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  if (posix_spawn(&started.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+    started.pid = -1;
   posix_spawn_file_actions_destroy(&actions);
-  return pid;
+  return started;
 }
 
-// Waits for the tool started in dir; exit is -1 when a signal ended it.
-TRun FinishTool(const fs::path& dir, pid_t pid) {
+TRun Finish(const TStarted& started) {
   TRun run;
-  int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid)
+  if (started.pid > 0) {
+    int status = 0;
+    waitpid(started.pid, &status, 0);
     run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = test::ReadBytes(dir / "stdout");
-  run.err = test::ReadBytes(dir / "stderr");
+  }
+  run.out = test::ReadBytes(started.out);
+  run.err = test::ReadBytes(started.err);
   return run;
 }
 
 TRun RunTool(const fs::path& dir, std::vector<std::string> args) {
-  return FinishTool(dir, StartTool(dir, std::move(args)));
+  return Finish(StartTool(dir, std::move(args)));
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+       start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
 }
 
 // A message of the core as the terminal shows it.
@@ -287,7 +304,7 @@ TEST_F(CompileToolTest, PdfWithAHangingConverterOrInterruptedLeavesNothingBehind
     std::vector<std::string> args = Common(out);
     args.insert(args.end(), {"--pdf", inputs.string()});
     const auto began = std::chrono::steady_clock::now();
-    const pid_t tool = StartTool(dir.path(), args);
+    const TStarted tool = StartTool(dir.path(), args);
     if (c.interrupt) {
       // Once the first PDF is begun.
       const auto begun = [&] {
@@ -297,9 +314,9 @@ TEST_F(CompileToolTest, PdfWithAHangingConverterOrInterruptedLeavesNothingBehind
       };
       for (int i = 0; i < 1000 && !begun(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      ::kill(tool, SIGTERM);
+      ::kill(tool.pid, SIGTERM);
     }
-    const TRun run = FinishTool(dir.path(), tool);
+    const TRun run = Finish(tool);
     EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(15));
     if (c.interrupt) {
       EXPECT_EQ(run.exit, -1) << run.err;
@@ -321,6 +338,69 @@ TEST_F(CompileToolTest, PdfWithAHangingConverterOrInterruptedLeavesNothingBehind
       unsetenv(name.c_str());
     else
       setenv(name.c_str(), value.c_str(), 1);
+}
+
+// Two runs into one folder at once once lost documents that both reported
+// written: the free-name check and the write were separate steps.
+TEST_F(CompileToolTest, TwoRunsAtOnceIntoOneFolderLoseNoDocument) {
+  Generate(inputs, 0, 1000);
+  const fs::path out = dir / "out";
+  fs::create_directories(dir / "a");
+  fs::create_directories(dir / "b");
+  // Different parts, so the same names get different documents.
+  std::vector<std::string> a = Common(out), b = Common(out);
+  a.insert(a.end(), {"--kind", "review", inputs.string()});
+  b.insert(b.end(), {"--kind", "review", "--recommendations", "--participation", inputs.string()});
+  const TStarted first = StartTool(dir / "a", a);
+  const TStarted second = StartTool(dir / "b", b);
+  const TRun runs[] = {Finish(first), Finish(second)};
+
+  std::set<std::string> reported;
+  for (const TRun& run : runs) {
+    EXPECT_EQ(run.exit, 0) << run.err.substr(0, 2000);
+    const std::vector<std::string> written = Lines(run.out);
+    // Every assessment has its document: written, or the same bytes found written.
+    EXPECT_EQ(written.size() + Lines(run.err).size(), 1000u);
+    for (const std::string& file : written)
+      EXPECT_TRUE(reported.insert(file).second) << "reported written twice: " << file;
+  }
+  std::set<std::string> onDisk;
+  std::set<std::string> contents;
+  for (const auto& entry : fs::directory_iterator(out)) {
+    onDisk.insert(entry.path().string());
+    const std::string bytes = test::ReadBytes(entry.path());
+    EXPECT_TRUE(bytes.starts_with("{\\rtf") && bytes.find_last_not_of("\r\n") == bytes.rfind('}'))
+        << "not whole: " << entry.path();
+    contents.insert(bytes);
+  }
+  EXPECT_EQ(onDisk, reported) << "a reported document is missing or an unreported file is there";
+  EXPECT_EQ(contents.size(), onDisk.size()) << "one document written twice";
+}
+
+// A rerun writes nothing it wrote before, and removes the hidden copy an
+// interrupted run left; a user's file of a similar name stays.
+TEST_F(CompileToolTest, ARerunWritesNothingAgainAndClearsAnInterruptedRunsCopy) {
+  Generate(inputs, 0, 3);
+  const fs::path out = dir / "out";
+  std::vector<std::string> args = Common(out);
+  args.push_back(inputs.string());
+  const TRun first = RunTool(dir.path(), args);
+  ASSERT_EQ(first.exit, 0) << first.err;
+  ASSERT_EQ(Lines(first.out).size(), 3u);
+  const fs::path leftover = out / TempFileName("x.rtf", 0x1234, true);
+  test::WriteBytes(leftover, "half a document");
+  test::WriteBytes(out / ".budget.tmp2024", "the user's");
+
+  const TRun again = RunTool(dir.path(), args);
+  EXPECT_EQ(again.exit, 0) << again.err;
+  EXPECT_TRUE(again.out.empty()) << again.out;
+  const std::vector<std::string> told = Lines(again.err);
+  ASSERT_EQ(told.size(), 3u) << again.err;
+  for (std::size_t i = 0; i < told.size(); ++i)
+    EXPECT_EQ(told[i], Lines(first.out)[i] + ": " +
+                           Shown(W("такой же документ уже есть, не записан заново")));
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_EQ(test::ReadBytes(out / ".budget.tmp2024"), "the user's");
 }
 
 TEST_F(CompileToolTest, BadUsageEndsWithTwoAndWritesNothing) {

@@ -99,6 +99,9 @@ std::string BatchSummary(const TBatchResult& result, std::size_t total) {
   std::string text = std::string("Составлено документов: "_cp) +
                      std::to_string(result.Written.size()) + " " + std::string("из "_cp) +
                      std::to_string(total) + std::string(" (в архиве документов)."_cp);
+  if (!result.Unchanged.empty())
+    text += std::string(" Уже были в архиве без изменений, не записаны заново: "_cp) +
+            std::to_string(result.Unchanged.size()) + ".";
   if (result.Cancelled) text += std::string(" Составление прервано."_cp);
   if (!result.Failures.empty())
     text +=

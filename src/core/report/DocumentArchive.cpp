@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string_view>
 
 #include "report/Editor.h"
@@ -22,6 +23,9 @@ std::string SafeForFileName(std::string text) {
   return text;
 }
 
+// ".rtf" or ".pdf".
+constexpr std::size_t kExtensionRoom = 4;
+
 std::string IsoDate(TDate date) {
   char text[16];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.Year, date.Month, date.Day);
@@ -35,7 +39,8 @@ std::string DocumentTitle(TDocumentKind kind, bool marks) {
   return std::string(marks ? "Оценочный лист"_cp : "Бланк оценочного листа"_cp);
 }
 
-std::string ArchiveStem(const TIdentFile& worker, TDocumentKind kind, bool marks, TDate date) {
+std::string ArchiveStem(const TIdentFile& worker, TDocumentKind kind, bool marks, TDate date,
+                        std::size_t nameMax) {
   std::string who = worker.ShortName;
   if (who.find_first_not_of(' ') == std::string::npos) {
     who.clear();
@@ -45,20 +50,84 @@ std::string ArchiveStem(const TIdentFile& worker, TDocumentKind kind, bool marks
   }
   if (who.empty()) who = std::string("Без имени"_cp);
   const std::string dash(" \x97 ");  // an em dash in Windows-1251
-  return SafeForFileName(who + dash + DocumentTitle(kind, marks) + dash + IsoDate(date));
+  who = SafeForFileName(who);
+  const std::string rest =
+      SafeForFileName(dash + DocumentTitle(kind, marks) + dash + IsoDate(date));
+  // Measured as the name is stored on disk.
+  return Utf8ToCp1251(FittedName(PathFromText(who).string(), PathFromText(rest).string(),
+                                 kNameNumberRoom + kExtensionRoom, nameMax));
 }
 
-std::filesystem::path FreeArchivePath(const std::filesystem::path& folder, const std::string& stem,
-                                      int* number) {
+TDocumentFolder::TDocumentFolder(std::filesystem::path folder)
+    : folder_(std::move(folder)), nameMax_(NameMaxOf(folder_)) {
   std::error_code ec;
-  for (int n = number ? std::max(*number, 1) : 1;; ++n) {
-    const std::string name = n == 1 ? stem : stem + " (" + std::to_string(n) + ")";
-    const std::filesystem::path rtf = folder / PathFromText(name + ".rtf");
-    const std::filesystem::path pdf = folder / PathFromText(name + ".pdf");
-    if (!std::filesystem::exists(std::filesystem::symlink_status(rtf, ec)) &&
-        !std::filesystem::exists(std::filesystem::symlink_status(pdf, ec))) {
-      if (number) *number = n;
-      return rtf;
+  for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.size() < 4) continue;
+    const std::string ext = name.substr(name.size() - 4);
+    if (ext != ".rtf" && ext != ".pdf") continue;
+    name.resize(name.size() - 4);
+    // "stem (n)" with n from 2 on, as NumberedName makes them.
+    int number = 1;
+    const std::size_t open = name.rfind(" (");
+    if (open != std::string::npos && name.back() == ')' && name.size() - open > 3 &&
+        name.size() - open <= kNameNumberRoom && name[open + 2] != '0' &&
+        name.find_first_not_of("0123456789", open + 2) == name.size() - 1) {
+      number = std::stoi(name.substr(open + 2));
+      if (number > 1)
+        name.resize(open);
+      else
+        number = 1;
+    }
+    TTaken& taken = taken_[name][number];
+    taken.Rtf = taken.Rtf || ext == ".rtf";
+  }
+}
+
+bool TDocumentFolder::Holds(const std::filesystem::path& file, TTaken& name, std::string_view bytes,
+                            std::size_t hash) {
+  if (!name.Size) {
+    std::error_code ec;
+    name.Size = std::filesystem::file_size(file, ec);
+    if (ec) name.Size = std::uintmax_t(-1);
+  }
+  if (*name.Size != bytes.size()) return false;
+  if (!name.Hash) {
+    std::string old;
+    if (!ReadFileBytes(file, old, bytes.size())) return false;
+    name.Hash = std::hash<std::string_view>{}(old);
+    if (old.size() != bytes.size()) name.Size = old.size();
+    return old == bytes;
+  }
+  // The same hash: then the bytes are compared on disk.
+  return *name.Hash == hash && FileHasBytes(file, bytes);
+}
+
+TKeptDocument TDocumentFolder::Keep(const std::string& stem, std::string_view bytes,
+                                    TFileBatch* batch) {
+  const std::string onDisk = PathFromText(stem).string();
+  std::map<int, TTaken>& taken = taken_[onDisk];
+  auto file = [&](int number) { return folder_ / NumberedName(onDisk, number, ".rtf"); };
+  const std::size_t hash = std::hash<std::string_view>{}(bytes);
+  for (auto& [number, name] : taken)
+    if (name.Rtf && Holds(file(number), name, bytes, hash)) return {TKept::Unchanged, file(number)};
+  for (int number = taken.empty() ? 1 : taken.rbegin()->first + 1;; ++number) {
+    const std::filesystem::path target = file(number);
+    TTaken& name = taken[number];
+    name.Rtf = true;
+    switch (WriteNewFile(target, bytes, batch)) {
+      case TNewFile::Written:
+        name.Size = bytes.size();
+        name.Hash = hash;
+        return {TKept::Written, target};
+      case TNewFile::NameTaken:
+        // Written since the folder was read: by another run, perhaps the same document.
+        if (Holds(target, name, bytes, hash)) return {TKept::Unchanged, target};
+        break;
+      case TNewFile::Failed:
+        taken.erase(number);
+        return {TKept::Failed, target};
     }
   }
 }

@@ -3,10 +3,16 @@
 // window program and the command-line compiler's output use the same names.
 #pragma once
 
+#include <climits>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "report/Report.h"
+#include "shell/FileUtil.h"
 #include "shell/Records.h"
 
 namespace kadrotch {
@@ -19,16 +25,51 @@ std::string DocumentTitle(TDocumentKind kind, bool marks);
 // name (the full name when there is none), the title and the date as
 // yyyy-mm-dd, joined by dashes. Characters a file name cannot hold on any
 // desktop system ("/", "\", ":", "*", "?", "\"", "<", ">", "|" and control
-// bytes) become "_".
-std::string ArchiveStem(const TIdentFile& worker, TDocumentKind kind, bool marks, TDate date);
+// bytes) become "_". A name too long for the file system (nameMax bytes on
+// disk, with room for a number and the extension) keeps the title and the
+// date whole and the start of the name, marked "…" where it was cut.
+std::string ArchiveStem(const TIdentFile& worker, TDocumentKind kind, bool marks, TDate date,
+                        std::size_t nameMax = NAME_MAX);
 
-// folder / stem + ".rtf", or with " (2)", " (3)" ... added before the
-// extension while a document of that name exists, as RTF or as PDF (the PDF
-// of a document takes its name).
-// number, when given, is the first number to try (1 the bare stem) and is set
-// to the one taken, so a batch writing many documents of one name does not
-// probe the taken names again for each.
-std::filesystem::path FreeArchivePath(const std::filesystem::path& folder, const std::string& stem,
-                                      int* number = nullptr);
+// What became of a document given to a folder of documents.
+enum class TKept {
+  Written,    // under a name no file had
+  Unchanged,  // a file of its name (bare or numbered) holds these very bytes
+  Failed,
+};
+struct TKeptDocument {
+  TKept Outcome = TKept::Failed;
+  std::filesystem::path File;  // the document's file; for Failed the name tried
+};
+
+// A folder of documents (the archive, an output folder) that is only ever
+// added to: a file in it is never replaced or changed, so a document the
+// clerk has edited stays as it is. A document is written as stem + ".rtf",
+// or with " (2)", " (3)" ... after the highest number its name has, as RTF
+// or PDF (the PDF of a document takes its name); it is not written at all
+// when a file of its name holds the same bytes. Names are reserved
+// atomically, so runs, windows and batches writing at once never share one.
+class TDocumentFolder {
+ public:
+  // Reads the folder's names once; names taken later are found on writing.
+  explicit TDocumentFolder(std::filesystem::path folder);
+  std::size_t NameMax() const { return nameMax_; }
+  TKeptDocument Keep(const std::string& stem, std::string_view bytes, TFileBatch* batch = nullptr);
+
+ private:
+  std::filesystem::path folder_;
+  std::size_t nameMax_;
+  // A number of a stem in use: by an RTF or a PDF alone. The RTF's size and
+  // the hash of its bytes once known, so each file is read at most once.
+  struct TTaken {
+    bool Rtf = false;
+    std::optional<std::uintmax_t> Size;
+    std::optional<std::size_t> Hash;
+  };
+  bool Holds(const std::filesystem::path& file, TTaken& name, std::string_view bytes,
+             std::size_t hash);
+  // On-disk stem -> its numbers in use.
+  std::unordered_map<std::string, std::map<int, TTaken>> taken_;
+};
 
 }  // namespace kadrotch

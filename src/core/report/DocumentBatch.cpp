@@ -4,7 +4,10 @@
 #include <map>
 #include <new>
 
+#include "meritsheet/AssessmentFile.h"
+#include "meritsheet/SheetAssessment.h"
 #include "report/DocumentArchive.h"
+#include "report/Editor.h"
 #include "russian/Cp1251.h"
 #include "shell/FileUtil.h"
 
@@ -42,8 +45,8 @@ TBatchResult CompileBatch(const std::vector<std::filesystem::path>& files,
                           const TBatchProgress& progress) {
   TBatchResult result;
   TTemplateCache templates(options.TemplatesDir);
-  // The names this batch has taken: probing goes on after them.
-  std::map<std::string, int> nextNumber;
+  TDocumentFolder output(options.OutputDir);
+  TFileBatch written;
   const TCompileOptions& compile = options.Compile;
 
   for (std::size_t i = 0; i < files.size(); ++i) {
@@ -67,25 +70,32 @@ TBatchResult CompileBatch(const std::vector<std::filesystem::path>& files,
       fail(std::string("Невозможно прочесть шаблон: "_cp) + PathText(templates.Path(name)));
       continue;
     }
-    const std::string stem =
-        ArchiveStem(assessment.Worker, compile.Kind, compile.Marks, compile.Today);
-    int& number = nextNumber[stem];
-    const std::filesystem::path target = FreeArchivePath(options.OutputDir, stem, &number);
+    const std::string stem = ArchiveStem(assessment.Worker, compile.Kind, compile.Marks,
+                                         compile.Today, output.NameMax());
+    TKeptDocument kept;
     try {
-      if (WriteFileAtomic(target, CompileDocument(*templateText, assessment, compile),
-                          TSync::Later) != TWriteResult::Ok) {
-        fail(std::string("Невозможно создать файл отчёта: "_cp) + PathText(target));
-        continue;
-      }
+      kept = output.Keep(stem, CompileDocument(*templateText, assessment, compile), &written);
     } catch (const std::bad_alloc&) {
-      fail(std::string("Невозможно создать файл отчёта: "_cp) + PathText(target));
-      continue;
+      kept.File = options.OutputDir / PathFromText(stem + ".rtf");
     }
-    result.Written.push_back(target);
-    ++number;
+    if (kept.Outcome == TKept::Written)
+      result.Written.push_back(kept.File);
+    else if (kept.Outcome == TKept::Unchanged)
+      result.Unchanged.push_back(kept.File);
+    else
+      fail(std::string("Невозможно создать файл отчёта: "_cp) + PathText(kept.File));
   }
-  if (!result.Written.empty()) SyncFolderFiles(options.OutputDir);
+  if (!written.Flush() && !result.Written.empty())
+    result.Failures.push_back(
+        {options.OutputDir, std::string("Документы могли не сохраниться на диске: "_cp) +
+                                PathText(options.OutputDir)});
   return result;
+}
+
+TAssessmentReader TableMatchingReader(const TQualitiesTable& table) {
+  return [&table](const std::filesystem::path& file, TAssessment& out) {
+    return ReadAssessmentAgainstTable(file, table, out);
+  };
 }
 
 std::vector<std::filesystem::path> FilesWithExtension(const std::filesystem::path& folder,

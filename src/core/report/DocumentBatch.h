@@ -13,6 +13,7 @@
 #include "meritsheet/Assessment.h"
 #include "report/Report.h"
 #include "shell/ReadOutcome.h"
+#include "table/QualitiesTable.h"
 
 namespace kadrotch {
 
@@ -32,18 +33,25 @@ struct TBatchFailure {
 
 struct TBatchResult {
   std::vector<std::filesystem::path> Written;  // in the order of the inputs
+  // Documents not written again: the folder has their very bytes already.
+  std::vector<std::filesystem::path> Unchanged;
   std::vector<TBatchFailure> Failures;
   bool Cancelled = false;
 };
 
 using TAssessmentReader =
     std::function<TReadOutcome(const std::filesystem::path& file, TAssessment& out)>;
+// Reads an assessment file as the window opens it: the table's texts where
+// a quality still matches, the file's own texts for the others.
+TAssessmentReader TableMatchingReader(const TQualitiesTable& table);
+
 // Told before each file (done of total finished); false stops the batch there.
 using TBatchProgress =
     std::function<bool(std::size_t done, std::size_t total, const std::filesystem::path& file)>;
 
-// Compiles every file. Each template is read once; the documents are written
-// without a flush each and flushed together at the end.
+// Compiles every file. Each template is read once; the documents are added
+// to the output folder by the rules of TDocumentFolder, written without a
+// flush each and flushed together at the end.
 TBatchResult CompileBatch(const std::vector<std::filesystem::path>& files,
                           const TBatchOptions& options, const TAssessmentReader& read,
                           const TBatchProgress& progress = {});

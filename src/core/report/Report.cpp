@@ -457,9 +457,13 @@ bool CompileReport(const std::string& templateName, bool marks, const TReportFil
     return cannotWrite(files.ReportFile);
   std::filesystem::path document = files.ReportFile;
   if (!files.ArchiveDir.empty()) {
-    document = FreeArchivePath(files.ArchiveDir,
-                               ArchiveStem(assessment.Worker, options.Kind, marks, options.Today));
-    if (WriteFileAtomic(document, report) != TWriteResult::Ok) return cannotWrite(document);
+    // The same document archived before is opened again, not copied.
+    TDocumentFolder archive(files.ArchiveDir);
+    const TKeptDocument kept = archive.Keep(
+        ArchiveStem(assessment.Worker, options.Kind, marks, options.Today, archive.NameMax()),
+        report);
+    if (kept.Outcome == TKept::Failed) return cannotWrite(kept.File);
+    document = kept.File;
   }
   if (opened) *opened = document;
   return OpenInEditor(document, files.EditorIniFile);
@@ -468,8 +472,8 @@ bool CompileReport(const std::string& templateName, bool marks, const TReportFil
 bool CompileReport(const std::string& templateName, bool marks, const TStringMatrix& sheet) {
   return CompileReport(templateName, marks, {PatternsDir, ReportFile, EditorIniFile, ArchiveDir},
                        SheetAssessment(sheet, PropTable, WorkerIdent.JobGroup,
-                                       {WorkerIdent, BossIdent, PeriodStart, PeriodEnd,
-                                        CurrentDate, Duties, RecVariant, UchVariant}),
+                                       {WorkerIdent, BossIdent, PeriodStart, PeriodEnd, CurrentDate,
+                                        Duties, RecVariant, UchVariant}),
                        &LastDocument);
 }
 

@@ -193,9 +193,12 @@ bool CreateFolderTree() {
 
 void RemoveLeftoverSaves() {
   std::string cutOff;
+  // The data folders are reached from DATA without following links.
   for (const fs::path* folder : {&DataDir, &InitDir, &TablesDir, &UserDocsDir, &BossesDir,
                                  &WorkersDir, &ReportsDir, &ArchiveDir, &AssessmentsDir})
-    for (const fs::path& file : RemoveLeftoverTempFiles(*folder))
+    for (const fs::path& file :
+         folder == &InitDir ? RemoveLeftoverTempFiles(InitDir)
+                            : RemoveLeftoverTempFiles(DataDir, folder->lexically_relative(DataDir)))
       cutOff += (cutOff.empty() ? "" : ", ") + PathText(file);
   if (!cutOff.empty())
     ShowWarning(

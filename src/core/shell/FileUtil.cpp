@@ -1,14 +1,20 @@
 #include "shell/FileUtil.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <new>
 #include <random>
+#include <system_error>
+#include <thread>
 
 namespace kadrotch {
 
@@ -16,57 +22,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kTempMark = ".tmp";
-// The random number after the mark, at most ten digits.
-constexpr std::size_t kTempDigits = 10;
+// Temporary names: "." + the target's name + a mark + eight hex digits. The
+// marks name this program, so no file of a user's own naming matches them.
+constexpr std::string_view kSaveMark = ".tmp~kadrotch~";
+constexpr std::string_view kNewMark = ".new~kadrotch~";
+constexpr std::size_t kTempDigits = 8;
 
-// The longest file name the folder's file system takes.
-std::size_t NameMax(const fs::path& folder) {
-  const long max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-  return max > 0 ? std::size_t(max) : std::size_t(NAME_MAX);
-}
-
-// "." + the target's name + ".tmp" + a number, the name cut short where the
-// whole would be longer than the file system allows.
-std::string TempName(const fs::path& folder, const std::string& base, unsigned number) {
-  const std::size_t room = NameMax(folder) - 1 - kTempMark.size() - kTempDigits;
-  return "." + base.substr(0, room) + std::string(kTempMark) + std::to_string(number);
-}
-
-// Closes the descriptor and removes the temporary file unless released. The
-// file is locked while it lives, so a start-up clean-up can tell the file of
-// a save in progress from one a killed save left behind.
-class TTempFile {
- public:
-  explicit TTempFile(const fs::path& folder, const std::string& base) {
-    std::random_device rd;
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      path_ = folder / TempName(folder, base, rd());
-      // 0666 so the umask decides, as for any newly created file.
-      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd_ < 0 && errno != EEXIST) break;
-    }
-    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
-  }
-  ~TTempFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!released_) ::unlink(path_.c_str());
-  }
-  bool ok() const { return fd_ >= 0; }
-  int fd() const { return fd_; }
-  const fs::path& path() const { return path_; }
-  bool Close() {
-    int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-  void Release() { released_ = true; }
-
- private:
-  fs::path path_;
-  int fd_ = -1;
-  bool released_ = false;
-};
+// Files a batch keeps open for their flush; more are flushed on the way.
+constexpr std::size_t kMaxPendingFiles = 128;
+constexpr std::size_t kFlushThreads = 8;
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -78,9 +42,141 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+bool SyncFolder(const fs::path& folder) {
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return false;
+  const bool ok = ::fsync(dir) == 0;
+  ::close(dir);
+  return ok;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The temporary file of one write, locked while it lives, so a start-up
+// clean-up can tell the file of a write in progress from one a killed write
+// left behind. Closes the descriptor and removes the file unless released.
+class TTempFile {
+ public:
+  TTempFile(const fs::path& folder, const std::string& base, bool fresh, TFileBatch* batch) {
+    std::random_device device;
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+      const std::uint32_t number = batch ? batch->NextNumber() : device();
+      std::string name = TempFileName(base, number, fresh);
+      path_ = folder / name;
+      // 0666 so the umask decides, as for any newly created file.
+      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd_ < 0 && errno == ENAMETOOLONG && base.size() > 1) {
+        // Too long with the mark: the target's name is cut for the temporary one.
+        const std::size_t max = NameMaxOf(folder);
+        const std::size_t extra = name.size() - base.size();
+        path_ = folder / TempFileName(base.substr(0, max > extra ? max - extra : 1), number, fresh);
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      }
+      if (fd_ < 0 && errno != EEXIST) break;
+      if (fd_ < 0) continue;
+      ::flock(fd_, LOCK_EX);
+      // A clean-up may have taken the file between its creation and the lock.
+      struct stat mine {
+      }, named{};
+      if (::fstat(fd_, &mine) != 0 || ::lstat(path_.c_str(), &named) != 0 ||
+          !SameFile(mine, named)) {
+        ::close(fd_);
+        fd_ = -1;
+      }
+    }
+  }
+  ~TTempFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!released_) ::unlink(path_.c_str());
+  }
+  bool ok() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+  const fs::path& path() const { return path_; }
+  // Closes the file, or hands it to the batch for its later flush.
+  bool Close(TFileBatch* batch, const fs::path& folder) {
+    const int fd = fd_;
+    fd_ = -1;
+    if (!batch) return ::close(fd) == 0;
+    batch->Pending(fd, folder);
+    return true;
+  }
+  void Release() { released_ = true; }
+
+ private:
+  fs::path path_;
+  int fd_ = -1;
+  bool released_ = false;
+};
+
 }  // namespace
 
-TWriteResult WriteFileAtomic(const fs::path& target, std::string_view bytes, TSync sync) {
+struct TFileBatch::TState {
+  std::mt19937 numbers{std::random_device{}()};
+  std::vector<int> files;
+  std::vector<fs::path> folders;
+  bool failed = false;
+};
+
+TFileBatch::TFileBatch() : state_(std::make_unique<TState>()) {}
+
+TFileBatch::~TFileBatch() { Flush(); }
+
+std::uint32_t TFileBatch::NextNumber() { return std::uint32_t(state_->numbers()); }
+
+void TFileBatch::Pending(int fd, const fs::path& folder) {
+  // Open files are few: the data of the first ones goes to disk on the way,
+  // the folders' entries at the end.
+  if (state_->files.size() >= kMaxPendingFiles) state_->failed = !FlushFiles() || state_->failed;
+  state_->files.push_back(fd);
+  if (std::find(state_->folders.begin(), state_->folders.end(), folder) == state_->folders.end())
+    state_->folders.push_back(folder);
+}
+
+bool TFileBatch::FlushFiles() {
+  // All their writing is started first, so the disk works on every file while
+  // the first fsyncs wait.
+  bool ok = true;
+  for (int fd : state_->files) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  // Side by side: a file system may flush the disk's cache for every fsync,
+  // and the disk merges flushes that come together.
+  std::atomic<bool> synced = true;
+  const std::vector<int>& files = state_->files;
+  const std::size_t shares = std::min(kFlushThreads, files.size());
+  const auto syncShare = [&files, &synced, shares](std::size_t share) {
+    for (std::size_t i = share; i < files.size(); i += shares)
+      if (::fsync(files[i]) != 0) synced = false;
+  };
+  std::vector<std::thread> threads;
+  for (std::size_t share = 1; share < shares; ++share) try {
+      threads.emplace_back(syncShare, share);
+    } catch (const std::system_error&) {
+      syncShare(share);  // no thread to spare: done here
+    }
+  if (shares > 0) syncShare(0);
+  for (std::thread& thread : threads) thread.join();
+  for (int fd : files) ::close(fd);
+  ok = ok && synced;
+  state_->files.clear();
+  return ok;
+}
+
+bool TFileBatch::Flush() {
+  bool ok = FlushFiles() && !state_->failed;
+  state_->failed = false;
+  for (const fs::path& folder : state_->folders) ok = SyncFolder(folder) && ok;
+  state_->folders.clear();
+  return ok;
+}
+
+std::string TempFileName(const std::string& target, std::uint32_t number, bool fresh) {
+  char digits[kTempDigits + 1];
+  std::snprintf(digits, sizeof digits, "%08x", number);
+  return "." + target + std::string(fresh ? kNewMark : kSaveMark) + digits;
+}
+
+TWriteResult WriteFileAtomic(const fs::path& target, std::string_view bytes, TFileBatch* batch) {
   if (!target.has_filename()) return TWriteResult::CannotCreate;
   fs::path file = target;
   std::error_code ec;
@@ -94,7 +190,7 @@ TWriteResult WriteFileAtomic(const fs::path& target, std::string_view bytes, TSy
 
   fs::path folder = file.parent_path();
   if (folder.empty()) folder = ".";
-  TTempFile temp(folder, file.filename().string());
+  TTempFile temp(folder, file.filename().string(), false, batch);
   if (!temp.ok()) return TWriteResult::CannotCreate;
   if (exists) {
     // Keep owner and group where we may (root saving someone's file). A member
@@ -106,27 +202,102 @@ TWriteResult WriteFileAtomic(const fs::path& target, std::string_view bytes, TSy
     }
     if (::fchmod(temp.fd(), old.st_mode & 07777) != 0) return TWriteResult::WriteFailed;
   }
-  const bool now = sync == TSync::Now;
-  if (!WriteAll(temp.fd(), bytes) || (now && ::fsync(temp.fd()) != 0) || !temp.Close())
+  if (!WriteAll(temp.fd(), bytes) || (!batch && ::fsync(temp.fd()) != 0) ||
+      !temp.Close(batch, folder))
     return TWriteResult::WriteFailed;
   if (::rename(temp.path().c_str(), file.c_str()) != 0) return TWriteResult::WriteFailed;
   temp.Release();
-  if (!now) return TWriteResult::Ok;
   // Make the rename itself durable; a failure here no longer endangers the data.
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  if (!batch) SyncFolder(folder);
   return TWriteResult::Ok;
 }
 
-bool SyncFolderFiles(const fs::path& folder) {
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return false;
-  const bool ok = ::syncfs(dir) == 0;
-  ::close(dir);
-  return ok;
+TNewFile WriteNewFile(const fs::path& target, std::string_view bytes, TFileBatch* batch) {
+  if (!target.has_filename()) return TNewFile::Failed;
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  TTempFile temp(folder, target.filename().string(), true, batch);
+  if (!temp.ok()) return TNewFile::Failed;
+  if (!WriteAll(temp.fd(), bytes) || (!batch && ::fsync(temp.fd()) != 0)) return TNewFile::Failed;
+  if (::link(temp.path().c_str(), target.c_str()) != 0) {
+    if (errno == EEXIST) return TNewFile::NameTaken;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return TNewFile::Failed;
+    // No hard links here: the name is taken by an empty file first, then
+    // replaced whole; other writers find it taken all the while.
+    const int placeholder =
+        ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (placeholder < 0) return errno == EEXIST ? TNewFile::NameTaken : TNewFile::Failed;
+    ::close(placeholder);
+    if (::rename(temp.path().c_str(), target.c_str()) != 0) {
+      ::unlink(target.c_str());
+      return TNewFile::Failed;
+    }
+    temp.Release();
+  }
+  if (!temp.Close(batch, folder)) return TNewFile::Failed;
+  if (!batch) SyncFolder(folder);
+  return TNewFile::Written;
+}
+
+std::size_t NameMaxOf(const fs::path& folder) {
+  const long max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return max > 0 ? std::size_t(max) : std::size_t(NAME_MAX);
+}
+
+std::string FittedName(std::string_view head, std::string_view tail, std::size_t room,
+                       std::size_t nameMax) {
+  if (head.size() + tail.size() + room <= nameMax) return std::string(head) + std::string(tail);
+  static constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // "…"
+  const std::size_t fixed = tail.size() + room + kEllipsis.size();
+  std::size_t cut = nameMax > fixed ? std::min(head.size(), nameMax - fixed) : 0;
+  // Not inside a character: continuation bytes of UTF-8 are 10xxxxxx.
+  while (cut > 0 && (static_cast<unsigned char>(head[cut]) & 0xC0) == 0x80) --cut;
+  // Nor after a space or a dot, which the mark would leave dangling.
+  while (cut > 0 && (head[cut - 1] == ' ' || head[cut - 1] == '.')) --cut;
+  return std::string(head.substr(0, cut)) + std::string(kEllipsis) + std::string(tail);
+}
+
+std::string NumberedName(std::string_view stem, int number, std::string_view ext) {
+  std::string name(stem);
+  if (number > 1) name += " (" + std::to_string(number) + ")";
+  return name + std::string(ext);
+}
+
+std::optional<fs::path> ReserveNewFile(const fs::path& folder, std::string_view name,
+                                       std::string_view ext) {
+  const std::string stem = FittedName(name, {}, kNameNumberRoom + ext.size(), NameMaxOf(folder));
+  for (int number = 1; number < 100000; ++number) {
+    const fs::path file = folder / NumberedName(stem, number, ext);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return file;
+    }
+    if (errno != EEXIST) break;
+  }
+  return std::nullopt;
+}
+
+bool FileHasBytes(const fs::path& file, std::string_view bytes) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+              std::uintmax_t(info.st_size) == bytes.size();
+  char buffer[65536];
+  while (same) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      same = n == 0 && bytes.empty();
+      break;
+    }
+    same = std::size_t(n) <= bytes.size() &&
+           bytes.substr(0, std::size_t(n)) == std::string_view(buffer, std::size_t(n));
+    bytes.remove_prefix(std::min(bytes.size(), std::size_t(n)));
+  }
+  ::close(fd);
+  return same;
 }
 
 TWriteResult WriteFileInPlace(const fs::path& file, std::string_view bytes,
@@ -182,44 +353,71 @@ bool PathFitsSystem(const fs::path& path) {
 
 namespace {
 
-// The target a temporary name was made for; empty when the name is not one
-// of ours.
-std::string TempTarget(const std::string& name) {
-  if (name.size() < 2 || name[0] != '.') return {};
-  const std::size_t mark = name.rfind(kTempMark);
-  if (mark == std::string::npos || mark < 2) return {};
-  const std::string digits = name.substr(mark + kTempMark.size());
-  if (digits.empty() || digits.size() > kTempDigits ||
-      digits.find_first_not_of("0123456789") != std::string::npos)
-    return {};
-  return name.substr(1, mark - 1);
+// The target a temporary name was made for and whether it was a save's
+// (fresh: a new file's); nothing when the name is not exactly of our making.
+std::optional<std::pair<std::string, bool>> TempTarget(const std::string& name) {
+  const std::size_t markSize = kSaveMark.size();
+  if (name.size() < 2 + markSize + kTempDigits || name[0] != '.') return std::nullopt;
+  const std::size_t mark = name.size() - kTempDigits - markSize;
+  const std::string_view found = std::string_view(name).substr(mark, markSize);
+  if (found != kSaveMark && found != kNewMark) return std::nullopt;
+  if (name.find_first_not_of("0123456789abcdef", mark + markSize) != std::string::npos)
+    return std::nullopt;
+  return std::make_pair(name.substr(1, mark - 1), found == kNewMark);
+}
+
+// The folder root / sub, opened without following a link on the way.
+int OpenOwnFolder(const fs::path& root, const fs::path& sub) {
+  int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  for (const fs::path& part : sub) {
+    if (fd < 0) break;
+    const int next =
+        part == ".." ? -1
+                     : ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    ::close(fd);
+    fd = next;
+  }
+  return fd;
+}
+
+bool Newer(const struct stat& a, const struct stat& b) {
+  return a.st_mtim.tv_sec > b.st_mtim.tv_sec ||
+         (a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec > b.st_mtim.tv_nsec);
 }
 
 }  // namespace
 
-std::vector<fs::path> RemoveLeftoverTempFiles(const fs::path& folder) {
+std::vector<fs::path> RemoveLeftoverTempFiles(const fs::path& root, const fs::path& sub) {
   std::vector<fs::path> cutOff;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const fs::path leftover = it->path();
-    const std::string target = TempTarget(leftover.filename().string());
-    if (target.empty()) continue;
-    const int fd = ::open(leftover.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  const int dirFd = OpenOwnFolder(root, sub);
+  if (dirFd < 0) return cutOff;
+  // The listing reads through its own descriptor; dirFd stays for the *at calls.
+  DIR* dir = ::fdopendir(::dup(dirFd));
+  const fs::path folder = sub.empty() ? root : root / sub;
+  while (dir) {
+    const dirent* entry = ::readdir(dir);
+    if (!entry) break;
+    const std::string name = entry->d_name;
+    const auto target = TempTarget(name);
+    if (!target) continue;
+    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;
-    struct stat info {};
-    // A save in progress holds the lock; a killed one left it free.
-    const bool dead =
-        ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    if (dead && ::unlink(leftover.c_str()) == 0) {
+    struct stat info {
+    }, named{};
+    // Ours, and no write holds its lock; the name still leads to it.
+    const bool dead = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                      info.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                      ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      SameFile(info, named);
+    if (dead && ::unlinkat(dirFd, name.c_str(), 0) == 0 && !target->second) {
       struct stat old {};
-      const fs::path targetPath = folder / target;
-      if (::stat(targetPath.c_str(), &old) == 0 && (info.st_mtim.tv_sec > old.st_mtim.tv_sec ||
-                                                    (info.st_mtim.tv_sec == old.st_mtim.tv_sec &&
-                                                     info.st_mtim.tv_nsec > old.st_mtim.tv_nsec)))
-        cutOff.push_back(targetPath);
+      if (::fstatat(dirFd, target->first.c_str(), &old, 0) == 0 && Newer(info, old))
+        cutOff.push_back(folder / target->first);
     }
     ::close(fd);
   }
+  if (dir) ::closedir(dir);
+  ::close(dirFd);
   return cutOff;
 }
 

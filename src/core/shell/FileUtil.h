@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,19 +22,73 @@ enum class TWriteResult {
   WriteFailed,   // writing, flushing or replacing failed
 };
 
+// Many files written in one run: one generator of temporary names for all,
+// and their flush to disk put off until Flush, done by each file's own
+// descriptor and then each folder, so nothing else on the disk is waited for.
+// A crash before Flush may lose what was written since the last one.
+class TFileBatch {
+ public:
+  TFileBatch();
+  ~TFileBatch();  // flushes what is still pending
+  TFileBatch(const TFileBatch&) = delete;
+  TFileBatch& operator=(const TFileBatch&) = delete;
+  // False when a file or folder could not be flushed.
+  bool Flush();
+
+  // For the writers below: the next random part of a temporary name, and a
+  // written file handed over (fd is then the batch's to close).
+  std::uint32_t NextNumber();
+  void Pending(int fd, const std::filesystem::path& folder);
+
+ private:
+  bool FlushFiles();
+  struct TState;
+  std::unique_ptr<TState> state_;
+};
+
 // Replaces target with bytes atomically: a temporary file in the same folder
 // is written, flushed to disk (fsync) and renamed over the target. On any
 // failure the temporary file is removed and the old target stays byte for
 // byte as it was. An existing target's permission bits, and its owner where
 // allowed, carry over to the new file; a symbolic link is followed, so the
-// link stays and its file changes.
-// TSync::Later leaves the flushing to one SyncFolderFiles after a batch of
-// new files: a crash before it may lose what the batch wrote.
-enum class TSync { Now, Later };
+// link stays and its file changes. With a batch the flush waits for its Flush.
 TWriteResult WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes,
-                             TSync sync = TSync::Now);
-// Flushes to disk everything written on the file system that holds folder.
-bool SyncFolderFiles(const std::filesystem::path& folder);
+                             TFileBatch* batch = nullptr);
+
+// Writes bytes as a new file named target, never replacing anything: the
+// file appears whole under its name or not at all, and of any number of
+// programs writing the same name at once exactly one gets it (a hard link of
+// a finished temporary file; where the file system has none, an empty file
+// created exclusively and then replaced).
+enum class TNewFile { Written, NameTaken, Failed };
+TNewFile WriteNewFile(const std::filesystem::path& target, std::string_view bytes,
+                      TFileBatch* batch = nullptr);
+
+// Room every name made below keeps for a number: " (99999)".
+constexpr std::size_t kNameNumberRoom = 8;
+
+// A file name (on-disk text, UTF-8) of at most nameMax bytes: head + tail +
+// room more bytes, where head is cut between characters and ends with "…"
+// when the whole would be longer. The tail (a kind and a date) stays whole.
+std::string FittedName(std::string_view head, std::string_view tail, std::size_t room,
+                       std::size_t nameMax);
+
+// stem + ext for number 1, stem + " (n)" + ext after.
+std::string NumberedName(std::string_view stem, int number, std::string_view ext);
+
+// The longest file name the folder's file system takes.
+std::size_t NameMaxOf(const std::filesystem::path& folder);
+
+// A new empty file in folder, reserved for the caller: name + ext, else
+// name + " (2)" + ext, " (3)" and on while the name is in use, created
+// exclusively so no other run, window or batch gets the same name at once.
+// name is on-disk text; it is shortened readably to fit the file system.
+// Nothing when no file can be made there.
+std::optional<std::filesystem::path> ReserveNewFile(const std::filesystem::path& folder,
+                                                    std::string_view name, std::string_view ext);
+
+// True when file is a regular file holding exactly bytes.
+bool FileHasBytes(const std::filesystem::path& file, std::string_view bytes);
 
 // Writes bytes over the file itself, for a file whose folder cannot take a
 // temporary file. Not atomic: the caller keeps a copy of the old content.
@@ -70,11 +125,19 @@ std::optional<TFileStamp> FileStampOf(const std::filesystem::path& file);
 // longer than the longest file name.
 bool PathFitsSystem(const std::filesystem::path& path);
 
-// Removes from folder the temporary files that killed saves left behind:
-// names of WriteFileAtomic's making whose lock no running save holds.
-// Returns the targets for which the leftover was newer than the target: a
-// save of them was cut off and they hold what was there before.
-std::vector<std::filesystem::path> RemoveLeftoverTempFiles(const std::filesystem::path& folder);
+// The name WriteFileAtomic gives the temporary file of a save of target
+// (number its random part); a new file's temporary name when fresh is set.
+std::string TempFileName(const std::string& target, std::uint32_t number, bool fresh = false);
+
+// Removes from root / sub the temporary files that killed saves and killed
+// writers of new files left behind, and nothing else: only names exactly of
+// WriteFileAtomic's or WriteNewFile's making, regular files of this user
+// whose lock no running save holds; root and every folder below it on the
+// way to sub are taken only when they are not symbolic links. Returns the
+// targets for which a save's leftover was newer than the target: the save
+// was cut off and they hold what was there before.
+std::vector<std::filesystem::path> RemoveLeftoverTempFiles(const std::filesystem::path& root,
+                                                           const std::filesystem::path& sub = {});
 
 // Sizes far beyond any real file of each kind. A larger file is refused
 // before it is read: reading it whole could exhaust memory.
