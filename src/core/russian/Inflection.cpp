@@ -12,8 +12,8 @@ namespace {
 // Word tables are searched in order and the first ending that fits wins, so
 // a longer ending must come before every shorter one it ends with, or it
 // could never apply.
-template <std::size_t N>
-constexpr bool NoShadowedRule(const TEndingRule (&table)[N]) {
+template <class TRule, std::size_t N>
+constexpr bool NoShadowedRule(const TRule (&table)[N]) {
   for (std::size_t i = 0; i < N; ++i) {
     if (table[i].Ending.empty()) return false;
     for (std::size_t j = 0; j < i; ++j)
@@ -27,8 +27,9 @@ static_assert(NoShadowedRule(MalePatronymicRules));
 static_assert(NoShadowedRule(FemaleSurnameRules));
 static_assert(NoShadowedRule(FemaleFirstNameRules));
 static_assert(NoShadowedRule(FemalePatronymicRules));
-static_assert(NoShadowedRule(AdjectiveAccusativeRules));
+static_assert(NoShadowedRule(AdjectiveCaseRules));
 static_assert(NoShadowedRule(PositionNounRules));
+static_assert(NoShadowedRule(DepartmentNounRules));
 static_assert(NoShadowedRule(FeminineEndingRules));
 static_assert(NoShadowedRule(FeminineAdjectiveRules));
 static_assert(WordDelimiters.size() == 15);
@@ -139,41 +140,110 @@ bool HasVowel(std::string_view lower) { return std::any_of(lower.begin(), lower.
 
 // ---- names ----
 
-std::span<const TEndingRule> NameRules(TNamePart part, bool female) {
+std::size_t FormIndex(TCase grammaticalCase) {
+  return static_cast<std::size_t>(grammaticalCase) - 1;
+}
+
+std::optional<std::string> CaseForm(std::string_view word, std::string_view lower,
+                                    const TCaseRule& rule, TCase grammaticalCase) {
+  const std::string_view form = rule.Forms[FormIndex(grammaticalCase)];
+  if (form == rule.Ending) return std::nullopt;
+  const auto cut = rule.Ending.size();
+  return Reform(word, cut, lower.substr(lower.size() - cut), form);
+}
+
+std::optional<std::string> ApplyCaseRules(std::string_view word, std::string_view lower,
+                                          std::span<const TCaseRule> table, TCase grammaticalCase) {
+  for (const auto& rule : table)
+    if (lower.ends_with(rule.Ending)) return CaseForm(word, lower, rule, grammaticalCase);
+  return std::nullopt;
+}
+
+// The form a whole-word list gives a word, if the word is in it.
+const TCaseRule* WordEntry(std::string_view lower, std::span<const TCaseRule> forms) {
+  for (const auto& f : forms)
+    if (f.Ending == lower) return &f;
+  return nullptr;
+}
+
+std::span<const TCaseRule> NameRules(TNamePart part, bool female) {
   switch (part) {
     case TNamePart::Surname:
-      return female ? std::span<const TEndingRule>(FemaleSurnameRules) : MaleSurnameRules;
+      return female ? std::span<const TCaseRule>(FemaleSurnameRules) : MaleSurnameRules;
     case TNamePart::FirstName:
-      return female ? std::span<const TEndingRule>(FemaleFirstNameRules) : MaleFirstNameRules;
+      return female ? std::span<const TCaseRule>(FemaleFirstNameRules) : MaleFirstNameRules;
     case TNamePart::Patronymic:
       break;
   }
-  return female ? std::span<const TEndingRule>(FemalePatronymicRules) : MalePatronymicRules;
+  return female ? std::span<const TCaseRule>(FemalePatronymicRules) : MalePatronymicRules;
 }
 
+constexpr TCaseRule kSoftNounOy = {"ой"_cp, {"оя"_cp, "ою"_cp, "оя"_cp, "оем"_cp, "ое"_cp}};
+constexpr TCaseRule kNounYa = {"я"_cp, {"и"_cp, "е"_cp, "ю"_cp, "ей"_cp, "е"_cp}};
+
+bool EndsWithAnyOf(std::string_view word, std::span<const std::string_view> endings) {
+  for (auto e : endings)
+    if (word.ends_with(e)) return true;
+  return false;
+}
+
+bool ContainsAnyOf(std::string_view word, std::span<const std::string_view> parts) {
+  for (auto p : parts)
+    if (word.find(p) != std::string_view::npos) return true;
+  return false;
+}
+
+// Where a name word stands in a double name joined by hyphens.
+struct TNamePlace {
+  bool BeforeHyphen = false;
+  bool InDouble = false;
+};
+
 std::optional<std::string> NameWord(std::string_view word, std::string_view lower, TNamePart part,
-                                    bool female) {
+                                    bool female, TCase grammaticalCase, TNamePlace place) {
+  if (grammaticalCase == TCase::Nominative) return std::nullopt;
   if (word.size() < 2) return std::nullopt;  // an initial
   if (Contains(IndeclinableSurnames, lower)) return std::nullopt;
+  if (part == TNamePart::Surname && place.BeforeHyphen &&
+      !EndsWithAnyOf(lower, DeclinableSurnameParts))
+    return std::nullopt;  // Тер-, Бонч-, Кара-, Грум-
   if (!female && part == TNamePart::FirstName)
-    if (auto form = WordForm(word, lower, MaleFirstNameForms)) return form;
-  // A surname of one syllable in «-ой» is a noun, not an adjective: Цой → Цоя.
-  if (!female && part == TNamePart::Surname && lower.ends_with("ой"_cp) &&
-      !HasVowel(lower.substr(0, lower.size() - 2)))
-    return Reform(word, 1, "й"_cp, "я"_cp);
-  return ApplyWordRules(word, NameRules(part, female));
+    if (const auto* entry = WordEntry(lower, MaleFirstNameForms))
+      return CaseForm(word, lower, *entry, grammaticalCase);
+  if (!female && part == TNamePart::Surname && lower.ends_with("ой"_cp)) {
+    // A surname of one syllable in «-ой» is a noun, not an adjective (Цой →
+    // Цоя), and so is a noun that ends a double surname (Новиков-Прибой).
+    const bool oneSyllable = !HasVowel(lower.substr(0, lower.size() - 2));
+    if (oneSyllable || (place.InDouble && EndsWithAnyOf(lower, NounSurnameEndings)))
+      return CaseForm(word, lower, kSoftNounOy, grammaticalCase);
+  }
+  if (female && part == TNamePart::Surname && lower.ends_with("ая"_cp) &&
+      ContainsAnyOf(lower.substr(0, lower.size() - 2), GeorgianClusters))
+    return CaseForm(word, lower, kNounYa, grammaticalCase);
+  return ApplyCaseRules(word, lower, NameRules(part, female), grammaticalCase);
 }
 
 template <class PartOf>
-std::string AccusativeNames(std::string_view text, bool female, PartOf partOf) {
+std::string DeclineNames(std::string_view text, bool female, TCase grammaticalCase, PartOf partOf) {
+  if (grammaticalCase == TCase::Nominative) return std::string(text);
   const auto words = SplitWords(text);
   std::vector<std::optional<std::string>> forms(words.size());
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (!words[i].Delimited) continue;
+    TNamePlace place;
+    place.BeforeHyphen = i + 1 < words.size() && Between(text, words[i], words[i + 1]) == "-";
+    place.InDouble = place.BeforeHyphen || (i > 0 && Between(text, words[i - 1], words[i]) == "-");
     const auto word = text.substr(words[i].Begin, words[i].End - words[i].Begin);
-    forms[i] = NameWord(word, words[i].Lower, partOf(words[i].Lower), female);
+    forms[i] =
+        NameWord(word, words[i].Lower, partOf(words[i].Lower), female, grammaticalCase, place);
   }
   return Rebuild(text, words, forms);
+}
+
+TNamePart GuessedMalePart(std::string_view lower) {
+  if (lower.ends_with("ич"_cp) || lower.ends_with("ыч"_cp)) return TNamePart::Patronymic;
+  if (WordEntry(lower, MaleFirstNameForms)) return TNamePart::FirstName;
+  return TNamePart::Surname;
 }
 
 // ---- positions ----
@@ -193,9 +263,9 @@ bool SoftAdjectiveStem(std::string_view w) {
 // A full adjective or participle in the nominative singular.
 bool IsNominativeAdjective(std::string_view w) {
   if (!SoftAdjectiveStem(w)) return false;
-  return EndsWithAny(
-      w, {"ый"_cp, "ой"_cp, "ая"_cp, "яя"_cp, "ийся"_cp, "ыйся"_cp, "аяся"_cp, "кий"_cp, "гий"_cp,
-          "хий"_cp, "жий"_cp, "ший"_cp, "щий"_cp, "чий"_cp, "ний"_cp});
+  return EndsWithAny(w, {"ый"_cp,  "ой"_cp,  "ая"_cp,  "яя"_cp,  "ийся"_cp, "ыйся"_cp, "аяся"_cp,
+                         "кий"_cp, "гий"_cp, "хий"_cp, "жий"_cp, "ший"_cp,  "щий"_cp,  "чий"_cp,
+                         "ний"_cp, "ное"_cp, "вое"_cp, "кое"_cp, "ское"_cp, "ее"_cp});
 }
 
 // A noun or adjective in an oblique case: the complement of a head word
@@ -224,27 +294,50 @@ bool SamePhrase(std::string_view separator) {
   return stops <= 1;
 }
 
+struct TPhraseCase {
+  TCase Case;
+  bool Department;  // a thing, not a person: the accusative of «-о», «-е» and consonants stays
+};
+
+// The first half of a hyphenated title that never declines: a fixed prefix,
+// Latin letters (IT-, PR-) or an abbreviation in capitals (ИТ-).
+bool FixedTitlePart(std::string_view word, std::string_view lower) {
+  if (Contains(PositionFixedPrefixes, lower)) return true;
+  if (static_cast<unsigned char>(word.front()) < 0x80) return true;
+  return word.size() <= 4 && AllCapitals(word);
+}
+
 void DeclineCompound(std::string_view text, const std::vector<TWord>& words, const TCompound& c,
-                     bool adjective, std::vector<std::optional<std::string>>& forms) {
+                     bool adjective, TPhraseCase how,
+                     std::vector<std::optional<std::string>>& forms) {
   for (std::size_t i = c.First; i <= c.Last; ++i) {
     if (!words[i].Delimited) continue;
-    if (i < c.Last && Contains(PositionFixedPrefixes, words[i].Lower)) continue;
     const auto word = text.substr(words[i].Begin, words[i].End - words[i].Begin);
+    const std::string& lower = words[i].Lower;
+    if (i < c.Last && FixedTitlePart(word, lower)) continue;
+    if (how.Department && how.Case == TCase::Accusative && !lower.ends_with("а"_cp) &&
+        !lower.ends_with("я"_cp))
+      continue;
     if (adjective) {
-      forms[i] = ApplyWordRules(word, AdjectiveAccusativeRules);
-    } else if (auto form = WordForm(word, words[i].Lower, PositionNounForms)) {
-      forms[i] = std::move(form);
-    } else if (!IsNominativeAdjective(words[i].Lower) || c.First == c.Last) {
-      forms[i] = ApplyWordRules(word, PositionNounRules);
+      forms[i] = ApplyCaseRules(word, lower, AdjectiveCaseRules, how.Case);
+    } else if (const auto* entry = WordEntry(lower, PositionNounForms)) {
+      forms[i] = CaseForm(word, lower, *entry, how.Case);
+    } else if (!IsNominativeAdjective(lower) || c.First == c.Last) {
+      if (how.Department)
+        if (auto form = ApplyCaseRules(word, lower, DepartmentNounRules, how.Case)) {
+          forms[i] = std::move(form);
+          continue;
+        }
+      forms[i] = ApplyCaseRules(word, lower, PositionNounRules, how.Case);
     } else {
-      forms[i] = ApplyWordRules(word, AdjectiveAccusativeRules);
+      forms[i] = ApplyCaseRules(word, lower, AdjectiveCaseRules, how.Case);
     }
   }
 }
 
 // One title: adjectives, then the head noun; the rest stays.
 void DeclinePhrase(std::string_view text, const std::vector<TWord>& words,
-                   const std::vector<TCompound>& phrase,
+                   const std::vector<TCompound>& phrase, TPhraseCase how,
                    std::vector<std::optional<std::string>>& forms) {
   std::size_t adjectives = 0;
   for (; adjectives < phrase.size(); ++adjectives) {
@@ -267,9 +360,10 @@ void DeclinePhrase(std::string_view text, const std::vector<TWord>& words,
                                       {"ющий"_cp, "ющая"_cp, "ящий"_cp, "ящая"_cp});
     headNoun = !stop && !(participle && IsObliqueForm(last)) && !IsNominativeAdjective(last);
   }
-  for (std::size_t i = 0; i < adjectives; ++i) DeclineCompound(text, words, phrase[i], true, forms);
+  for (std::size_t i = 0; i < adjectives; ++i)
+    DeclineCompound(text, words, phrase[i], true, how, forms);
   if (!headNoun) return;
-  DeclineCompound(text, words, phrase[adjectives], false, forms);
+  DeclineCompound(text, words, phrase[adjectives], false, how, forms);
   // Adjectives that end the title after its noun agree with it too
   // («врач-педиатр участковый»); «-ой» there is a feminine oblique case.
   bool postposed = adjectives + 1 < phrase.size();
@@ -279,7 +373,26 @@ void DeclinePhrase(std::string_view text, const std::vector<TWord>& words,
   }
   if (postposed)
     for (std::size_t i = adjectives + 1; i < phrase.size(); ++i)
-      DeclineCompound(text, words, phrase[i], true, forms);
+      DeclineCompound(text, words, phrase[i], true, how, forms);
+}
+
+std::string DeclineTitles(std::string_view text, TPhraseCase how) {
+  if (how.Case == TCase::Nominative) return std::string(text);
+  const auto words = SplitWords(text);
+  std::vector<std::optional<std::string>> forms(words.size());
+  std::vector<TCompound> phrase;
+  for (std::size_t i = 0; i < words.size();) {
+    TCompound c{i, i};
+    while (c.Last + 1 < words.size() && Between(text, words[c.Last], words[c.Last + 1]) == "-")
+      ++c.Last;
+    phrase.push_back(c);
+    i = c.Last + 1;
+    if (i == words.size() || !SamePhrase(Between(text, words[c.Last], words[i]))) {
+      DeclinePhrase(text, words, phrase, how, forms);
+      phrase.clear();
+    }
+  }
+  return Rebuild(text, words, forms);
 }
 
 // ---- women's wording ----
@@ -422,39 +535,40 @@ std::optional<std::string> ApplyWordRules(std::string_view word,
   return std::nullopt;
 }
 
+std::string DeclineName(std::string_view text, TNamePart part, bool female, TCase grammaticalCase) {
+  return DeclineNames(text, female, grammaticalCase, [part](std::string_view) { return part; });
+}
+
+TPersonName Decline(const TPersonName& name, TCase grammaticalCase) {
+  return {DeclineName(name.Surname, TNamePart::Surname, name.Female, grammaticalCase),
+          DeclineName(name.FirstName, TNamePart::FirstName, name.Female, grammaticalCase),
+          DeclineName(name.Patronymic, TNamePart::Patronymic, name.Female, grammaticalCase),
+          name.Female};
+}
+
+std::string DeclinePosition(std::string_view text, TCase grammaticalCase) {
+  return DeclineTitles(text, {grammaticalCase, false});
+}
+
+std::string DeclineDepartment(std::string_view text, TCase grammaticalCase) {
+  return DeclineTitles(text, {grammaticalCase, true});
+}
+
 std::string AccusativeName(std::string_view text, TNamePart part, bool female) {
-  return AccusativeNames(text, female, [part](std::string_view) { return part; });
+  return DeclineName(text, part, female, TCase::Accusative);
 }
 
 std::string AccusativeMale(std::string_view text) {
-  return AccusativeNames(text, false, [](std::string_view lower) {
-    if (lower.ends_with("ич"_cp) || lower.ends_with("ыч"_cp)) return TNamePart::Patronymic;
-    for (const auto& f : MaleFirstNameForms)
-      if (f.Ending == lower) return TNamePart::FirstName;
-    return TNamePart::Surname;
-  });
+  return DeclineNames(text, false, TCase::Accusative, GuessedMalePart);
 }
 
 std::string AccusativeFemale(std::string_view text) {
-  return AccusativeNames(text, true, [](std::string_view) { return TNamePart::Surname; });
+  return DeclineNames(text, true, TCase::Accusative,
+                      [](std::string_view) { return TNamePart::Surname; });
 }
 
 std::string AccusativePosition(std::string_view text) {
-  const auto words = SplitWords(text);
-  std::vector<std::optional<std::string>> forms(words.size());
-  std::vector<TCompound> phrase;
-  for (std::size_t i = 0; i < words.size();) {
-    TCompound c{i, i};
-    while (c.Last + 1 < words.size() && Between(text, words[c.Last], words[c.Last + 1]) == "-")
-      ++c.Last;
-    phrase.push_back(c);
-    i = c.Last + 1;
-    if (i == words.size() || !SamePhrase(Between(text, words[c.Last], words[i]))) {
-      DeclinePhrase(text, words, phrase, forms);
-      phrase.clear();
-    }
-  }
-  return Rebuild(text, words, forms);
+  return DeclinePosition(text, TCase::Accusative);
 }
 
 std::string MakeFeminine(std::string_view text) {
