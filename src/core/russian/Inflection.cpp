@@ -473,26 +473,175 @@ bool IsPredicative(std::string_view text, const std::vector<TWord>& words, std::
   return true;
 }
 
-std::optional<std::string> FeminineWord(std::string_view text, const std::vector<TWord>& words,
-                                        std::size_t i) {
+bool EndsSentence(std::string_view separator) {
+  return separator.find_first_of(".!?;") != std::string_view::npos;
+}
+
+bool SentenceStart(std::string_view text, const std::vector<TWord>& words, std::size_t i) {
+  return i == 0 || EndsSentence(Between(text, words[i - 1], words[i]));
+}
+
+bool IsParticiple(std::string_view w) {
+  return EndsWithAny(w, {"щий"_cp, "вший"_cp, "щийся"_cp, "вшийся"_cp});
+}
+
+// A word that a feminine rule would change is a predicate, not a noun.
+bool IsPlainNoun(std::string_view word, std::string_view lower) {
+  if (Contains(FeminineKeptNouns, lower)) return true;
+  return LooksLikeMasculineNoun(lower) && !ApplyWordRules(word, FeminineEndingRules) &&
+         !WordForm(word, lower, FeminineWordForms) && !IsMasculineAdjective(lower);
+}
+
+// Adverbs that may stand between a word and the noun it is said of.
+bool IsAdverb(std::string_view w) {
+  constexpr std::string_view kAdverbs[] = {"не"_cp,     "всегда"_cp,  "также"_cp, "тоже"_cp,
+                                           "уже"_cp,    "ещё"_cp,     "еще"_cp,   "очень"_cp,
+                                           "весьма"_cp, "особенно"_cp};
+  return Contains(kAdverbs, w) ||
+         (w.size() > 3 && w.ends_with("о"_cp) && !Contains(Prepositions, w));
+}
+
+// «специалист, хорошо знающий»: after a noun and a comma, a participle or an
+// adjective is said of that noun.
+bool AgreesWithNounBeforeComma(std::string_view text, const std::vector<TWord>& words,
+                               std::size_t i) {
+  std::size_t k = i;
+  while (k > 0) {
+    const auto sep = Between(text, words[k - 1], words[k]);
+    if (OnlyBlanks(sep) && IsAdverb(words[k - 1].Lower)) {
+      --k;
+      continue;
+    }
+    if (sep.find_first_not_of(", ") != std::string_view::npos ||
+        std::count(sep.begin(), sep.end(), ',') != 1)
+      return false;
+    const auto& noun = words[k - 1];
+    return IsPlainNoun(text.substr(noun.Begin, noun.End - noun.Begin), noun.Lower);
+  }
+  return false;
+}
+
+// «Имеющий большой опыт, он…»: a phrase that opens the sentence and is
+// closed by a comma before «он» is said of the employee.
+bool OpensPhraseOfEmployee(std::string_view text, const std::vector<TWord>& words, std::size_t i) {
+  if (!IsParticiple(words[i].Lower) && i + 1 < words.size() &&
+      OnlyBlanks(Between(text, words[i], words[i + 1])) &&
+      LooksLikeMasculineNoun(words[i + 1].Lower))
+    return false;  // an adjective before its noun
+  std::size_t first = i;
+  while (first > 0 && !EndsSentence(Between(text, words[first - 1], words[first])) &&
+         Between(text, words[first - 1], words[first]).find(',') == std::string_view::npos)
+    --first;
+  if (!SentenceStart(text, words, first)) return false;
+  for (std::size_t j = i; j + 1 < words.size(); ++j) {
+    const auto sep = Between(text, words[j], words[j + 1]);
+    if (EndsSentence(sep)) return false;
+    if (sep.find(',') != std::string_view::npos) return words[j + 1].Lower == "он"_cp;
+  }
+  return false;
+}
+
+// Whether a past verb at word i has a subject other than the employee: «я»,
+// the author's «Хотел бы отметить», or a noun that names someone (Отдел
+// выполнил). doubtful tells that the subject is a guess.
+bool OtherSubject(std::string_view text, const std::vector<TWord>& words, std::size_t i,
+                  bool& doubtful) {
+  if (i + 1 < words.size() && words[i + 1].Lower == "бы"_cp &&
+      OnlyBlanks(Between(text, words[i], words[i + 1]))) {
+    bool employeeBefore = false;
+    for (std::size_t k = i; k > 0 && !EndsSentence(Between(text, words[k - 1], words[k])); --k)
+      employeeBefore = employeeBefore || words[k - 1].Lower == "он"_cp;
+    if (!employeeBefore) return true;
+  }
+  std::size_t k = i;
+  while (k > 0 && OnlyBlanks(Between(text, words[k - 1], words[k])) && IsAdverb(words[k - 1].Lower))
+    --k;
+  if (k == 0 || !OnlyBlanks(Between(text, words[k - 1], words[k]))) return false;
+  constexpr std::string_view kAuthor[] = {"я"_cp, "мы"_cp, "мною"_cp, "мной"_cp, "нами"_cp};
+  if (Contains(kAuthor, words[k - 1].Lower)) return true;
+  if (k >= 2 && words[k - 1].Lower == "один"_cp && words[k - 2].Lower == "ни"_cp) return true;
+  // A noun in the genitive may follow the subject: «Начальник цеха оценил».
+  if (k >= 2 && OnlyBlanks(Between(text, words[k - 2], words[k - 1])) &&
+      EndsWithAny(words[k - 1].Lower, {"а"_cp, "я"_cp, "ов"_cp, "ей"_cp, "ии"_cp}) &&
+      EndsWithAnyOf(words[k - 2].Lower, SubjectNounEndings))
+    --k;
+  const auto& subject = words[k - 1];
+  if (!IsPlainNoun(text.substr(subject.Begin, subject.End - subject.Begin), subject.Lower))
+    return false;
+  // The noun opens the sentence, maybe after its attributes (Наш отдел, Ни
+  // один проект); after a determiner any noun is the subject.
+  constexpr std::string_view kDeterminers[] = {"наш"_cp,  "каждый"_cp, "этот"_cp,  "весь"_cp,
+                                               "один"_cp, "ни"_cp,     "любой"_cp, "ваш"_cp};
+  std::size_t start = k - 1;
+  bool determined = false;
+  while (start > 0 && OnlyBlanks(Between(text, words[start - 1], words[start]))) {
+    const std::string& before = words[start - 1].Lower;
+    const bool determiner = Contains(kDeterminers, before);
+    if (!determiner && !IsMasculineAdjective(before)) break;
+    determined = determined || determiner;
+    --start;
+  }
+  if (!SentenceStart(text, words, start)) return false;
+  if (!determined && !EndsWithAnyOf(subject.Lower, SubjectNounEndings)) return false;
+  doubtful = true;
+  return true;
+}
+
+// The women's form of word i, and whether keeping the word was a guess that
+// the clerk should check.
+struct TFeminine {
+  std::optional<std::string> Form;
+  bool Doubtful = false;
+};
+
+TFeminine FeminineWord(std::string_view text, const std::vector<TWord>& words, std::size_t i) {
   const TWord& w = words[i];
   const auto word = text.substr(w.Begin, w.End - w.Begin);
   const TWord* prev = i > 0 && OnlyBlanks(Between(text, words[i - 1], w)) ? &words[i - 1] : nullptr;
+  const TWord* next =
+      i + 1 < words.size() && OnlyBlanks(Between(text, w, words[i + 1])) ? &words[i + 1] : nullptr;
   if (w.Lower == "ним"_cp) {
     // «к ним», «по ним» are plural; «с ним», «над ним» are the employee.
     if (prev && (prev->Lower == "к"_cp || prev->Lower == "ко"_cp || prev->Lower == "по"_cp))
-      return std::nullopt;
-    return Reform(word, word.size(), w.Lower, "ней"_cp);
+      return {};
+    return {Reform(word, word.size(), w.Lower, "ней"_cp)};
   }
-  if (auto form = WordForm(word, w.Lower, FeminineWordForms)) return form;
-  if (prev && Contains(Prepositions, prev->Lower)) return std::nullopt;
-  if (Contains(FeminineKeptNouns, w.Lower)) return std::nullopt;
+  // «один из лучших» → «одна из лучших»; «ни один проект» stays.
+  if (next && next->Lower == "из"_cp) {
+    if (w.Lower == "один"_cp) return {Reform(word, word.size(), w.Lower, "одна"_cp)};
+    if (w.Lower == "одним"_cp) return {Reform(word, word.size(), w.Lower, "одной"_cp)};
+  }
+  if (auto form = WordForm(word, w.Lower, FeminineWordForms)) return {std::move(form)};
+  if (prev && Contains(Prepositions, prev->Lower)) return {};
+  if (Contains(FeminineKeptNouns, w.Lower)) return {};
   if (IsMasculineAdjective(w.Lower)) {
-    if (!IsPredicative(text, words, i)) return std::nullopt;
-    return ApplyWordRules(word, FeminineAdjectiveRules);
+    if (AgreesWithNounBeforeComma(text, words, i)) return {};
+    if (!IsPredicative(text, words, i) && !OpensPhraseOfEmployee(text, words, i)) return {};
+    return {ApplyWordRules(word, FeminineAdjectiveRules)};
   }
-  if (prev && IsAttributeBefore(prev->Lower)) return std::nullopt;
-  return ApplyWordRules(word, FeminineEndingRules);
+  if (prev && IsAttributeBefore(prev->Lower)) return {};
+  if (EndsWithAnyOf(w.Lower, TraitShortForms)) {
+    constexpr std::string_view kLinks[] = {"и"_cp, "или"_cp, "но"_cp, "а"_cp};
+    const bool complement = next && !Contains(kLinks, next->Lower);
+    if (!complement) return {Reform(word, 0, {}, "на"_cp)};
+  }
+  auto form = ApplyWordRules(word, FeminineEndingRules);
+  // A short form after a verb of someone else is said of that one too
+  // («Заказчик остался доволен»).
+  bool unused = false;
+  if (form && prev &&
+      ApplyWordRules(text.substr(prev->Begin, prev->End - prev->Begin), FeminineEndingRules) &&
+      OtherSubject(text, words, i - 1, unused))
+    return {};
+  if (!form) {
+    // A word said of the employee right after «он» that no rule knows.
+    const bool predicate = prev && prev->Lower == "он"_cp && IsPlainNoun(word, w.Lower) &&
+                           !Contains(FeminineKeptNouns, w.Lower);
+    return {std::nullopt, predicate};
+  }
+  bool doubtful = false;
+  if (OtherSubject(text, words, i, doubtful)) return {std::nullopt, doubtful};
+  return {std::move(form)};
 }
 
 }  // namespace
@@ -574,8 +723,18 @@ std::string AccusativePosition(std::string_view text) {
 std::string MakeFeminine(std::string_view text) {
   auto words = SplitWords(text);
   std::vector<std::optional<std::string>> forms(words.size());
-  for (std::size_t i = 0; i < words.size(); ++i) forms[i] = FeminineWord(text, words, i);
+  for (std::size_t i = 0; i < words.size(); ++i) forms[i] = FeminineWord(text, words, i).Form;
   return Rebuild(text, words, forms);
+}
+
+std::vector<TTextRange> UnchangedFeminineWords(std::string_view text) {
+  const auto words = SplitWords(text);
+  std::vector<TTextRange> ranges;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const TFeminine f = FeminineWord(text, words, i);
+    if (f.Doubtful && !f.Form) ranges.push_back({words[i].Begin, words[i].End - words[i].Begin});
+  }
+  return ranges;
 }
 
 std::string NameInitial(std::string_view text) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "russian/InflectionRules.h"
 
@@ -78,6 +79,19 @@ std::string AccusativePosition(std::string_view text);
 // predicative adjectives and participles, and the pronouns of the employee.
 // Nouns, and adjectives followed by the noun they agree with, stay.
 std::string MakeFeminine(std::string_view text);
+
+// A stretch of a text: its first byte and its length.
+struct TTextRange {
+  std::size_t Begin = 0;
+  std::size_t Length = 0;
+  bool operator==(const TTextRange&) const = default;
+};
+
+// The words that MakeFeminine left as they were although they may be said of
+// the employee in the men's form: a past verb kept because a noun before it
+// was taken for its subject, or a word after «он» that no rule can change.
+// The clerk should look at them.
+std::vector<TTextRange> UnchangedFeminineWords(std::string_view text);
 
 // The first letter of a name, as typed, followed by "."; empty when the text
 // has no letter.

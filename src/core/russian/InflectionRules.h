@@ -397,6 +397,30 @@ inline constexpr TEndingRule FeminineWordForms[] = {
     {"уволен"_cp, "уволена"_cp},
     {"достоин"_cp, "достойна"_cp},
     {"недостоин"_cp, "недостойна"_cp},
+    {"женат"_cp, "замужем"_cp},
+    {"холост"_cp, "не замужем"_cp},
+    {"ретив"_cp, "ретива"_cp},
+    {"игрив"_cp, "игрива"_cp},
+};
+
+// Short forms that name a trait of character, not an action done to the
+// employee: without a complement they are short adjectives and keep «-нн»
+// (дисциплинированна); with one they are participles (сосредоточена на
+// результате).
+inline constexpr std::string_view TraitShortForms[] = {
+    "дисциплинирован"_cp, "организован"_cp, "эрудирован"_cp,  "уравновешен"_cp, "целеустремлён"_cp,
+    "целеустремлен"_cp,   "сдержан"_cp,     "воспитан"_cp,    "образован"_cp,   "собран"_cp,
+    "сосредоточен"_cp,    "рассеян"_cp,     "выдержан"_cp,    "начитан"_cp,     "мотивирован"_cp,
+    "квалифицирован"_cp,  "утончён"_cp,     "просвещён"_cp,   "избалован"_cp,   "самоуверен"_cp,
+    "ограничен"_cp,       "изыскан"_cp,     "воодушевлён"_cp,
+};
+
+// Endings of nouns that name a person or a body of people: before a past
+// verb such a noun is its subject (Отдел выполнил, Руководитель отметил).
+inline constexpr std::string_view SubjectNounEndings[] = {
+    "тель"_cp,    "ник"_cp, "чик"_cp,  "щик"_cp,      "ер"_cp,          "ор"_cp,        "ист"_cp,
+    "ог"_cp,      "ант"_cp, "ент"_cp,  "ик"_cp,       "отдел"_cp,       "коллектив"_cp, "совет"_cp,
+    "комитет"_cp, "цех"_cp, "штаб"_cp, "профсоюз"_cp, "департамент"_cp, "коллега"_cp,
 };
 
 // Nouns that end like a past verb or a short adjective; they keep their form.
@@ -465,6 +489,10 @@ inline constexpr TEndingRule FeminineEndingRules[] = {
     {"зрос"_cp, "зросла"_cp},
     {"орос"_cp, "оросла"_cp},
     {"ерос"_cp, "еросла"_cp},
+    {"прос"_cp, "прос"_cp},  // вопрос, спрос, запрос
+    {"рос"_cp, "росла"_cp},
+    {"берёг"_cp, "берегла"_cp},
+    {"лёг"_cp, "легла"_cp},
     // short forms in «-ён» and «-ен»
     {"ён"_cp, "ена"_cp},
     {"ственен"_cp, "ственна"_cp},
@@ -482,12 +510,19 @@ inline constexpr TEndingRule FeminineEndingRules[] = {
     {"плен"_cp, "плена"_cp},
     {"блен"_cp, "блена"_cp},
     {"елен"_cp, "елена"_cp},
-    {"илен"_cp, "илена"_cp},
+    {"усилен"_cp, "усилена"_cp},
+    {"илен"_cp, "ильна"_cp},
     {"лен"_cp, "льна"_cp},
     {"жден"_cp, "ждена"_cp},
     {"веден"_cp, "ведена"_cp},
     {"ден"_cp, "дна"_cp},
     {"речен"_cp, "речна"_cp},
+    {"дечен"_cp, "дечна"_cp},
+    {"оточен"_cp, "оточена"_cp},
+    {"точен"_cp, "точна"_cp},
+    {"прочен"_cp, "прочна"_cp},
+    {"мрачен"_cp, "мрачна"_cp},
+    {"зрачен"_cp, "зрачна"_cp},
     {"конечен"_cp, "конечна"_cp},
     {"вечен"_cp, "вечна"_cp},
     {"граничен"_cp, "граничена"_cp},
@@ -508,6 +543,8 @@ inline constexpr TEndingRule FeminineEndingRules[] = {
     {"жен"_cp, "жена"_cp},
     {"шен"_cp, "шена"_cp},
     {"щен"_cp, "щена"_cp},
+    {"покоен"_cp, "покойна"_cp},
+    {"строен"_cp, "стройна"_cp},
     {"тен"_cp, "тна"_cp},
     {"вен"_cp, "вна"_cp},
     {"бен"_cp, "бна"_cp},
@@ -517,6 +554,11 @@ inline constexpr TEndingRule FeminineEndingRules[] = {
     {"зен"_cp, "зна"_cp},
     {"несен"_cp, "несена"_cp},
     {"сен"_cp, "сна"_cp},
+    {"уверен"_cp, "уверена"_cp},
+    {"стоверен"_cp, "стоверна"_cp},
+    {"оверен"_cp, "оверена"_cp},
+    {"заверен"_cp, "заверена"_cp},
+    {"верен"_cp, "верна"_cp},
     {"рен"_cp, "рена"_cp},
     // short participles in «-ан», «-ян», «-ят»
     {"ован"_cp, "ована"_cp},
@@ -534,6 +576,14 @@ inline constexpr TEndingRule FeminineEndingRules[] = {
     {"снят"_cp, "снята"_cp},
     {"днят"_cp, "днята"_cp},
     {"тнят"_cp, "тнята"_cp},
+    // short forms in «-ут», «-ит», «-ыт»
+    {"янут"_cp, "янута"_cp},
+    {"тронут"_cp, "тронута"_cp},
+    {"обут"_cp, "обута"_cp},
+    {"овит"_cp, "овита"_cp},
+    {"менит"_cp, "менита"_cp},
+    {"сердит"_cp, "сердита"_cp},
+    {"крыт"_cp, "крыта"_cp},
     // short adjectives in «-ив», «-ел»
     {"лив"_cp, "лива"_cp},
     {"юбив"_cp, "юбива"_cp},
