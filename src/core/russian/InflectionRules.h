@@ -142,6 +142,7 @@ inline constexpr TCaseRule MaleSurnameRules[] = {
     {"ёнок"_cp, {"ёнка"_cp, "ёнку"_cp, "ёнка"_cp, "ёнком"_cp, "ёнке"_cp}},
     {"енок"_cp, {"енка"_cp, "енку"_cp, "енка"_cp, "енком"_cp, "енке"_cp}},
     {"онок"_cp, {"онка"_cp, "онку"_cp, "онка"_cp, "онком"_cp, "онке"_cp}},
+    KADROTCH_HARD("ач"),  // stressed: Ткачом, Кумачом
     KADROTCH_POSSESSIVE("ов"),
     KADROTCH_POSSESSIVE("ев"),
     KADROTCH_POSSESSIVE("ёв"),
@@ -162,7 +163,7 @@ inline constexpr TCaseRule MaleFirstNameRules[] = {
 // the ending (Ильичом).
 inline constexpr TCaseRule MalePatronymicRules[] = {
     {"ьич"_cp, {"ьича"_cp, "ьичу"_cp, "ьича"_cp, "ьичом"_cp, "ьиче"_cp}},
-    {"змич"_cp, {"змича"_cp, "змичу"_cp, "змича"_cp, "змичом"_cp, "змиче"_cp}},
+    {"зьмич"_cp, {"зьмича"_cp, "зьмичу"_cp, "зьмича"_cp, "зьмичом"_cp, "зьмиче"_cp}},
     {"омич"_cp, {"омича"_cp, "омичу"_cp, "омича"_cp, "омичом"_cp, "омиче"_cp}},
     {"укич"_cp, {"укича"_cp, "укичу"_cp, "укича"_cp, "укичом"_cp, "укиче"_cp}},
     KADROTCH_CONSONANT_RULES,
@@ -283,6 +284,9 @@ inline constexpr TCaseRule PositionNounForms[] = {
     {"стрелок"_cp, {"стрелка"_cp, "стрелку"_cp, "стрелка"_cp, "стрелком"_cp, "стрелке"_cp}},
     {"кормчий"_cp, {"кормчего"_cp, "кормчему"_cp, "кормчего"_cp, "кормчим"_cp, "кормчем"_cp}},
     {"судья"_cp, {"судьи"_cp, "судье"_cp, "судью"_cp, "судьёй"_cp, "судье"_cp}},
+    {"секретарь"_cp,
+     {"секретаря"_cp, "секретарю"_cp, "секретаря"_cp, "секретарём"_cp, "секретаре"_cp}},
+    {"вратарь"_cp, {"вратаря"_cp, "вратарю"_cp, "вратаря"_cp, "вратарём"_cp, "вратаре"_cp}},
 };
 
 #undef KADROTCH_HARD
