@@ -15,6 +15,7 @@
 #include "report/RtfPrimitives.h"
 #include "russian/Cp1251.h"
 #include "russian/CyrillicText.h"
+#include "russian/Inflection.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
 #include "shell/FileUtil.h"
@@ -33,6 +34,49 @@ std::string Joined(const TIdent& name) {
 }
 
 std::string Plus(bool set) { return set ? "+" : ""; }
+
+// One part of a person's name in a case, from the nominative. A man's
+// accusative is his genitive, so a hand-made accusative stands for both.
+std::string NamePart(const std::string& nominative, const std::string& accusative, TNamePart part,
+                     bool female, TCase grammaticalCase) {
+  std::string form = DeclineName(nominative, part, female, grammaticalCase);
+  if (grammaticalCase == TCase::Genitive && !accusative.empty() && accusative != form &&
+      DeclineName(nominative, part, female, TCase::Accusative) == form)
+    return accusative;
+  return form;
+}
+
+TIdent NameIn(const TIdentFile& person, TCase grammaticalCase) {
+  const bool female = person.Sex == 1;
+  return {NamePart(person.Nominative.Surname, person.Accusative.Surname, TNamePart::Surname, female,
+                   grammaticalCase),
+          NamePart(person.Nominative.FirstName, person.Accusative.FirstName, TNamePart::FirstName,
+                   female, grammaticalCase),
+          NamePart(person.Nominative.Patronymic, person.Accusative.Patronymic,
+                   TNamePart::Patronymic, female, grammaticalCase)};
+}
+
+// «Иванову И.И.»: the surname in the case, then the initials.
+std::string ShortNameIn(const TIdentFile& person, TCase grammaticalCase) {
+  return NameIn(person, grammaticalCase).Surname + " " + NameInitial(person.Nominative.FirstName) +
+         NameInitial(person.Nominative.Patronymic);
+}
+
+std::string PositionIn(const TIdentFile& person, TCase grammaticalCase) {
+  std::string form = DeclinePosition(person.Position, grammaticalCase);
+  if (grammaticalCase == TCase::Genitive && !person.PositionAccusative.empty() &&
+      person.PositionAccusative != form &&
+      DeclinePosition(person.Position, TCase::Accusative) == form)
+    return person.PositionAccusative;
+  return form;
+}
+
+// The placeholders of a person in one case: full name, short name and position.
+#define KADROTCH_CASE_PLACEHOLDERS(field, grammaticalCase, fullName, shortName, position)        \
+  {fullName, [](const TReportData& d) { return Joined(NameIn(d.field, grammaticalCase)); }},     \
+      {shortName, [](const TReportData& d) { return ShortNameIn(d.field, grammaticalCase); }}, { \
+    position, [](const TReportData& d) { return PositionIn(d.field, grammaticalCase); }          \
+  }
 
 std::string Feminine(std::uint8_t sex) { return sex == 1 ? std::string("а"_cp) : std::string(); }
 
@@ -272,7 +316,23 @@ void RepeatRow(std::string& text, TRanges& inserted, int minSIncluding, int coun
 
 }  // namespace
 
-const std::array<THeaderPlaceholder, 37> HeaderPlaceholders = {{
+const std::array<THeaderPlaceholder, 61> HeaderPlaceholders = {{
+    KADROTCH_CASE_PLACEHOLDERS(Boss, TCase::Genitive, "BOSSGIDENT_HERE", "BOSSGSIDENT_HERE",
+                               "BOSSGWORKPLACE_HERE"),
+    KADROTCH_CASE_PLACEHOLDERS(Boss, TCase::Dative, "BOSSDIDENT_HERE", "BOSSDSIDENT_HERE",
+                               "BOSSDWORKPLACE_HERE"),
+    KADROTCH_CASE_PLACEHOLDERS(Boss, TCase::Instrumental, "BOSSIIDENT_HERE", "BOSSISIDENT_HERE",
+                               "BOSSIWORKPLACE_HERE"),
+    KADROTCH_CASE_PLACEHOLDERS(Boss, TCase::Prepositional, "BOSSPIDENT_HERE", "BOSSPSIDENT_HERE",
+                               "BOSSPWORKPLACE_HERE"),
+    KADROTCH_CASE_PLACEHOLDERS(Worker, TCase::Genitive, "GENIDENT_HERE", "GENSIDENT_HERE",
+                               "GWORKPLACE_HERE"),
+    KADROTCH_CASE_PLACEHOLDERS(Worker, TCase::Dative, "DATIDENT_HERE", "DATSIDENT_HERE",
+                               "DWORKPLACE_HERE"),
+    KADROTCH_CASE_PLACEHOLDERS(Worker, TCase::Instrumental, "INSIDENT_HERE", "INSSIDENT_HERE",
+                               "IWORKPLACE_HERE"),
+    KADROTCH_CASE_PLACEHOLDERS(Worker, TCase::Prepositional, "PRPIDENT_HERE", "PRPSIDENT_HERE",
+                               "PWORKPLACE_HERE"),
     {"CBOSSWORKPLACE_HERE", [](const TReportData& d) { return Capitalised(d.Boss.Position); }},
     {"BOSSNWORKPLACE_HERE", [](const TReportData& d) { return d.Boss.PositionAccusative; }},
     {"BOSSWORKPLACE_HERE", [](const TReportData& d) { return d.Boss.Position; }},
@@ -344,11 +404,42 @@ std::string EncodeRtfText(std::string_view cp1251) {
   return out;
 }
 
+std::string ChooseSexForms(std::string_view text, std::uint8_t workerSex, std::uint8_t bossSex) {
+  std::string out;
+  std::size_t at = 0;
+  for (std::size_t p; (p = text.find(SexFormMarker, at)) != std::string_view::npos;) {
+    const bool boss =
+        p >= BossSexFormPrefix.size() &&
+        text.substr(p - BossSexFormPrefix.size(), BossSexFormPrefix.size()) == BossSexFormPrefix;
+    const std::size_t open = p + SexFormMarker.size();
+    const std::size_t bar = text.find_first_of("|[]", open);
+    const std::size_t close =
+        bar == std::string_view::npos ? bar : text.find_first_of("|[]", bar + 1);
+    if (close == std::string_view::npos || text[bar] != '|' || text[close] != ']') {
+      out.append(text.substr(at, open - at));  // not a marker: left as written
+      at = open;
+      continue;
+    }
+    out.append(text.substr(at, p - at - (boss ? BossSexFormPrefix.size() : 0)));
+    const bool female = (boss ? bossSex : workerSex) == 1;
+    out.append(female ? text.substr(bar + 1, close - bar - 1) : text.substr(open, bar - open));
+    at = close + 1;
+  }
+  if (at == 0) return std::string(text);
+  out.append(text.substr(at));
+  return out;
+}
+
 std::string AssembleReport(std::string_view templateText, bool evaluationSheet, int minSIncluding,
                            const TReportData& data, const TStringMatrix& sheet, int qualityCount) {
   std::vector<std::string> values;
   for (const THeaderPlaceholder& p : HeaderPlaceholders)
     values.push_back(EncodeRtfText(p.Value(data)));
+  std::string chosen;
+  if (templateText.find(SexFormMarker) != std::string_view::npos) {
+    chosen = ChooseSexForms(templateText, data.Worker.Sex, data.Boss.Sex);
+    templateText = chosen;
+  }
   TFillText header(templateText, {}, Names(HeaderPlaceholders));
   for (bool replaced = true; replaced;) {
     replaced = false;
@@ -468,8 +559,8 @@ bool CompileReport(const std::string& templateName, bool marks, const TReportFil
 bool CompileReport(const std::string& templateName, bool marks, const TStringMatrix& sheet) {
   return CompileReport(templateName, marks, {PatternsDir, ReportFile, EditorIniFile, ArchiveDir},
                        SheetAssessment(sheet, PropTable, WorkerIdent.JobGroup,
-                                       {WorkerIdent, BossIdent, PeriodStart, PeriodEnd,
-                                        CurrentDate, Duties, RecVariant, UchVariant}),
+                                       {WorkerIdent, BossIdent, PeriodStart, PeriodEnd, CurrentDate,
+                                        Duties, RecVariant, UchVariant}),
                        &LastDocument);
 }
 

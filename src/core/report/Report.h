@@ -37,7 +37,20 @@ struct THeaderPlaceholder {
   std::string_view Name;
   std::string (*Value)(const TReportData& data);
 };
-extern const std::array<THeaderPlaceholder, 37> HeaderPlaceholders;
+// Besides the names and positions as entered (nominative, accusative), each
+// person's full name, short name and position in the genitive, dative,
+// instrumental and prepositional: GENIDENT_HERE, GENSIDENT_HERE,
+// GWORKPLACE_HERE for the employee, BOSSGIDENT_HERE, BOSSGSIDENT_HERE,
+// BOSSGWORKPLACE_HERE for the superior; DAT/D, INS/I and PRP/P likewise.
+extern const std::array<THeaderPlaceholder, 61> HeaderPlaceholders;
+
+// A word in both forms, chosen by sex: "SEX_HERE[вёл|вела]" gives the text
+// before "|" for a man and the text after it for a woman employee,
+// "BOSSSEX_HERE[...]" the same for the superior. The two texts hold no "[",
+// "|" or "]"; a marker without both is left as written.
+inline constexpr std::string_view SexFormMarker = "SEX_HERE[";
+inline constexpr std::string_view BossSexFormPrefix = "BOSS";
+std::string ChooseSexForms(std::string_view text, std::uint8_t workerSex, std::uint8_t bossSex);
 
 // A placeholder of the quality row, its value taken from row `row` (from 1)
 // of the merit sheet's grade grid: number, name, then the four grade cells.
@@ -57,12 +70,11 @@ std::string BuildAuthorLine();
 // \uN\'hh (N its Unicode code point, written signed as RTF wants it).
 std::string EncodeRtfText(std::string_view cp1251);
 
-// The report text. Passes over the template replace the first occurrence of
-// each header placeholder in order until a pass replaces nothing. For an
-// evaluation sheet the row that opens at the minSIncluding-th "\trowd" from
-// the end then stands qualityCount times, and each copy is filled from its
-// row of the sheet. Every value is inserted encoded and stays opaque: no
-// placeholder is ever matched across inserted text.
+// The report text. The sex markers are chosen first. Passes over the template replace the first
+// occurrence of each header placeholder in order until a pass replaces nothing. For an evaluation
+// sheet the row that opens at the minSIncluding-th "\trowd" from the end then stands qualityCount
+// times, and each copy is filled from its row of the sheet. Every value is inserted encoded and
+// stays opaque: no placeholder is ever matched across inserted text.
 std::string AssembleReport(std::string_view templateText, bool evaluationSheet, int minSIncluding,
                            const TReportData& data, const TStringMatrix& sheet, int qualityCount);
 
