@@ -35,47 +35,51 @@ std::string Joined(const TIdent& name) {
 
 std::string Plus(bool set) { return set ? "+" : ""; }
 
-// One part of a person's name in a case, from the nominative. A man's
-// accusative is his genitive, so a hand-made accusative stands for both.
+// One part of a person's name in a case, from the nominative and the
+// corrections. A man's accusative is his genitive, so a hand-made accusative
+// stands for both.
 std::string NamePart(const std::string& nominative, const std::string& accusative, TNamePart part,
-                     bool female, TCase grammaticalCase) {
-  std::string form = DeclineName(nominative, part, female, grammaticalCase);
+                     bool female, TCase grammaticalCase, const TCorrections& corrections) {
+  const auto forms = CorrectedNameForms(nominative, part, female, corrections);
+  const std::string& form = forms[static_cast<std::size_t>(grammaticalCase)];
   if (grammaticalCase == TCase::Genitive && !accusative.empty() && accusative != form &&
-      DeclineName(nominative, part, female, TCase::Accusative) == form)
+      forms[static_cast<std::size_t>(TCase::Accusative)] == form)
     return accusative;
   return form;
 }
 
-TIdent NameIn(const TIdentFile& person, TCase grammaticalCase) {
+TIdent NameIn(const TReportData& d, const TIdentFile& person, TCase grammaticalCase) {
   const bool female = person.Sex == 1;
   return {NamePart(person.Nominative.Surname, person.Accusative.Surname, TNamePart::Surname, female,
-                   grammaticalCase),
+                   grammaticalCase, d.Corrections),
           NamePart(person.Nominative.FirstName, person.Accusative.FirstName, TNamePart::FirstName,
-                   female, grammaticalCase),
+                   female, grammaticalCase, d.Corrections),
           NamePart(person.Nominative.Patronymic, person.Accusative.Patronymic,
-                   TNamePart::Patronymic, female, grammaticalCase)};
+                   TNamePart::Patronymic, female, grammaticalCase, d.Corrections)};
 }
 
 // «Иванову И.И.»: the surname in the case, then the initials.
-std::string ShortNameIn(const TIdentFile& person, TCase grammaticalCase) {
-  return NameIn(person, grammaticalCase).Surname + " " + NameInitial(person.Nominative.FirstName) +
-         NameInitial(person.Nominative.Patronymic);
+std::string ShortNameIn(const TReportData& d, const TIdentFile& person, TCase grammaticalCase) {
+  return NameIn(d, person, grammaticalCase).Surname + " " +
+         NameInitial(person.Nominative.FirstName) + NameInitial(person.Nominative.Patronymic);
 }
 
-std::string PositionIn(const TIdentFile& person, TCase grammaticalCase) {
-  std::string form = DeclinePosition(person.Position, grammaticalCase);
+std::string PositionIn(const TReportData& d, const TIdentFile& person, TCase grammaticalCase) {
+  const auto forms = CorrectedPositionForms(person.Position, d.Corrections);
+  const std::string& form = forms[static_cast<std::size_t>(grammaticalCase)];
   if (grammaticalCase == TCase::Genitive && !person.PositionAccusative.empty() &&
       person.PositionAccusative != form &&
-      DeclinePosition(person.Position, TCase::Accusative) == form)
+      forms[static_cast<std::size_t>(TCase::Accusative)] == form)
     return person.PositionAccusative;
   return form;
 }
 
 // The placeholders of a person in one case: full name, short name and position.
-#define KADROTCH_CASE_PLACEHOLDERS(field, grammaticalCase, fullName, shortName, position)        \
-  {fullName, [](const TReportData& d) { return Joined(NameIn(d.field, grammaticalCase)); }},     \
-      {shortName, [](const TReportData& d) { return ShortNameIn(d.field, grammaticalCase); }}, { \
-    position, [](const TReportData& d) { return PositionIn(d.field, grammaticalCase); }          \
+#define KADROTCH_CASE_PLACEHOLDERS(field, grammaticalCase, fullName, shortName, position)         \
+  {fullName, [](const TReportData& d) { return Joined(NameIn(d, d.field, grammaticalCase)); }},   \
+      {shortName, [](const TReportData& d) { return ShortNameIn(d, d.field, grammaticalCase); }}, \
+  {                                                                                               \
+    position, [](const TReportData& d) { return PositionIn(d, d.field, grammaticalCase); }        \
   }
 
 std::string Feminine(std::uint8_t sex) { return sex == 1 ? std::string("а"_cp) : std::string(); }
@@ -505,6 +509,7 @@ TReportData ReportDataOf(const TAssessment& assessment, const TCompileOptions& o
   data.GradeText = GradeText(assessment);
   data.Marks = options.Marks;
   data.Author = options.AuthorLine;
+  data.Corrections = options.Corrections;
   return data;
 }
 
@@ -531,6 +536,7 @@ bool CompileReport(const std::string& templateName, bool marks, const TReportFil
   options.MinSIncluding = ReadMinSIncluding(files.EditorIniFile);
   options.Today = Today();
   options.AuthorLine = ReadAuthorLine(files.EditorIniFile);
+  if (!files.CorrectionsFile.empty()) options.Corrections = LoadCorrections(files.CorrectionsFile);
   const auto cannotWrite = [](const std::filesystem::path& file) {
     ShowError(std::string("Невозможно создать файл отчёта: "_cp) + PathText(file), 30);
     return false;
@@ -557,11 +563,13 @@ bool CompileReport(const std::string& templateName, bool marks, const TReportFil
 }
 
 bool CompileReport(const std::string& templateName, bool marks, const TStringMatrix& sheet) {
-  return CompileReport(templateName, marks, {PatternsDir, ReportFile, EditorIniFile, ArchiveDir},
-                       SheetAssessment(sheet, PropTable, WorkerIdent.JobGroup,
-                                       {WorkerIdent, BossIdent, PeriodStart, PeriodEnd, CurrentDate,
-                                        Duties, RecVariant, UchVariant}),
-                       &LastDocument);
+  return CompileReport(
+      templateName, marks,
+      {PatternsDir, ReportFile, EditorIniFile, ArchiveDir, DataDir / CorrectionsFileName},
+      SheetAssessment(sheet, PropTable, WorkerIdent.JobGroup,
+                      {WorkerIdent, BossIdent, PeriodStart, PeriodEnd, CurrentDate, Duties,
+                       RecVariant, UchVariant}),
+      &LastDocument);
 }
 
 }  // namespace kadrotch

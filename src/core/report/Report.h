@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "meritsheet/Assessment.h"
+#include "russian/Corrections.h"
 #include "shell/Records.h"
 #include "table/QualitiesTable.h"
 #include "table/StringMatrix.h"
@@ -25,9 +26,10 @@ struct TReportData {
   TDateParts PeriodEnd;
   TDateParts CurrentDate;
   TDate Today;
-  std::string GradeText;  // the chosen grade descriptions, each followed by a blank
-  bool Marks = true;      // false for a blank form: no "+" anywhere
-  std::string Author;     // the author line
+  std::string GradeText;     // the chosen grade descriptions, each followed by a blank
+  bool Marks = true;         // false for a blank form: no "+" anywhere
+  std::string Author;        // the author line
+  TCorrections Corrections;  // forms of names and positions made by hand
 };
 
 // A placeholder of the whole document and how its value is made (Windows-1251
@@ -87,6 +89,7 @@ struct TCompileOptions {
   int MinSIncluding = 4;  // the sheet's quality row, counted from the end
   TDate Today;
   std::string AuthorLine;  // Windows-1251
+  TCorrections Corrections{};
 };
 
 // The template's name without ".rtf": "o" or "lst", then "_full", "_rec",
@@ -117,7 +120,8 @@ struct TReportFiles {
   std::filesystem::path PatternsDir;
   std::filesystem::path ReportFile;
   std::filesystem::path EditorIniFile;
-  std::filesystem::path ArchiveDir;  // empty: no archived copy
+  std::filesystem::path ArchiveDir;         // empty: no archived copy
+  std::filesystem::path CorrectionsFile{};  // empty: the forms of the rules alone
 };
 
 // Reads PatternsDir / (templateName + ".rtf"), compiles it for the assessment
