@@ -70,6 +70,16 @@ struct TCaseRule {
     "я"_cp, { "и"_cp, "е"_cp, "ю"_cp, "ей"_cp, "е"_cp }                                            \
   }
 
+// Feminine adjectives: an unstressed «-ей» after the sibilants.
+#define KADROTCH_FEMININE_ADJECTIVE_RULES                             \
+  {"жая"_cp, {"жей"_cp, "жей"_cp, "жую"_cp, "жей"_cp, "жей"_cp}},     \
+      {"шая"_cp, {"шей"_cp, "шей"_cp, "шую"_cp, "шей"_cp, "шей"_cp}}, \
+      {"чая"_cp, {"чей"_cp, "чей"_cp, "чую"_cp, "чей"_cp, "чей"_cp}}, \
+      {"щая"_cp, {"щей"_cp, "щей"_cp, "щую"_cp, "щей"_cp, "щей"_cp}}, \
+      {"ая"_cp, {"ой"_cp, "ой"_cp, "ую"_cp, "ой"_cp, "ой"_cp}}, {     \
+    "яя"_cp, { "ей"_cp, "ей"_cp, "юю"_cp, "ей"_cp, "ей"_cp }          \
+  }
+
 #define KADROTCH_KEEP(e)                                     \
   {                                                          \
     e ""_cp, { e ""_cp, e ""_cp, e ""_cp, e ""_cp, e ""_cp } \
@@ -174,12 +184,7 @@ inline constexpr TCaseRule MalePatronymicRules[] = {
 // ending in a consonant or «ь» keeps its form (Ковальчук, Гоголь, Швец).
 inline constexpr TCaseRule FemaleSurnameRules[] = {
     KADROTCH_VOWEL_A_SURNAMES,
-    {"жая"_cp, {"жей"_cp, "жей"_cp, "жую"_cp, "жей"_cp, "жей"_cp}},
-    {"шая"_cp, {"шей"_cp, "шей"_cp, "шую"_cp, "шей"_cp, "шей"_cp}},
-    {"чая"_cp, {"чей"_cp, "чей"_cp, "чую"_cp, "чей"_cp, "чей"_cp}},
-    {"щая"_cp, {"щей"_cp, "щей"_cp, "щую"_cp, "щей"_cp, "щей"_cp}},
-    {"ая"_cp, {"ой"_cp, "ой"_cp, "ую"_cp, "ой"_cp, "ой"_cp}},
-    {"яя"_cp, {"ей"_cp, "ей"_cp, "юю"_cp, "ей"_cp, "ей"_cp}},
+    KADROTCH_FEMININE_ADJECTIVE_RULES,
     {"ова"_cp, {"овой"_cp, "овой"_cp, "ову"_cp, "овой"_cp, "овой"_cp}},
     {"ева"_cp, {"евой"_cp, "евой"_cp, "еву"_cp, "евой"_cp, "евой"_cp}},
     {"ёва"_cp, {"ёвой"_cp, "ёвой"_cp, "ёву"_cp, "ёвой"_cp, "ёвой"_cp}},
@@ -243,12 +248,7 @@ inline constexpr TCaseRule AdjectiveCaseRules[] = {
     KADROTCH_ADJ("ий", "его", "ему", "им", "ем"),
     KADROTCH_ADJ("ый", "ого", "ому", "ым", "ом"),
     KADROTCH_ADJ("ой", "ого", "ому", "ым", "ом"),
-    {"жая"_cp, {"жей"_cp, "жей"_cp, "жую"_cp, "жей"_cp, "жей"_cp}},
-    {"шая"_cp, {"шей"_cp, "шей"_cp, "шую"_cp, "шей"_cp, "шей"_cp}},
-    {"чая"_cp, {"чей"_cp, "чей"_cp, "чую"_cp, "чей"_cp, "чей"_cp}},
-    {"щая"_cp, {"щей"_cp, "щей"_cp, "щую"_cp, "щей"_cp, "щей"_cp}},
-    {"ая"_cp, {"ой"_cp, "ой"_cp, "ую"_cp, "ой"_cp, "ой"_cp}},
-    {"яя"_cp, {"ей"_cp, "ей"_cp, "юю"_cp, "ей"_cp, "ей"_cp}},
+    KADROTCH_FEMININE_ADJECTIVE_RULES,
     // neuter, for the names of departments
     {"ое"_cp, {"ого"_cp, "ому"_cp, "ое"_cp, "ым"_cp, "ом"_cp}},
     {"ее"_cp, {"его"_cp, "ему"_cp, "ее"_cp, "им"_cp, "ем"_cp}},
@@ -296,6 +296,7 @@ inline constexpr TCaseRule PositionNounForms[] = {
 #undef KADROTCH_FIRST_A
 #undef KADROTCH_FIRST_DECLENSION_RULES
 #undef KADROTCH_KEEP
+#undef KADROTCH_FEMININE_ADJECTIVE_RULES
 #undef KADROTCH_ADJ
 #undef KADROTCH_POSSESSIVE
 #undef KADROTCH_FLEETING
