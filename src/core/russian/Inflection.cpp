@@ -210,6 +210,11 @@ std::optional<std::string> NameWord(std::string_view word, std::string_view lowe
   if (!female && part == TNamePart::FirstName)
     if (const auto* entry = WordEntry(lower, MaleFirstNameForms))
       return CaseForm(word, lower, *entry, grammaticalCase);
+  if (part == TNamePart::Surname && Contains(SurnameParticles, lower)) return std::nullopt;
+  // «-ов», «-ин» after a stem without a vowel is no possessive suffix: Лев → Левом.
+  if (!female && part == TNamePart::Surname && lower.size() <= 4 &&
+      EndsWithAnyOf(lower, PossessiveSuffixes) && !HasVowel(lower.substr(0, lower.size() - 2)))
+    return ApplyCaseRules(word, lower, MaleFirstNameRules, grammaticalCase);
   if (!female && part == TNamePart::Surname && lower.ends_with("ой"_cp)) {
     // A surname of one syllable in «-ой» is a noun, not an adjective (Цой →
     // Цоя), and so is a noun that ends a double surname (Новиков-Прибой).
@@ -310,6 +315,10 @@ bool FixedTitlePart(std::string_view word, std::string_view lower) {
 void DeclineCompound(std::string_view text, const std::vector<TWord>& words, const TCompound& c,
                      bool adjective, TPhraseCase how,
                      std::vector<std::optional<std::string>>& forms) {
+  // An abbreviation with its full stop is read in any case: «зам. директора».
+  if (c.Last + 1 < words.size() &&
+      Between(text, words[c.Last], words[c.Last + 1]).find('.') != std::string_view::npos)
+    return;
   for (std::size_t i = c.First; i <= c.Last; ++i) {
     if (!words[i].Delimited) continue;
     const auto word = text.substr(words[i].Begin, words[i].End - words[i].Begin);

@@ -222,6 +222,16 @@ inline constexpr std::string_view IndeclinableSurnames[] = {
     "дюма"_cp, "тома"_cp, "дега"_cp, "золя"_cp, "петипа"_cp, "гамарра"_cp, "бенуа"_cp,
 };
 
+// Particles of a surname of several words that never decline (фон Бок, де Голль).
+inline constexpr std::string_view SurnameParticles[] = {
+    "фон"_cp, "де"_cp,  "ван"_cp, "дер"_cp, "ди"_cp,  "да"_cp,   "дю"_cp,   "ле"_cp,
+    "ла"_cp,  "эль"_cp, "аль"_cp, "ибн"_cp, "бен"_cp, "оглы"_cp, "кызы"_cp, "мак"_cp,
+};
+
+// The suffixes of Russian possessive surnames (instrumental «-ым»).
+inline constexpr std::string_view PossessiveSuffixes[] = {"ов"_cp, "ев"_cp, "ёв"_cp, "ин"_cp,
+                                                          "ын"_cp};
+
 // First parts of a double surname that never decline (Тер-Петросян →
 // Тер-Петросяна): a first part declines only when it ends like a surname.
 inline constexpr std::string_view DeclinableSurnameParts[] = {
@@ -311,7 +321,7 @@ inline constexpr std::string_view PositionFixedPrefixes[] = {
     "веб"_cp,    "контент"_cp, "арт"_cp,      "пресс"_cp,   "фитнес"_cp,   "интернет"_cp,
     "бренд"_cp,  "продакт"_cp, "проджект"_cp, "аккаунт"_cp, "ивент"_cp,    "топ"_cp,
     "медиа"_cp,  "промо"_cp,   "шоу"_cp,      "скрам"_cp,   "диджитал"_cp, "фронтенд"_cp,
-    "бэкенд"_cp, "ит"_cp,      "пиар"_cp,     "эйчар"_cp,
+    "бэкенд"_cp, "ит"_cp,      "пиар"_cp,     "эйчар"_cp,   "тим"_cp,
 };
 
 // Words that end a position's head phrase: what follows them is a complement.
