@@ -15,14 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::W;
 
-TIdentFile Person(const char* surname, const char* firstName, const char* patronymic,
-                  const char* position, std::uint8_t sex) {
-  TIdentFile p;
-  p.Nominative = {W(surname), W(firstName), W(patronymic)};
-  p.Position = W(position);
-  p.Sex = sex;
-  return p;
-}
+using test::PersonNamed;
 
 TEST(CaseDocumentLibreOffice, EveryCaseReadsBackForAManAndAWoman) {
   const QString soffice = test::WordProcessor();
@@ -40,8 +33,8 @@ TEST(CaseDocumentLibreOffice, EveryCaseReadsBackForAManAndAWoman) {
       "BP: BOSSPIDENT_HERE / BOSSPSIDENT_HERE / BOSSPWORKPLACE_HERE\\par "
       "S: SEX_HERE[\\'e2\\'b8\\'eb|\\'e2\\'e5\\'eb\\'e0] "
       "BOSSSEX_HERE[\\'ee\\'ed|\\'ee\\'ed\\'e0]\\par }";
-  const TIdentFile man = Person("Новиков-Прибой", "Илья", "Кузьмич", "офис-менеджер", 0);
-  const TIdentFile woman = Person("Цхакая", "Любовь", "Петровна", "медицинская сестра", 1);
+  const TIdentFile man = PersonNamed("Новиков-Прибой", "Илья", "Кузьмич", "офис-менеджер", 0);
+  const TIdentFile woman = PersonNamed("Цхакая", "Любовь", "Петровна", "медицинская сестра", 1);
 
   test::TTempDir dir;
   std::vector<fs::path> files;

@@ -12,14 +12,7 @@ namespace {
 
 using test::W;
 
-TIdentFile Person(const char* surname, const char* firstName, const char* patronymic,
-                  const char* position, std::uint8_t sex) {
-  TIdentFile p;
-  p.Nominative = {W(surname), W(firstName), W(patronymic)};
-  p.Position = W(position);
-  p.Sex = sex;
-  return p;
-}
+using test::PersonNamed;
 
 std::string Compiled(const std::string& templateText, const TIdentFile& worker,
                      const TIdentFile& boss) {
@@ -46,8 +39,9 @@ std::string Line(std::initializer_list<const char*> values) {
 }
 
 TEST(CasePlaceholders, EveryCaseOfAManAndAWoman) {
-  const TIdentFile man = Person("Петров", "Сергей", "Иванович", "главный инженер", 0);
-  const TIdentFile woman = Person("Цхакая", "Нино", "Михайловна", "старшая медицинская сестра", 1);
+  const TIdentFile man = PersonNamed("Петров", "Сергей", "Иванович", "главный инженер", 0);
+  const TIdentFile woman =
+      PersonNamed("Цхакая", "Нино", "Михайловна", "старшая медицинская сестра", 1);
   EXPECT_EQ(
       Compiled(kTemplate, man, woman),
       "{\\rtf1\\ansi\\ansicpg1251 " +
@@ -79,13 +73,13 @@ TEST(CasePlaceholders, EveryCaseOfAManAndAWoman) {
 TEST(CasePlaceholders, AHandMadeAccusativeIsAlsoTheGenitiveOfAMan) {
   // The rules give «Дубока» and «технолога»; the person dialog holds the forms
   // the clerk typed.
-  TIdentFile man = Person("Дубок", "Давид", "Георгиевич", "технолог", 0);
+  TIdentFile man = PersonNamed("Дубок", "Давид", "Георгиевич", "технолог", 0);
   man.Accusative = {W("Дубка"), W("Давида"), W("Георгиевича")};
   man.PositionAccusative = W("Технолога цеха");
   EXPECT_EQ(Compiled("GENIDENT_HERE|GENSIDENT_HERE|GWORKPLACE_HERE", man, {}),
             EncodeRtfText(W("Дубка Давида Георгиевича|Дубка Д.Г.|Технолога цеха")));
   // A woman's accusative is not her genitive.
-  TIdentFile woman = Person("Иванова", "Анна", "Петровна", "уборщица", 1);
+  TIdentFile woman = PersonNamed("Иванова", "Анна", "Петровна", "уборщица", 1);
   woman.Accusative = {W("Иванову"), W("Анну"), W("Петровну")};
   woman.PositionAccusative = W("Уборщицу");
   EXPECT_EQ(Compiled("GENIDENT_HERE|GWORKPLACE_HERE", woman, {}),
@@ -93,7 +87,7 @@ TEST(CasePlaceholders, AHandMadeAccusativeIsAlsoTheGenitiveOfAMan) {
 }
 
 TEST(CasePlaceholders, SexMarkersThatAreNotWholeStayAsWritten) {
-  const TIdentFile woman = Person("Иванова", "Анна", "Петровна", "", 1);
+  const TIdentFile woman = PersonNamed("Иванова", "Анна", "Петровна", "", 1);
   const struct {
     const char* in;
     const char* out;
