@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,6 +87,53 @@ TEST(InflectionCorpus, NamesInTheAccusativeByFieldAndSex) {
   for (const auto& score : scores) score.Expect(99.0);
 }
 
+const char* const kCaseNames[] = {"nominative", "genitive",     "dative",
+                                  "accusative", "instrumental", "prepositional"};
+
+TEST(InflectionCorpus, NamesInEveryCaseByFieldAndSex) {
+  const auto rows = ReadCorpus("name_cases.tsv");
+  const std::pair<std::string, TNamePart> parts[] = {{W("ф"), TNamePart::Surname},
+                                                     {W("и"), TNamePart::FirstName},
+                                                     {W("о"), TNamePart::Patronymic}};
+  const char* partNames[] = {"surname", "first_name", "patronymic"};
+  // One score per sex and case over all fields, and one per sex, field and case.
+  std::map<std::string, TScore> scores;
+  auto score = [&scores](const std::string& name) -> TScore& {
+    return scores.try_emplace(name, name).first->second;
+  };
+  for (const auto& row : rows) {
+    ASSERT_EQ(row.size(), 8u) << U(row.front());
+    const bool female = row[0] == W("ж");
+    std::size_t p = 0;
+    while (p < 3 && parts[p].first != row[1]) ++p;
+    ASSERT_LT(p, 3u) << U(row[1]);
+    const std::string sex = female ? "women" : "men";
+    for (TCase k : AllCases) {
+      const std::size_t c = static_cast<std::size_t>(k);
+      const std::string got = DeclineName(row[2], parts[p].second, female, k);
+      score(sex + "_" + kCaseNames[c]).Check(row[2], got, row[2 + c]);
+      score(sex + "_" + partNames[p] + "_" + kCaseNames[c]).Check(row[2], got, row[2 + c]);
+    }
+  }
+  EXPECT_GE(rows.size(), 200u);
+  for (const auto& [name, s] : scores) s.Expect(99.0);
+}
+
+TEST(InflectionCorpus, PositionsInEveryCase) {
+  const auto rows = ReadCorpus("position_cases.tsv");
+  std::vector<TScore> scores;
+  for (const char* name : kCaseNames) scores.emplace_back(std::string("positions_") + name);
+  for (const auto& row : rows) {
+    ASSERT_EQ(row.size(), 6u) << U(row.front());
+    for (TCase k : AllCases) {
+      const std::size_t c = static_cast<std::size_t>(k);
+      scores[c].Check(row[0], DeclinePosition(row[0], k), row[c]);
+    }
+  }
+  EXPECT_GE(rows.size(), 80u);
+  for (const auto& s : scores) s.Expect(98.0);
+}
+
 TEST(InflectionCorpus, PositionsInTheAccusative) {
   const auto rows = ReadCorpus("positions.tsv");
   TScore score("positions");
@@ -94,7 +142,7 @@ TEST(InflectionCorpus, PositionsInTheAccusative) {
     score.Check(row[0], AccusativePosition(row[0]), row[1]);
   }
   EXPECT_GE(rows.size(), 300u);
-  score.Expect(97.0);
+  score.Expect(98.0);
 }
 
 TEST(InflectionCorpus, ReviewSentencesInTheWomensWording) {
@@ -105,7 +153,7 @@ TEST(InflectionCorpus, ReviewSentencesInTheWomensWording) {
     score.Check(row[0], MakeFeminine(row[0]), row[1]);
   }
   EXPECT_GE(rows.size(), 200u);
-  score.Expect(95.0);
+  score.Expect(97.0);
 }
 
 }  // namespace

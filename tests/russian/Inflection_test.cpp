@@ -108,6 +108,53 @@ TEST(Inflection, MakeFeminineOfDescriptions) {
   ExpectAll(MakeFeminine, cases);
 }
 
+TEST(Inflection, MakeFeminineByClass) {
+  const Case cases[] = {
+      // a trait keeps «-нн»; a participle with its complement takes one «н»
+      {"Дисциплинирован и уравновешен."_cp, "Дисциплинированна и уравновешенна."_cp},
+      {"Награждён грамотой."_cp, "Награждена грамотой."_cp},
+      {"Сосредоточен на деле, всегда сосредоточен."_cp,
+       "Сосредоточена на деле, всегда сосредоточенна."_cp},
+      // fleeting vowels, past tenses and short forms
+      {"Точен, верен, щепетилен, мобилен."_cp, "Точна, верна, щепетильна, мобильна."_cp},
+      {"Рос, подтянут, деловит."_cp, "Росла, подтянута, деловита."_cp},
+      {"Задал вопрос."_cp, "Задала вопрос."_cp},
+      // agreement with the employee, or with a noun, after a comma
+      {"Имеющий большой опыт, он справился."_cp, "Имеющая большой опыт, она справилась."_cp},
+      {"Инженер, хорошо знающий дело."_cp, "Инженер, хорошо знающий дело."_cp},
+      // fixed phrases
+      {"Женат. Холост."_cp, "Замужем. Не замужем."_cp},
+      {"Один из лучших, ни один не подвёл."_cp, "Одна из лучших, ни один не подвёл."_cp},
+      // someone else speaks or acts
+      {"Хотел бы отметить его."_cp, "Хотел бы отметить её."_cp},
+      {"Он хотел бы учиться."_cp, "Она хотела бы учиться."_cp},
+      {"Отдел выполнил план."_cp, "Отдел выполнил план."_cp},
+      {"План выполнил."_cp, "План выполнила."_cp},
+      {"ОН ОРГАНИЗОВАН"_cp, "ОНА ОРГАНИЗОВАННА"_cp},
+  };
+  ExpectAll(MakeFeminine, cases);
+}
+
+TEST(Inflection, UnchangedFeminineWordsAreReported) {
+  struct TReported {
+    std::string_view text;
+    std::vector<std::string_view> words;
+  };
+  const TReported cases[] = {
+      {"Он показал себя."_cp, {}},
+      {"Отдел выполнил план."_cp, {"выполнил"_cp}},  // the subject is a guess
+      {"Он пёк пироги."_cp, {"пёк"_cp}},             // no rule knows this past verb
+      {"Я работал с ним."_cp, {}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string_view> got;
+    for (const TTextRange& r : UnchangedFeminineWords(c.text))
+      got.push_back(c.text.substr(r.Begin, r.Length));
+    EXPECT_EQ(got, c.words) << test::U(std::string(c.text));
+  }
+}
+
 TEST(Inflection, NameInitialTakesTheFirstLetterAsTyped) {
   const Case cases[] = {
       {"Иван"_cp, "И."_cp},

@@ -113,4 +113,13 @@ std::string U(const std::string& cp1251) {
   return out;
 }
 
+TIdentFile PersonNamed(const char* surname, const char* firstName, const char* patronymic,
+                       const char* position, std::uint8_t sex) {
+  TIdentFile p;
+  p.Nominative = {W(surname), W(firstName), W(patronymic)};
+  p.Position = W(position);
+  p.Sex = sex;
+  return p;
+}
+
 }  // namespace kadrotch::test

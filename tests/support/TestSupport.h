@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shell/Messages.h"
+#include "shell/Records.h"
 
 namespace kadrotch::test {
 
@@ -58,5 +59,10 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
 std::string W(const std::string& utf8);
 // And back, for readable failure output.
 std::string U(const std::string& cp1251);
+
+// A person of whom only the nominative name, the position and the sex are
+// known (UTF-8 texts), as the case placeholders need.
+TIdentFile PersonNamed(const char* surname, const char* firstName, const char* patronymic,
+                       const char* position, std::uint8_t sex);
 
 }  // namespace kadrotch::test

@@ -15,6 +15,7 @@
 #include "report/RtfPrimitives.h"
 #include "russian/Cp1251.h"
 #include "russian/CyrillicText.h"
+#include "russian/Inflection.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
 #include "shell/FileUtil.h"
@@ -33,6 +34,53 @@ std::string Joined(const TIdent& name) {
 }
 
 std::string Plus(bool set) { return set ? "+" : ""; }
+
+// One part of a person's name in a case, from the nominative and the
+// corrections. A man's accusative is his genitive, so a hand-made accusative
+// stands for both.
+std::string NamePart(const std::string& nominative, const std::string& accusative, TNamePart part,
+                     bool female, TCase grammaticalCase, const TCorrections& corrections) {
+  const auto forms = CorrectedNameForms(nominative, part, female, corrections);
+  const std::string& form = forms[static_cast<std::size_t>(grammaticalCase)];
+  if (grammaticalCase == TCase::Genitive && !accusative.empty() && accusative != form &&
+      forms[static_cast<std::size_t>(TCase::Accusative)] == form)
+    return accusative;
+  return form;
+}
+
+TIdent NameIn(const TReportData& d, const TIdentFile& person, TCase grammaticalCase) {
+  const bool female = person.Sex == 1;
+  return {NamePart(person.Nominative.Surname, person.Accusative.Surname, TNamePart::Surname, female,
+                   grammaticalCase, d.Corrections),
+          NamePart(person.Nominative.FirstName, person.Accusative.FirstName, TNamePart::FirstName,
+                   female, grammaticalCase, d.Corrections),
+          NamePart(person.Nominative.Patronymic, person.Accusative.Patronymic,
+                   TNamePart::Patronymic, female, grammaticalCase, d.Corrections)};
+}
+
+// «Иванову И.И.»: the surname in the case, then the initials.
+std::string ShortNameIn(const TReportData& d, const TIdentFile& person, TCase grammaticalCase) {
+  return NameIn(d, person, grammaticalCase).Surname + " " +
+         NameInitial(person.Nominative.FirstName) + NameInitial(person.Nominative.Patronymic);
+}
+
+std::string PositionIn(const TReportData& d, const TIdentFile& person, TCase grammaticalCase) {
+  const auto forms = CorrectedPositionForms(person.Position, d.Corrections);
+  const std::string& form = forms[static_cast<std::size_t>(grammaticalCase)];
+  if (grammaticalCase == TCase::Genitive && !person.PositionAccusative.empty() &&
+      person.PositionAccusative != form &&
+      forms[static_cast<std::size_t>(TCase::Accusative)] == form)
+    return person.PositionAccusative;
+  return form;
+}
+
+// The placeholders of a person in one case: full name, short name and position.
+#define KADROTCH_CASE_PLACEHOLDERS(field, grammaticalCase, fullName, shortName, position)         \
+  {fullName, [](const TReportData& d) { return Joined(NameIn(d, d.field, grammaticalCase)); }},   \
+      {shortName, [](const TReportData& d) { return ShortNameIn(d, d.field, grammaticalCase); }}, \
+  {                                                                                               \
+    position, [](const TReportData& d) { return PositionIn(d, d.field, grammaticalCase); }        \
+  }
 
 std::string Feminine(std::uint8_t sex) { return sex == 1 ? std::string("а"_cp) : std::string(); }
 
@@ -272,7 +320,23 @@ void RepeatRow(std::string& text, TRanges& inserted, int minSIncluding, int coun
 
 }  // namespace
 
-const std::array<THeaderPlaceholder, 37> HeaderPlaceholders = {{
+const std::array<THeaderPlaceholder, 61> HeaderPlaceholders = {{
+    KADROTCH_CASE_PLACEHOLDERS(Boss, TCase::Genitive, "BOSSGIDENT_HERE", "BOSSGSIDENT_HERE",
+                               "BOSSGWORKPLACE_HERE"),
+    KADROTCH_CASE_PLACEHOLDERS(Boss, TCase::Dative, "BOSSDIDENT_HERE", "BOSSDSIDENT_HERE",
+                               "BOSSDWORKPLACE_HERE"),
+    KADROTCH_CASE_PLACEHOLDERS(Boss, TCase::Instrumental, "BOSSIIDENT_HERE", "BOSSISIDENT_HERE",
+                               "BOSSIWORKPLACE_HERE"),
+    KADROTCH_CASE_PLACEHOLDERS(Boss, TCase::Prepositional, "BOSSPIDENT_HERE", "BOSSPSIDENT_HERE",
+                               "BOSSPWORKPLACE_HERE"),
+    KADROTCH_CASE_PLACEHOLDERS(Worker, TCase::Genitive, "GENIDENT_HERE", "GENSIDENT_HERE",
+                               "GWORKPLACE_HERE"),
+    KADROTCH_CASE_PLACEHOLDERS(Worker, TCase::Dative, "DATIDENT_HERE", "DATSIDENT_HERE",
+                               "DWORKPLACE_HERE"),
+    KADROTCH_CASE_PLACEHOLDERS(Worker, TCase::Instrumental, "INSIDENT_HERE", "INSSIDENT_HERE",
+                               "IWORKPLACE_HERE"),
+    KADROTCH_CASE_PLACEHOLDERS(Worker, TCase::Prepositional, "PRPIDENT_HERE", "PRPSIDENT_HERE",
+                               "PWORKPLACE_HERE"),
     {"CBOSSWORKPLACE_HERE", [](const TReportData& d) { return Capitalised(d.Boss.Position); }},
     {"BOSSNWORKPLACE_HERE", [](const TReportData& d) { return d.Boss.PositionAccusative; }},
     {"BOSSWORKPLACE_HERE", [](const TReportData& d) { return d.Boss.Position; }},
@@ -344,11 +408,42 @@ std::string EncodeRtfText(std::string_view cp1251) {
   return out;
 }
 
+std::string ChooseSexForms(std::string_view text, std::uint8_t workerSex, std::uint8_t bossSex) {
+  std::string out;
+  std::size_t at = 0;
+  for (std::size_t p; (p = text.find(SexFormMarker, at)) != std::string_view::npos;) {
+    const bool boss =
+        p >= BossSexFormPrefix.size() &&
+        text.substr(p - BossSexFormPrefix.size(), BossSexFormPrefix.size()) == BossSexFormPrefix;
+    const std::size_t open = p + SexFormMarker.size();
+    const std::size_t bar = text.find_first_of("|[]", open);
+    const std::size_t close =
+        bar == std::string_view::npos ? bar : text.find_first_of("|[]", bar + 1);
+    if (close == std::string_view::npos || text[bar] != '|' || text[close] != ']') {
+      out.append(text.substr(at, open - at));  // not a marker: left as written
+      at = open;
+      continue;
+    }
+    out.append(text.substr(at, p - at - (boss ? BossSexFormPrefix.size() : 0)));
+    const bool female = (boss ? bossSex : workerSex) == 1;
+    out.append(female ? text.substr(bar + 1, close - bar - 1) : text.substr(open, bar - open));
+    at = close + 1;
+  }
+  if (at == 0) return std::string(text);
+  out.append(text.substr(at));
+  return out;
+}
+
 std::string AssembleReport(std::string_view templateText, bool evaluationSheet, int minSIncluding,
                            const TReportData& data, const TStringMatrix& sheet, int qualityCount) {
   std::vector<std::string> values;
   for (const THeaderPlaceholder& p : HeaderPlaceholders)
     values.push_back(EncodeRtfText(p.Value(data)));
+  std::string chosen;
+  if (templateText.find(SexFormMarker) != std::string_view::npos) {
+    chosen = ChooseSexForms(templateText, data.Worker.Sex, data.Boss.Sex);
+    templateText = chosen;
+  }
   TFillText header(templateText, {}, Names(HeaderPlaceholders));
   for (bool replaced = true; replaced;) {
     replaced = false;
@@ -414,6 +509,7 @@ TReportData ReportDataOf(const TAssessment& assessment, const TCompileOptions& o
   data.GradeText = GradeText(assessment);
   data.Marks = options.Marks;
   data.Author = options.AuthorLine;
+  data.Corrections = options.Corrections;
   return data;
 }
 
@@ -440,6 +536,7 @@ bool CompileReport(const std::string& templateName, bool marks, const TReportFil
   options.MinSIncluding = ReadMinSIncluding(files.EditorIniFile);
   options.Today = Today();
   options.AuthorLine = ReadAuthorLine(files.EditorIniFile);
+  if (!files.CorrectionsFile.empty()) options.Corrections = LoadCorrections(files.CorrectionsFile);
   const auto cannotWrite = [](const std::filesystem::path& file) {
     ShowError(std::string("Невозможно создать файл отчёта: "_cp) + PathText(file), 30);
     return false;
@@ -470,11 +567,13 @@ bool CompileReport(const std::string& templateName, bool marks, const TReportFil
 }
 
 bool CompileReport(const std::string& templateName, bool marks, const TStringMatrix& sheet) {
-  return CompileReport(templateName, marks, {PatternsDir, ReportFile, EditorIniFile, ArchiveDir},
-                       SheetAssessment(sheet, PropTable, WorkerIdent.JobGroup,
-                                       {WorkerIdent, BossIdent, PeriodStart, PeriodEnd, CurrentDate,
-                                        Duties, RecVariant, UchVariant}),
-                       &LastDocument);
+  return CompileReport(
+      templateName, marks,
+      {PatternsDir, ReportFile, EditorIniFile, ArchiveDir, DataDir / CorrectionsFileName},
+      SheetAssessment(sheet, PropTable, WorkerIdent.JobGroup,
+                      {WorkerIdent, BossIdent, PeriodStart, PeriodEnd, CurrentDate, Duties,
+                       RecVariant, UchVariant}),
+      &LastDocument);
 }
 
 }  // namespace kadrotch

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "meritsheet/Assessment.h"
+#include "russian/Corrections.h"
 #include "shell/Records.h"
 #include "table/QualitiesTable.h"
 #include "table/StringMatrix.h"
@@ -25,9 +26,10 @@ struct TReportData {
   TDateParts PeriodEnd;
   TDateParts CurrentDate;
   TDate Today;
-  std::string GradeText;  // the chosen grade descriptions, each followed by a blank
-  bool Marks = true;      // false for a blank form: no "+" anywhere
-  std::string Author;     // the author line
+  std::string GradeText;     // the chosen grade descriptions, each followed by a blank
+  bool Marks = true;         // false for a blank form: no "+" anywhere
+  std::string Author;        // the author line
+  TCorrections Corrections;  // forms of names and positions made by hand
 };
 
 // A placeholder of the whole document and how its value is made (Windows-1251
@@ -37,7 +39,20 @@ struct THeaderPlaceholder {
   std::string_view Name;
   std::string (*Value)(const TReportData& data);
 };
-extern const std::array<THeaderPlaceholder, 37> HeaderPlaceholders;
+// Besides the names and positions as entered (nominative, accusative), each
+// person's full name, short name and position in the genitive, dative,
+// instrumental and prepositional: GENIDENT_HERE, GENSIDENT_HERE,
+// GWORKPLACE_HERE for the employee, BOSSGIDENT_HERE, BOSSGSIDENT_HERE,
+// BOSSGWORKPLACE_HERE for the superior; DAT/D, INS/I and PRP/P likewise.
+extern const std::array<THeaderPlaceholder, 61> HeaderPlaceholders;
+
+// A word in both forms, chosen by sex: "SEX_HERE[вёл|вела]" gives the text
+// before "|" for a man and the text after it for a woman employee,
+// "BOSSSEX_HERE[...]" the same for the superior. The two texts hold no "[",
+// "|" or "]"; a marker without both is left as written.
+inline constexpr std::string_view SexFormMarker = "SEX_HERE[";
+inline constexpr std::string_view BossSexFormPrefix = "BOSS";
+std::string ChooseSexForms(std::string_view text, std::uint8_t workerSex, std::uint8_t bossSex);
 
 // A placeholder of the quality row, its value taken from row `row` (from 1)
 // of the merit sheet's grade grid: number, name, then the four grade cells.
@@ -57,12 +72,11 @@ std::string BuildAuthorLine();
 // \uN\'hh (N its Unicode code point, written signed as RTF wants it).
 std::string EncodeRtfText(std::string_view cp1251);
 
-// The report text. Passes over the template replace the first occurrence of
-// each header placeholder in order until a pass replaces nothing. For an
-// evaluation sheet the row that opens at the minSIncluding-th "\trowd" from
-// the end then stands qualityCount times, and each copy is filled from its
-// row of the sheet. Every value is inserted encoded and stays opaque: no
-// placeholder is ever matched across inserted text.
+// The report text. The sex markers are chosen first. Passes over the template replace the first
+// occurrence of each header placeholder in order until a pass replaces nothing. For an evaluation
+// sheet the row that opens at the minSIncluding-th "\trowd" from the end then stands qualityCount
+// times, and each copy is filled from its row of the sheet. Every value is inserted encoded and
+// stays opaque: no placeholder is ever matched across inserted text.
 std::string AssembleReport(std::string_view templateText, bool evaluationSheet, int minSIncluding,
                            const TReportData& data, const TStringMatrix& sheet, int qualityCount);
 
@@ -75,6 +89,7 @@ struct TCompileOptions {
   int MinSIncluding = 4;  // the sheet's quality row, counted from the end
   TDate Today;
   std::string AuthorLine;  // Windows-1251
+  TCorrections Corrections{};
 };
 
 // The template's name without ".rtf": "o" or "lst", then "_full", "_rec",
@@ -105,7 +120,8 @@ struct TReportFiles {
   std::filesystem::path PatternsDir;
   std::filesystem::path ReportFile;
   std::filesystem::path EditorIniFile;
-  std::filesystem::path ArchiveDir;  // empty: no archived copy
+  std::filesystem::path ArchiveDir;         // empty: no archived copy
+  std::filesystem::path CorrectionsFile{};  // empty: the forms of the rules alone
 };
 
 // Reads PatternsDir / (templateName + ".rtf"), compiles it for the assessment

@@ -12,8 +12,8 @@ namespace {
 // Word tables are searched in order and the first ending that fits wins, so
 // a longer ending must come before every shorter one it ends with, or it
 // could never apply.
-template <std::size_t N>
-constexpr bool NoShadowedRule(const TEndingRule (&table)[N]) {
+template <class TRule, std::size_t N>
+constexpr bool NoShadowedRule(const TRule (&table)[N]) {
   for (std::size_t i = 0; i < N; ++i) {
     if (table[i].Ending.empty()) return false;
     for (std::size_t j = 0; j < i; ++j)
@@ -27,8 +27,9 @@ static_assert(NoShadowedRule(MalePatronymicRules));
 static_assert(NoShadowedRule(FemaleSurnameRules));
 static_assert(NoShadowedRule(FemaleFirstNameRules));
 static_assert(NoShadowedRule(FemalePatronymicRules));
-static_assert(NoShadowedRule(AdjectiveAccusativeRules));
+static_assert(NoShadowedRule(AdjectiveCaseRules));
 static_assert(NoShadowedRule(PositionNounRules));
+static_assert(NoShadowedRule(DepartmentNounRules));
 static_assert(NoShadowedRule(FeminineEndingRules));
 static_assert(NoShadowedRule(FeminineAdjectiveRules));
 static_assert(WordDelimiters.size() == 15);
@@ -139,41 +140,115 @@ bool HasVowel(std::string_view lower) { return std::any_of(lower.begin(), lower.
 
 // ---- names ----
 
-std::span<const TEndingRule> NameRules(TNamePart part, bool female) {
+std::size_t FormIndex(TCase grammaticalCase) {
+  return static_cast<std::size_t>(grammaticalCase) - 1;
+}
+
+std::optional<std::string> CaseForm(std::string_view word, std::string_view lower,
+                                    const TCaseRule& rule, TCase grammaticalCase) {
+  const std::string_view form = rule.Forms[FormIndex(grammaticalCase)];
+  if (form == rule.Ending) return std::nullopt;
+  const auto cut = rule.Ending.size();
+  return Reform(word, cut, lower.substr(lower.size() - cut), form);
+}
+
+std::optional<std::string> ApplyCaseRules(std::string_view word, std::string_view lower,
+                                          std::span<const TCaseRule> table, TCase grammaticalCase) {
+  for (const auto& rule : table)
+    if (lower.ends_with(rule.Ending)) return CaseForm(word, lower, rule, grammaticalCase);
+  return std::nullopt;
+}
+
+// The form a whole-word list gives a word, if the word is in it.
+const TCaseRule* WordEntry(std::string_view lower, std::span<const TCaseRule> forms) {
+  for (const auto& f : forms)
+    if (f.Ending == lower) return &f;
+  return nullptr;
+}
+
+std::span<const TCaseRule> NameRules(TNamePart part, bool female) {
   switch (part) {
     case TNamePart::Surname:
-      return female ? std::span<const TEndingRule>(FemaleSurnameRules) : MaleSurnameRules;
+      return female ? std::span<const TCaseRule>(FemaleSurnameRules) : MaleSurnameRules;
     case TNamePart::FirstName:
-      return female ? std::span<const TEndingRule>(FemaleFirstNameRules) : MaleFirstNameRules;
+      return female ? std::span<const TCaseRule>(FemaleFirstNameRules) : MaleFirstNameRules;
     case TNamePart::Patronymic:
       break;
   }
-  return female ? std::span<const TEndingRule>(FemalePatronymicRules) : MalePatronymicRules;
+  return female ? std::span<const TCaseRule>(FemalePatronymicRules) : MalePatronymicRules;
 }
 
+constexpr TCaseRule kSoftNounOy = {"ой"_cp, {"оя"_cp, "ою"_cp, "оя"_cp, "оем"_cp, "ое"_cp}};
+constexpr TCaseRule kNounYa = {"я"_cp, {"и"_cp, "е"_cp, "ю"_cp, "ей"_cp, "е"_cp}};
+
+bool EndsWithAnyOf(std::string_view word, std::span<const std::string_view> endings) {
+  for (auto e : endings)
+    if (word.ends_with(e)) return true;
+  return false;
+}
+
+bool ContainsAnyOf(std::string_view word, std::span<const std::string_view> parts) {
+  for (auto p : parts)
+    if (word.find(p) != std::string_view::npos) return true;
+  return false;
+}
+
+// Where a name word stands in a double name joined by hyphens.
+struct TNamePlace {
+  bool BeforeHyphen = false;
+  bool InDouble = false;
+};
+
 std::optional<std::string> NameWord(std::string_view word, std::string_view lower, TNamePart part,
-                                    bool female) {
+                                    bool female, TCase grammaticalCase, TNamePlace place) {
+  if (grammaticalCase == TCase::Nominative) return std::nullopt;
   if (word.size() < 2) return std::nullopt;  // an initial
   if (Contains(IndeclinableSurnames, lower)) return std::nullopt;
+  if (part == TNamePart::Surname && place.BeforeHyphen &&
+      !EndsWithAnyOf(lower, DeclinableSurnameParts))
+    return std::nullopt;  // Тер-, Бонч-, Кара-, Грум-
   if (!female && part == TNamePart::FirstName)
-    if (auto form = WordForm(word, lower, MaleFirstNameForms)) return form;
-  // A surname of one syllable in «-ой» is a noun, not an adjective: Цой → Цоя.
-  if (!female && part == TNamePart::Surname && lower.ends_with("ой"_cp) &&
-      !HasVowel(lower.substr(0, lower.size() - 2)))
-    return Reform(word, 1, "й"_cp, "я"_cp);
-  return ApplyWordRules(word, NameRules(part, female));
+    if (const auto* entry = WordEntry(lower, MaleFirstNameForms))
+      return CaseForm(word, lower, *entry, grammaticalCase);
+  if (part == TNamePart::Surname && Contains(SurnameParticles, lower)) return std::nullopt;
+  // «-ов», «-ин» after a stem without a vowel is no possessive suffix: Лев → Левом.
+  if (!female && part == TNamePart::Surname && lower.size() <= 4 &&
+      EndsWithAnyOf(lower, PossessiveSuffixes) && !HasVowel(lower.substr(0, lower.size() - 2)))
+    return ApplyCaseRules(word, lower, MaleFirstNameRules, grammaticalCase);
+  if (!female && part == TNamePart::Surname && lower.ends_with("ой"_cp)) {
+    // A surname of one syllable in «-ой» is a noun, not an adjective (Цой →
+    // Цоя), and so is a noun that ends a double surname (Новиков-Прибой).
+    const bool oneSyllable = !HasVowel(lower.substr(0, lower.size() - 2));
+    if (oneSyllable || (place.InDouble && EndsWithAnyOf(lower, NounSurnameEndings)))
+      return CaseForm(word, lower, kSoftNounOy, grammaticalCase);
+  }
+  if (female && part == TNamePart::Surname && lower.ends_with("ая"_cp) &&
+      ContainsAnyOf(lower.substr(0, lower.size() - 2), GeorgianClusters))
+    return CaseForm(word, lower, kNounYa, grammaticalCase);
+  return ApplyCaseRules(word, lower, NameRules(part, female), grammaticalCase);
 }
 
 template <class PartOf>
-std::string AccusativeNames(std::string_view text, bool female, PartOf partOf) {
+std::string DeclineNames(std::string_view text, bool female, TCase grammaticalCase, PartOf partOf) {
+  if (grammaticalCase == TCase::Nominative) return std::string(text);
   const auto words = SplitWords(text);
   std::vector<std::optional<std::string>> forms(words.size());
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (!words[i].Delimited) continue;
+    TNamePlace place;
+    place.BeforeHyphen = i + 1 < words.size() && Between(text, words[i], words[i + 1]) == "-";
+    place.InDouble = place.BeforeHyphen || (i > 0 && Between(text, words[i - 1], words[i]) == "-");
     const auto word = text.substr(words[i].Begin, words[i].End - words[i].Begin);
-    forms[i] = NameWord(word, words[i].Lower, partOf(words[i].Lower), female);
+    forms[i] =
+        NameWord(word, words[i].Lower, partOf(words[i].Lower), female, grammaticalCase, place);
   }
   return Rebuild(text, words, forms);
+}
+
+TNamePart GuessedMalePart(std::string_view lower) {
+  if (lower.ends_with("ич"_cp) || lower.ends_with("ыч"_cp)) return TNamePart::Patronymic;
+  if (WordEntry(lower, MaleFirstNameForms)) return TNamePart::FirstName;
+  return TNamePart::Surname;
 }
 
 // ---- positions ----
@@ -193,9 +268,9 @@ bool SoftAdjectiveStem(std::string_view w) {
 // A full adjective or participle in the nominative singular.
 bool IsNominativeAdjective(std::string_view w) {
   if (!SoftAdjectiveStem(w)) return false;
-  return EndsWithAny(
-      w, {"ый"_cp, "ой"_cp, "ая"_cp, "яя"_cp, "ийся"_cp, "ыйся"_cp, "аяся"_cp, "кий"_cp, "гий"_cp,
-          "хий"_cp, "жий"_cp, "ший"_cp, "щий"_cp, "чий"_cp, "ний"_cp});
+  return EndsWithAny(w, {"ый"_cp,  "ой"_cp,  "ая"_cp,  "яя"_cp,  "ийся"_cp, "ыйся"_cp, "аяся"_cp,
+                         "кий"_cp, "гий"_cp, "хий"_cp, "жий"_cp, "ший"_cp,  "щий"_cp,  "чий"_cp,
+                         "ний"_cp, "ное"_cp, "вое"_cp, "кое"_cp, "ское"_cp, "ее"_cp});
 }
 
 // A noun or adjective in an oblique case: the complement of a head word
@@ -224,27 +299,54 @@ bool SamePhrase(std::string_view separator) {
   return stops <= 1;
 }
 
+struct TPhraseCase {
+  TCase Case;
+  bool Department;  // a thing, not a person: the accusative of «-о», «-е» and consonants stays
+};
+
+// The first half of a hyphenated title that never declines: a fixed prefix,
+// Latin letters (IT-, PR-) or an abbreviation in capitals (ИТ-).
+bool FixedTitlePart(std::string_view word, std::string_view lower) {
+  if (Contains(PositionFixedPrefixes, lower)) return true;
+  if (static_cast<unsigned char>(word.front()) < 0x80) return true;
+  return word.size() <= 4 && AllCapitals(word);
+}
+
 void DeclineCompound(std::string_view text, const std::vector<TWord>& words, const TCompound& c,
-                     bool adjective, std::vector<std::optional<std::string>>& forms) {
+                     bool adjective, TPhraseCase how,
+                     std::vector<std::optional<std::string>>& forms) {
+  // An abbreviation with its full stop is read in any case: «зам. директора».
+  if (c.Last + 1 < words.size() &&
+      Between(text, words[c.Last], words[c.Last + 1]).find('.') != std::string_view::npos)
+    return;
   for (std::size_t i = c.First; i <= c.Last; ++i) {
     if (!words[i].Delimited) continue;
-    if (i < c.Last && Contains(PositionFixedPrefixes, words[i].Lower)) continue;
     const auto word = text.substr(words[i].Begin, words[i].End - words[i].Begin);
+    const std::string& lower = words[i].Lower;
+    if (i < c.Last && FixedTitlePart(word, lower)) continue;
+    if (how.Department && how.Case == TCase::Accusative && !lower.ends_with("а"_cp) &&
+        !lower.ends_with("я"_cp))
+      continue;
     if (adjective) {
-      forms[i] = ApplyWordRules(word, AdjectiveAccusativeRules);
-    } else if (auto form = WordForm(word, words[i].Lower, PositionNounForms)) {
-      forms[i] = std::move(form);
-    } else if (!IsNominativeAdjective(words[i].Lower) || c.First == c.Last) {
-      forms[i] = ApplyWordRules(word, PositionNounRules);
+      forms[i] = ApplyCaseRules(word, lower, AdjectiveCaseRules, how.Case);
+    } else if (const auto* entry = WordEntry(lower, PositionNounForms)) {
+      forms[i] = CaseForm(word, lower, *entry, how.Case);
+    } else if (!IsNominativeAdjective(lower) || c.First == c.Last) {
+      if (how.Department)
+        if (auto form = ApplyCaseRules(word, lower, DepartmentNounRules, how.Case)) {
+          forms[i] = std::move(form);
+          continue;
+        }
+      forms[i] = ApplyCaseRules(word, lower, PositionNounRules, how.Case);
     } else {
-      forms[i] = ApplyWordRules(word, AdjectiveAccusativeRules);
+      forms[i] = ApplyCaseRules(word, lower, AdjectiveCaseRules, how.Case);
     }
   }
 }
 
 // One title: adjectives, then the head noun; the rest stays.
 void DeclinePhrase(std::string_view text, const std::vector<TWord>& words,
-                   const std::vector<TCompound>& phrase,
+                   const std::vector<TCompound>& phrase, TPhraseCase how,
                    std::vector<std::optional<std::string>>& forms) {
   std::size_t adjectives = 0;
   for (; adjectives < phrase.size(); ++adjectives) {
@@ -267,9 +369,10 @@ void DeclinePhrase(std::string_view text, const std::vector<TWord>& words,
                                       {"ющий"_cp, "ющая"_cp, "ящий"_cp, "ящая"_cp});
     headNoun = !stop && !(participle && IsObliqueForm(last)) && !IsNominativeAdjective(last);
   }
-  for (std::size_t i = 0; i < adjectives; ++i) DeclineCompound(text, words, phrase[i], true, forms);
+  for (std::size_t i = 0; i < adjectives; ++i)
+    DeclineCompound(text, words, phrase[i], true, how, forms);
   if (!headNoun) return;
-  DeclineCompound(text, words, phrase[adjectives], false, forms);
+  DeclineCompound(text, words, phrase[adjectives], false, how, forms);
   // Adjectives that end the title after its noun agree with it too
   // («врач-педиатр участковый»); «-ой» there is a feminine oblique case.
   bool postposed = adjectives + 1 < phrase.size();
@@ -279,7 +382,26 @@ void DeclinePhrase(std::string_view text, const std::vector<TWord>& words,
   }
   if (postposed)
     for (std::size_t i = adjectives + 1; i < phrase.size(); ++i)
-      DeclineCompound(text, words, phrase[i], true, forms);
+      DeclineCompound(text, words, phrase[i], true, how, forms);
+}
+
+std::string DeclineTitles(std::string_view text, TPhraseCase how) {
+  if (how.Case == TCase::Nominative) return std::string(text);
+  const auto words = SplitWords(text);
+  std::vector<std::optional<std::string>> forms(words.size());
+  std::vector<TCompound> phrase;
+  for (std::size_t i = 0; i < words.size();) {
+    TCompound c{i, i};
+    while (c.Last + 1 < words.size() && Between(text, words[c.Last], words[c.Last + 1]) == "-")
+      ++c.Last;
+    phrase.push_back(c);
+    i = c.Last + 1;
+    if (i == words.size() || !SamePhrase(Between(text, words[c.Last], words[i]))) {
+      DeclinePhrase(text, words, phrase, how, forms);
+      phrase.clear();
+    }
+  }
+  return Rebuild(text, words, forms);
 }
 
 // ---- women's wording ----
@@ -360,26 +482,175 @@ bool IsPredicative(std::string_view text, const std::vector<TWord>& words, std::
   return true;
 }
 
-std::optional<std::string> FeminineWord(std::string_view text, const std::vector<TWord>& words,
-                                        std::size_t i) {
+bool EndsSentence(std::string_view separator) {
+  return separator.find_first_of(".!?;") != std::string_view::npos;
+}
+
+bool SentenceStart(std::string_view text, const std::vector<TWord>& words, std::size_t i) {
+  return i == 0 || EndsSentence(Between(text, words[i - 1], words[i]));
+}
+
+bool IsParticiple(std::string_view w) {
+  return EndsWithAny(w, {"щий"_cp, "вший"_cp, "щийся"_cp, "вшийся"_cp});
+}
+
+// A word that a feminine rule would change is a predicate, not a noun.
+bool IsPlainNoun(std::string_view word, std::string_view lower) {
+  if (Contains(FeminineKeptNouns, lower)) return true;
+  return LooksLikeMasculineNoun(lower) && !ApplyWordRules(word, FeminineEndingRules) &&
+         !WordForm(word, lower, FeminineWordForms) && !IsMasculineAdjective(lower);
+}
+
+// Adverbs that may stand between a word and the noun it is said of.
+bool IsAdverb(std::string_view w) {
+  constexpr std::string_view kAdverbs[] = {"не"_cp,     "всегда"_cp,  "также"_cp, "тоже"_cp,
+                                           "уже"_cp,    "ещё"_cp,     "еще"_cp,   "очень"_cp,
+                                           "весьма"_cp, "особенно"_cp};
+  return Contains(kAdverbs, w) ||
+         (w.size() > 3 && w.ends_with("о"_cp) && !Contains(Prepositions, w));
+}
+
+// «специалист, хорошо знающий»: after a noun and a comma, a participle or an
+// adjective is said of that noun.
+bool AgreesWithNounBeforeComma(std::string_view text, const std::vector<TWord>& words,
+                               std::size_t i) {
+  std::size_t k = i;
+  while (k > 0) {
+    const auto sep = Between(text, words[k - 1], words[k]);
+    if (OnlyBlanks(sep) && IsAdverb(words[k - 1].Lower)) {
+      --k;
+      continue;
+    }
+    if (sep.find_first_not_of(", ") != std::string_view::npos ||
+        std::count(sep.begin(), sep.end(), ',') != 1)
+      return false;
+    const auto& noun = words[k - 1];
+    return IsPlainNoun(text.substr(noun.Begin, noun.End - noun.Begin), noun.Lower);
+  }
+  return false;
+}
+
+// «Имеющий большой опыт, он…»: a phrase that opens the sentence and is
+// closed by a comma before «он» is said of the employee.
+bool OpensPhraseOfEmployee(std::string_view text, const std::vector<TWord>& words, std::size_t i) {
+  if (!IsParticiple(words[i].Lower) && i + 1 < words.size() &&
+      OnlyBlanks(Between(text, words[i], words[i + 1])) &&
+      LooksLikeMasculineNoun(words[i + 1].Lower))
+    return false;  // an adjective before its noun
+  std::size_t first = i;
+  while (first > 0 && !EndsSentence(Between(text, words[first - 1], words[first])) &&
+         Between(text, words[first - 1], words[first]).find(',') == std::string_view::npos)
+    --first;
+  if (!SentenceStart(text, words, first)) return false;
+  for (std::size_t j = i; j + 1 < words.size(); ++j) {
+    const auto sep = Between(text, words[j], words[j + 1]);
+    if (EndsSentence(sep)) return false;
+    if (sep.find(',') != std::string_view::npos) return words[j + 1].Lower == "он"_cp;
+  }
+  return false;
+}
+
+// Whether a past verb at word i has a subject other than the employee: «я»,
+// the author's «Хотел бы отметить», or a noun that names someone (Отдел
+// выполнил). doubtful tells that the subject is a guess.
+bool OtherSubject(std::string_view text, const std::vector<TWord>& words, std::size_t i,
+                  bool& doubtful) {
+  if (i + 1 < words.size() && words[i + 1].Lower == "бы"_cp &&
+      OnlyBlanks(Between(text, words[i], words[i + 1]))) {
+    bool employeeBefore = false;
+    for (std::size_t k = i; k > 0 && !EndsSentence(Between(text, words[k - 1], words[k])); --k)
+      employeeBefore = employeeBefore || words[k - 1].Lower == "он"_cp;
+    if (!employeeBefore) return true;
+  }
+  std::size_t k = i;
+  while (k > 0 && OnlyBlanks(Between(text, words[k - 1], words[k])) && IsAdverb(words[k - 1].Lower))
+    --k;
+  if (k == 0 || !OnlyBlanks(Between(text, words[k - 1], words[k]))) return false;
+  constexpr std::string_view kAuthor[] = {"я"_cp, "мы"_cp, "мною"_cp, "мной"_cp, "нами"_cp};
+  if (Contains(kAuthor, words[k - 1].Lower)) return true;
+  if (k >= 2 && words[k - 1].Lower == "один"_cp && words[k - 2].Lower == "ни"_cp) return true;
+  // A noun in the genitive may follow the subject: «Начальник цеха оценил».
+  if (k >= 2 && OnlyBlanks(Between(text, words[k - 2], words[k - 1])) &&
+      EndsWithAny(words[k - 1].Lower, {"а"_cp, "я"_cp, "ов"_cp, "ей"_cp, "ии"_cp}) &&
+      EndsWithAnyOf(words[k - 2].Lower, SubjectNounEndings))
+    --k;
+  const auto& subject = words[k - 1];
+  if (!IsPlainNoun(text.substr(subject.Begin, subject.End - subject.Begin), subject.Lower))
+    return false;
+  // The noun opens the sentence, maybe after its attributes (Наш отдел, Ни
+  // один проект); after a determiner any noun is the subject.
+  constexpr std::string_view kDeterminers[] = {"наш"_cp,  "каждый"_cp, "этот"_cp,  "весь"_cp,
+                                               "один"_cp, "ни"_cp,     "любой"_cp, "ваш"_cp};
+  std::size_t start = k - 1;
+  bool determined = false;
+  while (start > 0 && OnlyBlanks(Between(text, words[start - 1], words[start]))) {
+    const std::string& before = words[start - 1].Lower;
+    const bool determiner = Contains(kDeterminers, before);
+    if (!determiner && !IsMasculineAdjective(before)) break;
+    determined = determined || determiner;
+    --start;
+  }
+  if (!SentenceStart(text, words, start)) return false;
+  if (!determined && !EndsWithAnyOf(subject.Lower, SubjectNounEndings)) return false;
+  doubtful = true;
+  return true;
+}
+
+// The women's form of word i, and whether keeping the word was a guess that
+// the clerk should check.
+struct TFeminine {
+  std::optional<std::string> Form;
+  bool Doubtful = false;
+};
+
+TFeminine FeminineWord(std::string_view text, const std::vector<TWord>& words, std::size_t i) {
   const TWord& w = words[i];
   const auto word = text.substr(w.Begin, w.End - w.Begin);
   const TWord* prev = i > 0 && OnlyBlanks(Between(text, words[i - 1], w)) ? &words[i - 1] : nullptr;
+  const TWord* next =
+      i + 1 < words.size() && OnlyBlanks(Between(text, w, words[i + 1])) ? &words[i + 1] : nullptr;
   if (w.Lower == "ним"_cp) {
     // «к ним», «по ним» are plural; «с ним», «над ним» are the employee.
     if (prev && (prev->Lower == "к"_cp || prev->Lower == "ко"_cp || prev->Lower == "по"_cp))
-      return std::nullopt;
-    return Reform(word, word.size(), w.Lower, "ней"_cp);
+      return {};
+    return {Reform(word, word.size(), w.Lower, "ней"_cp)};
   }
-  if (auto form = WordForm(word, w.Lower, FeminineWordForms)) return form;
-  if (prev && Contains(Prepositions, prev->Lower)) return std::nullopt;
-  if (Contains(FeminineKeptNouns, w.Lower)) return std::nullopt;
+  // «один из лучших» → «одна из лучших»; «ни один проект» stays.
+  if (next && next->Lower == "из"_cp) {
+    if (w.Lower == "один"_cp) return {Reform(word, word.size(), w.Lower, "одна"_cp)};
+    if (w.Lower == "одним"_cp) return {Reform(word, word.size(), w.Lower, "одной"_cp)};
+  }
+  if (auto form = WordForm(word, w.Lower, FeminineWordForms)) return {std::move(form)};
+  if (prev && Contains(Prepositions, prev->Lower)) return {};
+  if (Contains(FeminineKeptNouns, w.Lower)) return {};
   if (IsMasculineAdjective(w.Lower)) {
-    if (!IsPredicative(text, words, i)) return std::nullopt;
-    return ApplyWordRules(word, FeminineAdjectiveRules);
+    if (AgreesWithNounBeforeComma(text, words, i)) return {};
+    if (!IsPredicative(text, words, i) && !OpensPhraseOfEmployee(text, words, i)) return {};
+    return {ApplyWordRules(word, FeminineAdjectiveRules)};
   }
-  if (prev && IsAttributeBefore(prev->Lower)) return std::nullopt;
-  return ApplyWordRules(word, FeminineEndingRules);
+  if (prev && IsAttributeBefore(prev->Lower)) return {};
+  if (EndsWithAnyOf(w.Lower, TraitShortForms)) {
+    constexpr std::string_view kLinks[] = {"и"_cp, "или"_cp, "но"_cp, "а"_cp};
+    const bool complement = next && !Contains(kLinks, next->Lower);
+    if (!complement) return {Reform(word, 0, {}, "на"_cp)};
+  }
+  auto form = ApplyWordRules(word, FeminineEndingRules);
+  // A short form after a verb of someone else is said of that one too
+  // («Заказчик остался доволен»).
+  bool unused = false;
+  if (form && prev &&
+      ApplyWordRules(text.substr(prev->Begin, prev->End - prev->Begin), FeminineEndingRules) &&
+      OtherSubject(text, words, i - 1, unused))
+    return {};
+  if (!form) {
+    // A word said of the employee right after «он» that no rule knows.
+    const bool predicate = prev && prev->Lower == "он"_cp && IsPlainNoun(word, w.Lower) &&
+                           !Contains(FeminineKeptNouns, w.Lower);
+    return {std::nullopt, predicate};
+  }
+  bool doubtful = false;
+  if (OtherSubject(text, words, i, doubtful)) return {std::nullopt, doubtful};
+  return {std::move(form)};
 }
 
 }  // namespace
@@ -422,46 +693,57 @@ std::optional<std::string> ApplyWordRules(std::string_view word,
   return std::nullopt;
 }
 
+std::string DeclineName(std::string_view text, TNamePart part, bool female, TCase grammaticalCase) {
+  return DeclineNames(text, female, grammaticalCase, [part](std::string_view) { return part; });
+}
+
+TPersonName Decline(const TPersonName& name, TCase grammaticalCase) {
+  return {DeclineName(name.Surname, TNamePart::Surname, name.Female, grammaticalCase),
+          DeclineName(name.FirstName, TNamePart::FirstName, name.Female, grammaticalCase),
+          DeclineName(name.Patronymic, TNamePart::Patronymic, name.Female, grammaticalCase),
+          name.Female};
+}
+
+std::string DeclinePosition(std::string_view text, TCase grammaticalCase) {
+  return DeclineTitles(text, {grammaticalCase, false});
+}
+
+std::string DeclineDepartment(std::string_view text, TCase grammaticalCase) {
+  return DeclineTitles(text, {grammaticalCase, true});
+}
+
 std::string AccusativeName(std::string_view text, TNamePart part, bool female) {
-  return AccusativeNames(text, female, [part](std::string_view) { return part; });
+  return DeclineName(text, part, female, TCase::Accusative);
 }
 
 std::string AccusativeMale(std::string_view text) {
-  return AccusativeNames(text, false, [](std::string_view lower) {
-    if (lower.ends_with("ич"_cp) || lower.ends_with("ыч"_cp)) return TNamePart::Patronymic;
-    for (const auto& f : MaleFirstNameForms)
-      if (f.Ending == lower) return TNamePart::FirstName;
-    return TNamePart::Surname;
-  });
+  return DeclineNames(text, false, TCase::Accusative, GuessedMalePart);
 }
 
 std::string AccusativeFemale(std::string_view text) {
-  return AccusativeNames(text, true, [](std::string_view) { return TNamePart::Surname; });
+  return DeclineNames(text, true, TCase::Accusative,
+                      [](std::string_view) { return TNamePart::Surname; });
 }
 
 std::string AccusativePosition(std::string_view text) {
-  const auto words = SplitWords(text);
-  std::vector<std::optional<std::string>> forms(words.size());
-  std::vector<TCompound> phrase;
-  for (std::size_t i = 0; i < words.size();) {
-    TCompound c{i, i};
-    while (c.Last + 1 < words.size() && Between(text, words[c.Last], words[c.Last + 1]) == "-")
-      ++c.Last;
-    phrase.push_back(c);
-    i = c.Last + 1;
-    if (i == words.size() || !SamePhrase(Between(text, words[c.Last], words[i]))) {
-      DeclinePhrase(text, words, phrase, forms);
-      phrase.clear();
-    }
-  }
-  return Rebuild(text, words, forms);
+  return DeclinePosition(text, TCase::Accusative);
 }
 
 std::string MakeFeminine(std::string_view text) {
   auto words = SplitWords(text);
   std::vector<std::optional<std::string>> forms(words.size());
-  for (std::size_t i = 0; i < words.size(); ++i) forms[i] = FeminineWord(text, words, i);
+  for (std::size_t i = 0; i < words.size(); ++i) forms[i] = FeminineWord(text, words, i).Form;
   return Rebuild(text, words, forms);
+}
+
+std::vector<TTextRange> UnchangedFeminineWords(std::string_view text) {
+  const auto words = SplitWords(text);
+  std::vector<TTextRange> ranges;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const TFeminine f = FeminineWord(text, words, i);
+    if (f.Doubtful && !f.Form) ranges.push_back({words[i].Begin, words[i].End - words[i].Begin});
+  }
+  return ranges;
 }
 
 std::string NameInitial(std::string_view text) {

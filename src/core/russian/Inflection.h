@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "russian/InflectionRules.h"
 
@@ -31,8 +32,39 @@ std::optional<std::string> ApplyWordRules(std::string_view word,
 
 enum class TNamePart { Surname, FirstName, Patronymic };
 
-// The accusative of one name field. Every word of it is declined, each half
-// of a double-barrelled name too.
+enum class TCase { Nominative, Genitive, Dative, Accusative, Instrumental, Prepositional };
+inline constexpr TCase AllCases[] = {TCase::Nominative, TCase::Genitive,     TCase::Dative,
+                                     TCase::Accusative, TCase::Instrumental, TCase::Prepositional};
+
+// A person's full name in one case.
+struct TPersonName {
+  std::string Surname;
+  std::string FirstName;
+  std::string Patronymic;
+  bool Female = false;
+  bool operator==(const TPersonName&) const = default;
+};
+
+// The name in a case: every word of each part declined by the rules of its
+// part and sex; the first half of a double surname only when it ends like a
+// surname (Тер-Петросян → Тер-Петросяна). The nominative is the name itself.
+TPersonName Decline(const TPersonName& name, TCase grammaticalCase);
+std::string DeclineName(std::string_view text, TNamePart part, bool female, TCase grammaticalCase);
+
+// A position title in a case: the adjectives before the head noun and the
+// head noun decline (both halves of a hyphenated one, unless the first is a
+// prefix that never does: офис-, вице-, IT-), whatever follows the head noun
+// stays as typed. Titles separated by a comma, slash or bracket are declined
+// each on its own.
+std::string DeclinePosition(std::string_view text, TCase grammaticalCase);
+
+// The same for the name of a department: a thing, so its accusative keeps
+// the masculine and neuter words (отдел кадров, управление), and neuter nouns
+// decline (управления).
+std::string DeclineDepartment(std::string_view text, TCase grammaticalCase);
+
+// The accusative of one name field: DeclineName in the accusative. Every word of it is declined,
+// each half of a double-barrelled name too.
 std::string AccusativeName(std::string_view text, TNamePart part, bool female);
 
 // The accusative of name words whose part is not known: a word ending like a
@@ -40,16 +72,26 @@ std::string AccusativeName(std::string_view text, TNamePart part, bool female);
 std::string AccusativeMale(std::string_view text);
 std::string AccusativeFemale(std::string_view text);
 
-// A position title in the accusative: the adjectives before the head noun
-// and the head noun decline (both halves of a hyphenated one), whatever
-// follows the head noun stays as typed. Titles separated by a comma, slash
-// or bracket are declined each on its own.
+// DeclinePosition in the accusative.
 std::string AccusativePosition(std::string_view text);
 
 // A description of a man turned into one of a woman: past verbs, short and
 // predicative adjectives and participles, and the pronouns of the employee.
 // Nouns, and adjectives followed by the noun they agree with, stay.
 std::string MakeFeminine(std::string_view text);
+
+// A stretch of a text: its first byte and its length.
+struct TTextRange {
+  std::size_t Begin = 0;
+  std::size_t Length = 0;
+  bool operator==(const TTextRange&) const = default;
+};
+
+// The words that MakeFeminine left as they were although they may be said of
+// the employee in the men's form: a past verb kept because a noun before it
+// was taken for its subject, or a word after «он» that no rule can change.
+// The clerk should look at them.
+std::vector<TTextRange> UnchangedFeminineWords(std::string_view text);
 
 // The first letter of a name, as typed, followed by "."; empty when the text
 // has no letter.

@@ -19,71 +19,201 @@ struct TEndingRule {
   std::string_view Replacement;
 };
 
-// The accusative of an animate masculine noun is its genitive: a hard
-// consonant takes «а», «й» and «ь» turn into «я».
-#define KADROTCH_CONSONANT_RULES                                                                 \
-  {"б"_cp, "ба"_cp}, {"в"_cp, "ва"_cp}, {"г"_cp, "га"_cp}, {"д"_cp, "да"_cp}, {"ж"_cp, "жа"_cp}, \
-      {"з"_cp, "за"_cp}, {"к"_cp, "ка"_cp}, {"л"_cp, "ла"_cp}, {"м"_cp, "ма"_cp},                \
-      {"н"_cp, "на"_cp}, {"п"_cp, "па"_cp}, {"р"_cp, "ра"_cp}, {"с"_cp, "са"_cp},                \
-      {"т"_cp, "та"_cp}, {"ф"_cp, "фа"_cp}, {"х"_cp, "ха"_cp}, {"ц"_cp, "ца"_cp},                \
-      {"ч"_cp, "ча"_cp}, {"ш"_cp, "ша"_cp}, {"щ"_cp, "ща"_cp}, {"ь"_cp, "я"_cp},                 \
-      {"ай"_cp, "ая"_cp}, {"ей"_cp, "ея"_cp}, {"уй"_cp, "уя"_cp}, {"яй"_cp, "яя"_cp},            \
-      {"юй"_cp, "юя"_cp}, {                                                                      \
-    "ий"_cp, "ия"_cp                                                                           \
-  }
-
-// Nouns of the first declension, masculine or feminine: «а» and «я» turn
-// into «у» and «ю».
-#define KADROTCH_FIRST_DECLENSION_RULES \
-  {"а"_cp, "у"_cp}, { "я"_cp, "ю"_cp }
-
-// A man's surname. Adjectival surnames take adjective endings; «-ых», «-их»
-// and every vowel but «а», «я» keep the form (Черных, Шевченко, Гёте, Шоу);
-// a fleeting «е» after a vowel becomes «й» (Коломиец → Коломийца), after a
-// consonant it stays, as surnames keep their letters (Швец → Швеца); the
-// surnames from the nouns заяц, соловей, воробей lose theirs as the nouns do.
-inline constexpr TEndingRule MaleSurnameRules[] = {
-    {"ых"_cp, "ых"_cp},       {"их"_cp, "их"_cp},       {"ский"_cp, "ского"_cp},
-    {"цкий"_cp, "цкого"_cp},  {"ской"_cp, "ского"_cp},  {"цкой"_cp, "цкого"_cp},
-    {"кий"_cp, "кого"_cp},    {"хий"_cp, "хого"_cp},    {"лгий"_cp, "лгого"_cp},
-    {"жий"_cp, "жего"_cp},    {"ший"_cp, "шего"_cp},    {"чий"_cp, "чего"_cp},
-    {"щий"_cp, "щего"_cp},    {"ений"_cp, "ения"_cp},   {"ний"_cp, "него"_cp},
-    {"ый"_cp, "ого"_cp},      {"ой"_cp, "ого"_cp},      {"иец"_cp, "ийца"_cp},
-    {"аец"_cp, "айца"_cp},    {"еец"_cp, "ейца"_cp},    {"оец"_cp, "ойца"_cp},
-    {"уец"_cp, "уйца"_cp},    {"аяц"_cp, "айца"_cp},    {"ловей"_cp, "ловья"_cp},
-    {"робей"_cp, "робья"_cp}, KADROTCH_CONSONANT_RULES, KADROTCH_FIRST_DECLENSION_RULES,
+// One declension class: a word ending and what takes its place in the
+// genitive, dative, accusative, instrumental and prepositional. In a word
+// table the first rule whose ending ends the word applies; a rule whose forms
+// all equal its ending marks a class that keeps its form.
+struct TCaseRule {
+  std::string_view Ending;
+  std::array<std::string_view, 5> Forms;
 };
 
-// A man's first name: every «-ий» is a noun ending (Юрий → Юрия).
-inline constexpr TEndingRule MaleFirstNameRules[] = {
+// Nouns of the second declension: a hard consonant, the sibilants and «ц»
+// (an unstressed «-ем» in the instrumental), «ь» and «й».
+#define KADROTCH_HARD(c)                                           \
+  {                                                                \
+    c ""_cp, { c "а"_cp, c "у"_cp, c "а"_cp, c "ом"_cp, c "е"_cp } \
+  }
+#define KADROTCH_HUSH(c)                                           \
+  {                                                                \
+    c ""_cp, { c "а"_cp, c "у"_cp, c "а"_cp, c "ем"_cp, c "е"_cp } \
+  }
+#define KADROTCH_SOFT(c)                                            \
+  {                                                                 \
+    c "й"_cp, { c "я"_cp, c "ю"_cp, c "я"_cp, c "ем"_cp, c "е"_cp } \
+  }
+#define KADROTCH_CONSONANT_RULES                                                                   \
+  KADROTCH_HARD("б"), KADROTCH_HARD("в"), KADROTCH_HARD("г"), KADROTCH_HARD("д"),                  \
+      KADROTCH_HUSH("ж"), KADROTCH_HARD("з"), KADROTCH_HARD("к"), KADROTCH_HARD("л"),              \
+      KADROTCH_HARD("м"), KADROTCH_HARD("н"), KADROTCH_HARD("п"), KADROTCH_HARD("р"),              \
+      KADROTCH_HARD("с"), KADROTCH_HARD("т"), KADROTCH_HARD("ф"), KADROTCH_HARD("х"),              \
+      KADROTCH_HUSH("ц"), KADROTCH_HUSH("ч"), KADROTCH_HUSH("ш"), KADROTCH_HUSH("щ"),              \
+      {"ь"_cp, {"я"_cp, "ю"_cp, "я"_cp, "ем"_cp, "е"_cp}}, KADROTCH_SOFT("а"), KADROTCH_SOFT("е"), \
+      KADROTCH_SOFT("у"), KADROTCH_SOFT("я"), KADROTCH_SOFT("ю"), {                                \
+    "ий"_cp, { "ия"_cp, "ию"_cp, "ия"_cp, "ием"_cp, "ии"_cp }                                      \
+  }
+
+// Nouns of the first declension, masculine or feminine: «-ы» after a hard
+// consonant, «-и» after «г», «к», «х» and the sibilants, an unstressed «-ей»
+// after the sibilants and «ц».
+#define KADROTCH_FIRST_A(c, gen, ins)                                    \
+  {                                                                      \
+    c "а"_cp, { c gen ""_cp, c "е"_cp, c "у"_cp, c ins ""_cp, c "е"_cp } \
+  }
+#define KADROTCH_FIRST_DECLENSION_RULES                                                            \
+  {"ия"_cp, {"ии"_cp, "ии"_cp, "ию"_cp, "ией"_cp, "ии"_cp}},                                       \
+      {"ья"_cp, {"ьи"_cp, "ье"_cp, "ью"_cp, "ьей"_cp, "ье"_cp}}, KADROTCH_FIRST_A("г", "и", "ой"), \
+      KADROTCH_FIRST_A("к", "и", "ой"), KADROTCH_FIRST_A("х", "и", "ой"),                          \
+      KADROTCH_FIRST_A("ж", "и", "ей"), KADROTCH_FIRST_A("ш", "и", "ей"),                          \
+      KADROTCH_FIRST_A("ч", "и", "ей"), KADROTCH_FIRST_A("щ", "и", "ей"),                          \
+      KADROTCH_FIRST_A("ц", "ы", "ей"), {"а"_cp, {"ы"_cp, "е"_cp, "у"_cp, "ой"_cp, "е"_cp}}, {     \
+    "я"_cp, { "и"_cp, "е"_cp, "ю"_cp, "ей"_cp, "е"_cp }                                            \
+  }
+
+// Feminine adjectives: an unstressed «-ей» after the sibilants.
+#define KADROTCH_FEMININE_ADJECTIVE_RULES                             \
+  {"жая"_cp, {"жей"_cp, "жей"_cp, "жую"_cp, "жей"_cp, "жей"_cp}},     \
+      {"шая"_cp, {"шей"_cp, "шей"_cp, "шую"_cp, "шей"_cp, "шей"_cp}}, \
+      {"чая"_cp, {"чей"_cp, "чей"_cp, "чую"_cp, "чей"_cp, "чей"_cp}}, \
+      {"щая"_cp, {"щей"_cp, "щей"_cp, "щую"_cp, "щей"_cp, "щей"_cp}}, \
+      {"ая"_cp, {"ой"_cp, "ой"_cp, "ую"_cp, "ой"_cp, "ой"_cp}}, {     \
+    "яя"_cp, { "ей"_cp, "ей"_cp, "юю"_cp, "ей"_cp, "ей"_cp }          \
+  }
+
+#define KADROTCH_KEEP(e)                                     \
+  {                                                          \
+    e ""_cp, { e ""_cp, e ""_cp, e ""_cp, e ""_cp, e ""_cp } \
+  }
+#define KADROTCH_ADJ(e, g, d, i, p)                          \
+  {                                                          \
+    e ""_cp, { g ""_cp, d ""_cp, g ""_cp, i ""_cp, p ""_cp } \
+  }
+#define KADROTCH_POSSESSIVE(e)                                     \
+  {                                                                \
+    e ""_cp, { e "а"_cp, e "у"_cp, e "а"_cp, e "ым"_cp, e "е"_cp } \
+  }
+#define KADROTCH_FLEETING(e, s)                                    \
+  {                                                                \
+    e ""_cp, { s "а"_cp, s "у"_cp, s "а"_cp, s "ем"_cp, s "е"_cp } \
+  }
+
+// Surnames stressed on a final vowel after a vowel (Гулиа, Моруа, Делакруа)
+// keep their form for both sexes.
+#define KADROTCH_VOWEL_A_SURNAMES                                                     \
+  KADROTCH_KEEP("иа"), KADROTCH_KEEP("уа"), KADROTCH_KEEP("оа"), KADROTCH_KEEP("еа"), \
+      KADROTCH_KEEP("эа"), KADROTCH_KEEP("юа")
+
+// A man's surname. Adjectival surnames take adjective endings; «-ых» and
+// «-их» after a letter that ends a Russian adjective stem keep the form
+// (Черных, Долгих, Синих), after any other letter the surname is foreign and
+// a noun (Рерих, Фрейндлих); every vowel but «а», «я» keeps the form; a
+// fleeting «е» after a vowel becomes «й» (Коломиец → Коломийца), after a
+// consonant it stays, as surnames keep their letters (Швец → Швеца), but the
+// «о» of «-ёнок», «-енок», «-онок» goes (Коваленок → Коваленка); the
+// surnames from the nouns заяц, соловей, воробей lose theirs as the nouns do.
+inline constexpr TCaseRule MaleSurnameRules[] = {
+    KADROTCH_KEEP("ых"),
+    KADROTCH_HARD("бих"),
+    KADROTCH_HARD("вих"),
+    KADROTCH_HARD("дих"),
+    KADROTCH_HARD("зих"),
+    KADROTCH_HARD("лих"),
+    KADROTCH_HARD("мих"),
+    KADROTCH_HARD("пих"),
+    KADROTCH_HARD("рих"),
+    KADROTCH_HARD("сих"),
+    KADROTCH_HARD("тих"),
+    KADROTCH_HARD("фих"),
+    KADROTCH_KEEP("их"),
+    KADROTCH_VOWEL_A_SURNAMES,
+    KADROTCH_ADJ("ский", "ского", "скому", "ским", "ском"),
+    KADROTCH_ADJ("цкий", "цкого", "цкому", "цким", "цком"),
+    KADROTCH_ADJ("ской", "ского", "скому", "ским", "ском"),
+    KADROTCH_ADJ("цкой", "цкого", "цкому", "цким", "цком"),
+    KADROTCH_ADJ("кий", "кого", "кому", "ким", "ком"),
+    KADROTCH_ADJ("хий", "хого", "хому", "хим", "хом"),
+    KADROTCH_ADJ("лгий", "лгого", "лгому", "лгим", "лгом"),
+    KADROTCH_ADJ("жий", "жего", "жему", "жим", "жем"),
+    KADROTCH_ADJ("ший", "шего", "шему", "шим", "шем"),
+    KADROTCH_ADJ("чий", "чего", "чему", "чим", "чем"),
+    KADROTCH_ADJ("щий", "щего", "щему", "щим", "щем"),
+    {"ений"_cp, {"ения"_cp, "ению"_cp, "ения"_cp, "ением"_cp, "ении"_cp}},
+    KADROTCH_ADJ("ний", "него", "нему", "ним", "нем"),
+    KADROTCH_ADJ("ый", "ого", "ому", "ым", "ом"),
+    KADROTCH_ADJ("ой", "ого", "ому", "ым", "ом"),
+    KADROTCH_FLEETING("иец", "ийц"),
+    KADROTCH_FLEETING("аец", "айц"),
+    KADROTCH_FLEETING("еец", "ейц"),
+    KADROTCH_FLEETING("оец", "ойц"),
+    KADROTCH_FLEETING("уец", "уйц"),
+    KADROTCH_FLEETING("аяц", "айц"),
+    {"ловей"_cp, {"ловья"_cp, "ловью"_cp, "ловья"_cp, "ловьём"_cp, "ловье"_cp}},
+    {"робей"_cp, {"робья"_cp, "робью"_cp, "робья"_cp, "робьём"_cp, "робье"_cp}},
+    {"ёнок"_cp, {"ёнка"_cp, "ёнку"_cp, "ёнка"_cp, "ёнком"_cp, "ёнке"_cp}},
+    {"енок"_cp, {"енка"_cp, "енку"_cp, "енка"_cp, "енком"_cp, "енке"_cp}},
+    {"онок"_cp, {"онка"_cp, "онку"_cp, "онка"_cp, "онком"_cp, "онке"_cp}},
+    KADROTCH_HARD("ач"),  // stressed: Ткачом, Кумачом
+    KADROTCH_POSSESSIVE("ов"),
+    KADROTCH_POSSESSIVE("ев"),
+    KADROTCH_POSSESSIVE("ёв"),
+    KADROTCH_POSSESSIVE("ин"),
+    KADROTCH_POSSESSIVE("ын"),
     KADROTCH_CONSONANT_RULES,
     KADROTCH_FIRST_DECLENSION_RULES,
 };
 
-// A man's patronymic: «-ич» and «-ыч» like any consonant; «оглы» keeps its form.
-inline constexpr TEndingRule MalePatronymicRules[] = {
+// A man's first name: every «-ий» is a noun ending (Юрий → Юрия).
+inline constexpr TCaseRule MaleFirstNameRules[] = {
+    KADROTCH_CONSONANT_RULES,
+    KADROTCH_FIRST_DECLENSION_RULES,
+};
+
+// A man's patronymic: «-ич» and «-ыч» like any consonant; «оглы» keeps its
+// form. The short patronymics from Илья, Кузьма, Фома, Лука are stressed on
+// the ending (Ильичом).
+inline constexpr TCaseRule MalePatronymicRules[] = {
+    {"ьич"_cp, {"ьича"_cp, "ьичу"_cp, "ьича"_cp, "ьичом"_cp, "ьиче"_cp}},
+    {"зьмич"_cp, {"зьмича"_cp, "зьмичу"_cp, "зьмича"_cp, "зьмичом"_cp, "зьмиче"_cp}},
+    {"омич"_cp, {"омича"_cp, "омичу"_cp, "омича"_cp, "омичом"_cp, "омиче"_cp}},
+    {"укич"_cp, {"укича"_cp, "укичу"_cp, "укича"_cp, "укичом"_cp, "укиче"_cp}},
     KADROTCH_CONSONANT_RULES,
     KADROTCH_FIRST_DECLENSION_RULES,
 };
 
 // A woman's surname: only the «-а», «-я» and adjectival endings change; one
 // ending in a consonant or «ь» keeps its form (Ковальчук, Гоголь, Швец).
-inline constexpr TEndingRule FemaleSurnameRules[] = {
-    {"ая"_cp, "ую"_cp},
-    {"яя"_cp, "юю"_cp},
+inline constexpr TCaseRule FemaleSurnameRules[] = {
+    KADROTCH_VOWEL_A_SURNAMES,
+    KADROTCH_FEMININE_ADJECTIVE_RULES,
+    {"ова"_cp, {"овой"_cp, "овой"_cp, "ову"_cp, "овой"_cp, "овой"_cp}},
+    {"ева"_cp, {"евой"_cp, "евой"_cp, "еву"_cp, "евой"_cp, "евой"_cp}},
+    {"ёва"_cp, {"ёвой"_cp, "ёвой"_cp, "ёву"_cp, "ёвой"_cp, "ёвой"_cp}},
+    {"ина"_cp, {"иной"_cp, "иной"_cp, "ину"_cp, "иной"_cp, "иной"_cp}},
+    {"ына"_cp, {"ыной"_cp, "ыной"_cp, "ыну"_cp, "ыной"_cp, "ыной"_cp}},
     KADROTCH_FIRST_DECLENSION_RULES,
 };
 
-// A woman's first name or patronymic: «Любовь», «Нинель», «Кармен» keep their form.
-inline constexpr TEndingRule FemaleFirstNameRules[] = {KADROTCH_FIRST_DECLENSION_RULES};
-inline constexpr TEndingRule FemalePatronymicRules[] = {KADROTCH_FIRST_DECLENSION_RULES};
+// The women's form of a Georgian surname in «-ая» is a noun (Цхакая →
+// Цхакаю): the letters that mark one in the stem.
+inline constexpr std::string_view GeorgianClusters[] = {
+    "цх"_cp, "кв"_cp, "гв"_cp, "шв"_cp, "чх"_cp, "хв"_cp, "дз"_cp, "тх"_cp, "джв"_cp, "ркв"_cp,
+};
 
-// Men's first names with a fleeting vowel.
-inline constexpr TEndingRule MaleFirstNameForms[] = {
-    {"павел"_cp, "павла"_cp},
-    {"пётр"_cp, "петра"_cp},
-    {"петр"_cp, "петра"_cp},
-    {"лев"_cp, "льва"_cp},
+// A woman's first name: «Любовь», «Нинель» take the third declension;
+// «Кармен» keeps its form.
+inline constexpr TCaseRule FemaleFirstNameRules[] = {
+    KADROTCH_FIRST_DECLENSION_RULES,
+    {"ь"_cp, {"и"_cp, "и"_cp, "ь"_cp, "ью"_cp, "и"_cp}},
+};
+inline constexpr TCaseRule FemalePatronymicRules[] = {KADROTCH_FIRST_DECLENSION_RULES};
+
+// Men's first names with a fleeting vowel or a stressed ending.
+inline constexpr TCaseRule MaleFirstNameForms[] = {
+    {"павел"_cp, {"павла"_cp, "павлу"_cp, "павла"_cp, "павлом"_cp, "павле"_cp}},
+    {"пётр"_cp, {"петра"_cp, "петру"_cp, "петра"_cp, "петром"_cp, "петре"_cp}},
+    {"петр"_cp, {"петра"_cp, "петру"_cp, "петра"_cp, "петром"_cp, "петре"_cp}},
+    {"лев"_cp, {"льва"_cp, "льву"_cp, "льва"_cp, "львом"_cp, "льве"_cp}},
+    {"илья"_cp, {"ильи"_cp, "илье"_cp, "илью"_cp, "ильёй"_cp, "илье"_cp}},
 };
 
 // Surnames of foreign origin stressed on the final «а» or «я»: they keep
@@ -92,35 +222,106 @@ inline constexpr std::string_view IndeclinableSurnames[] = {
     "дюма"_cp, "тома"_cp, "дега"_cp, "золя"_cp, "петипа"_cp, "гамарра"_cp, "бенуа"_cp,
 };
 
-// Adjectives and participles in the accusative of an animate noun.
-inline constexpr TEndingRule AdjectiveAccusativeRules[] = {
-    {"ийся"_cp, "егося"_cp}, {"ыйся"_cp, "огося"_cp}, {"аяся"_cp, "уюся"_cp},
-    {"яяся"_cp, "ююся"_cp},  {"кий"_cp, "кого"_cp},   {"гий"_cp, "гого"_cp},
-    {"хий"_cp, "хого"_cp},   {"ий"_cp, "его"_cp},     {"ый"_cp, "ого"_cp},
-    {"ой"_cp, "ого"_cp},     {"ая"_cp, "ую"_cp},      {"яя"_cp, "юю"_cp},
+// Particles of a surname of several words that never decline (фон Бок, де Голль).
+inline constexpr std::string_view SurnameParticles[] = {
+    "фон"_cp, "де"_cp,  "ван"_cp, "дер"_cp, "ди"_cp,  "да"_cp,   "дю"_cp,   "ле"_cp,
+    "ла"_cp,  "эль"_cp, "аль"_cp, "ибн"_cp, "бен"_cp, "оглы"_cp, "кызы"_cp, "мак"_cp,
 };
 
-// The noun that names a position, in the accusative: a person, so an
-// animate noun. «-ец» loses its fleeting «е» (продавец → продавца); nouns
-// ending in «о», «е», «и», «у», «ю» keep their form (атташе, маэстро).
-inline constexpr TEndingRule PositionNounRules[] = {
-    {"иец"_cp, "ийца"_cp}, {"оец"_cp, "ойца"_cp},    {"аец"_cp, "айца"_cp},
-    {"ец"_cp, "ца"_cp},    KADROTCH_CONSONANT_RULES, KADROTCH_FIRST_DECLENSION_RULES,
+// The suffixes of Russian possessive surnames (instrumental «-ым»).
+inline constexpr std::string_view PossessiveSuffixes[] = {"ов"_cp, "ев"_cp, "ёв"_cp, "ин"_cp,
+                                                          "ын"_cp};
+
+// First parts of a double surname that never decline (Тер-Петросян →
+// Тер-Петросяна): a first part declines only when it ends like a surname.
+inline constexpr std::string_view DeclinableSurnameParts[] = {
+    "ов"_cp, "ев"_cp, "ёв"_cp,  "ин"_cp,  "ын"_cp,  "ий"_cp,  "ый"_cp,
+    "ой"_cp, "ич"_cp, "ова"_cp, "ева"_cp, "ёва"_cp, "ина"_cp, "ына"_cp,
+    "ая"_cp, "яя"_cp, "ец"_cp,  "ук"_cp,  "юк"_cp,  "ак"_cp,  "як"_cp,
 };
 
-// Position nouns that keep their «е» or «о», or lose one the rules above do not know.
-inline constexpr TEndingRule PositionNounForms[] = {
-    {"кузнец"_cp, "кузнеца"_cp},  {"чтец"_cp, "чтеца"_cp},       {"посол"_cp, "посла"_cp},
-    {"стрелок"_cp, "стрелка"_cp}, {"кормчий"_cp, "кормчего"_cp},
+// Nouns in «-ой» that may end a double surname: they decline as nouns
+// (Новиков-Прибой → Новикова-Прибоя).
+inline constexpr std::string_view NounSurnameEndings[] = {
+    "бой"_cp, "строй"_cp, "герой"_cp, "слой"_cp, "зной"_cp, "покой"_cp, "конвой"_cp, "рой"_cp,
 };
 
+// Adjectives and participles of a person: the accusative is the genitive.
+inline constexpr TCaseRule AdjectiveCaseRules[] = {
+    {"ийся"_cp, {"егося"_cp, "емуся"_cp, "егося"_cp, "имся"_cp, "емся"_cp}},
+    {"ыйся"_cp, {"огося"_cp, "омуся"_cp, "огося"_cp, "ымся"_cp, "омся"_cp}},
+    {"аяся"_cp, {"ейся"_cp, "ейся"_cp, "уюся"_cp, "ейся"_cp, "ейся"_cp}},
+    {"яяся"_cp, {"ейся"_cp, "ейся"_cp, "ююся"_cp, "ейся"_cp, "ейся"_cp}},
+    KADROTCH_ADJ("кий", "кого", "кому", "ким", "ком"),
+    KADROTCH_ADJ("гий", "гого", "гому", "гим", "гом"),
+    KADROTCH_ADJ("хий", "хого", "хому", "хим", "хом"),
+    KADROTCH_ADJ("ий", "его", "ему", "им", "ем"),
+    KADROTCH_ADJ("ый", "ого", "ому", "ым", "ом"),
+    KADROTCH_ADJ("ой", "ого", "ому", "ым", "ом"),
+    KADROTCH_FEMININE_ADJECTIVE_RULES,
+    // neuter, for the names of departments
+    {"ое"_cp, {"ого"_cp, "ому"_cp, "ое"_cp, "ым"_cp, "ом"_cp}},
+    {"ее"_cp, {"его"_cp, "ему"_cp, "ее"_cp, "им"_cp, "ем"_cp}},
+};
+
+// The noun that names a position: a person, so an animate noun. «-ец» loses
+// its fleeting «е» (продавец → продавца) and is stressed (продавцом), as
+// «-ач» is (врачом); nouns ending in «о», «е», «и», «у», «ю» keep their form
+// (атташе, маэстро).
+inline constexpr TCaseRule PositionNounRules[] = {
+    {"иец"_cp, {"ийца"_cp, "ийцу"_cp, "ийца"_cp, "ийцом"_cp, "ийце"_cp}},
+    {"оец"_cp, {"ойца"_cp, "ойцу"_cp, "ойца"_cp, "ойцом"_cp, "ойце"_cp}},
+    {"аец"_cp, {"айца"_cp, "айцу"_cp, "айца"_cp, "айцом"_cp, "айце"_cp}},
+    {"ец"_cp, {"ца"_cp, "цу"_cp, "ца"_cp, "цом"_cp, "це"_cp}},
+    KADROTCH_HARD("ач"),
+    KADROTCH_CONSONANT_RULES,
+    KADROTCH_FIRST_DECLENSION_RULES,
+};
+
+// Neuter nouns of a department's name (управление, производство); a
+// position has none.
+inline constexpr TCaseRule DepartmentNounRules[] = {
+    {"ие"_cp, {"ия"_cp, "ию"_cp, "ие"_cp, "ием"_cp, "ии"_cp}},
+    {"ство"_cp, {"ства"_cp, "ству"_cp, "ство"_cp, "ством"_cp, "стве"_cp}},
+};
+
+// Position nouns that keep their «е» or «о», lose one the rules above do not
+// know, or are stressed on the ending.
+inline constexpr TCaseRule PositionNounForms[] = {
+    {"кузнец"_cp, {"кузнеца"_cp, "кузнецу"_cp, "кузнеца"_cp, "кузнецом"_cp, "кузнеце"_cp}},
+    {"чтец"_cp, {"чтеца"_cp, "чтецу"_cp, "чтеца"_cp, "чтецом"_cp, "чтеце"_cp}},
+    {"посол"_cp, {"посла"_cp, "послу"_cp, "посла"_cp, "послом"_cp, "после"_cp}},
+    {"стрелок"_cp, {"стрелка"_cp, "стрелку"_cp, "стрелка"_cp, "стрелком"_cp, "стрелке"_cp}},
+    {"кормчий"_cp, {"кормчего"_cp, "кормчему"_cp, "кормчего"_cp, "кормчим"_cp, "кормчем"_cp}},
+    {"судья"_cp, {"судьи"_cp, "судье"_cp, "судью"_cp, "судьёй"_cp, "судье"_cp}},
+    {"секретарь"_cp,
+     {"секретаря"_cp, "секретарю"_cp, "секретаря"_cp, "секретарём"_cp, "секретаре"_cp}},
+    {"вратарь"_cp, {"вратаря"_cp, "вратарю"_cp, "вратаря"_cp, "вратарём"_cp, "вратаре"_cp}},
+};
+
+#undef KADROTCH_HARD
+#undef KADROTCH_HUSH
+#undef KADROTCH_SOFT
 #undef KADROTCH_CONSONANT_RULES
+#undef KADROTCH_FIRST_A
 #undef KADROTCH_FIRST_DECLENSION_RULES
+#undef KADROTCH_KEEP
+#undef KADROTCH_FEMININE_ADJECTIVE_RULES
+#undef KADROTCH_ADJ
+#undef KADROTCH_POSSESSIVE
+#undef KADROTCH_FLEETING
+#undef KADROTCH_VOWEL_A_SURNAMES
 
-// First parts of a hyphenated title that never decline: шеф-повар → шеф-повара.
+// First parts of a hyphenated title that never decline: шеф-повар →
+// шеф-повара, офис-менеджер → офис-менеджера. A part in Latin letters or
+// an abbreviation in capitals never declines either.
 inline constexpr std::string_view PositionFixedPrefixes[] = {
-    "шеф"_cp, "генерал"_cp, "штаб"_cp,  "обер"_cp,    "унтер"_cp,
-    "экс"_cp, "лейб"_cp,    "контр"_cp, "премьер"_cp, "вице"_cp,
+    "шеф"_cp,    "генерал"_cp, "штаб"_cp,     "обер"_cp,    "унтер"_cp,    "экс"_cp,
+    "лейб"_cp,   "контр"_cp,   "премьер"_cp,  "вице"_cp,    "офис"_cp,     "бизнес"_cp,
+    "веб"_cp,    "контент"_cp, "арт"_cp,      "пресс"_cp,   "фитнес"_cp,   "интернет"_cp,
+    "бренд"_cp,  "продакт"_cp, "проджект"_cp, "аккаунт"_cp, "ивент"_cp,    "топ"_cp,
+    "медиа"_cp,  "промо"_cp,   "шоу"_cp,      "скрам"_cp,   "диджитал"_cp, "фронтенд"_cp,
+    "бэкенд"_cp, "ит"_cp,      "пиар"_cp,     "эйчар"_cp,   "тим"_cp,
 };
 
 // Words that end a position's head phrase: what follows them is a complement.
@@ -211,6 +412,30 @@ inline constexpr TEndingRule FeminineWordForms[] = {
     {"уволен"_cp, "уволена"_cp},
     {"достоин"_cp, "достойна"_cp},
     {"недостоин"_cp, "недостойна"_cp},
+    {"женат"_cp, "замужем"_cp},
+    {"холост"_cp, "не замужем"_cp},
+    {"ретив"_cp, "ретива"_cp},
+    {"игрив"_cp, "игрива"_cp},
+};
+
+// Short forms that name a trait of character, not an action done to the
+// employee: without a complement they are short adjectives and keep «-нн»
+// (дисциплинированна); with one they are participles (сосредоточена на
+// результате).
+inline constexpr std::string_view TraitShortForms[] = {
+    "дисциплинирован"_cp, "организован"_cp, "эрудирован"_cp,  "уравновешен"_cp, "целеустремлён"_cp,
+    "целеустремлен"_cp,   "сдержан"_cp,     "воспитан"_cp,    "образован"_cp,   "собран"_cp,
+    "сосредоточен"_cp,    "рассеян"_cp,     "выдержан"_cp,    "начитан"_cp,     "мотивирован"_cp,
+    "квалифицирован"_cp,  "утончён"_cp,     "просвещён"_cp,   "избалован"_cp,   "самоуверен"_cp,
+    "ограничен"_cp,       "изыскан"_cp,     "воодушевлён"_cp,
+};
+
+// Endings of nouns that name a person or a body of people: before a past
+// verb such a noun is its subject (Отдел выполнил, Руководитель отметил).
+inline constexpr std::string_view SubjectNounEndings[] = {
+    "тель"_cp,    "ник"_cp, "чик"_cp,  "щик"_cp,      "ер"_cp,          "ор"_cp,        "ист"_cp,
+    "ог"_cp,      "ант"_cp, "ент"_cp,  "ик"_cp,       "отдел"_cp,       "коллектив"_cp, "совет"_cp,
+    "комитет"_cp, "цех"_cp, "штаб"_cp, "профсоюз"_cp, "департамент"_cp, "коллега"_cp,
 };
 
 // Nouns that end like a past verb or a short adjective; they keep their form.
@@ -279,6 +504,10 @@ inline constexpr TEndingRule FeminineEndingRules[] = {
     {"зрос"_cp, "зросла"_cp},
     {"орос"_cp, "оросла"_cp},
     {"ерос"_cp, "еросла"_cp},
+    {"прос"_cp, "прос"_cp},  // вопрос, спрос, запрос
+    {"рос"_cp, "росла"_cp},
+    {"берёг"_cp, "берегла"_cp},
+    {"лёг"_cp, "легла"_cp},
     // short forms in «-ён» and «-ен»
     {"ён"_cp, "ена"_cp},
     {"ственен"_cp, "ственна"_cp},
@@ -296,12 +525,19 @@ inline constexpr TEndingRule FeminineEndingRules[] = {
     {"плен"_cp, "плена"_cp},
     {"блен"_cp, "блена"_cp},
     {"елен"_cp, "елена"_cp},
-    {"илен"_cp, "илена"_cp},
+    {"усилен"_cp, "усилена"_cp},
+    {"илен"_cp, "ильна"_cp},
     {"лен"_cp, "льна"_cp},
     {"жден"_cp, "ждена"_cp},
     {"веден"_cp, "ведена"_cp},
     {"ден"_cp, "дна"_cp},
     {"речен"_cp, "речна"_cp},
+    {"дечен"_cp, "дечна"_cp},
+    {"оточен"_cp, "оточена"_cp},
+    {"точен"_cp, "точна"_cp},
+    {"прочен"_cp, "прочна"_cp},
+    {"мрачен"_cp, "мрачна"_cp},
+    {"зрачен"_cp, "зрачна"_cp},
     {"конечен"_cp, "конечна"_cp},
     {"вечен"_cp, "вечна"_cp},
     {"граничен"_cp, "граничена"_cp},
@@ -322,6 +558,8 @@ inline constexpr TEndingRule FeminineEndingRules[] = {
     {"жен"_cp, "жена"_cp},
     {"шен"_cp, "шена"_cp},
     {"щен"_cp, "щена"_cp},
+    {"покоен"_cp, "покойна"_cp},
+    {"строен"_cp, "стройна"_cp},
     {"тен"_cp, "тна"_cp},
     {"вен"_cp, "вна"_cp},
     {"бен"_cp, "бна"_cp},
@@ -331,6 +569,11 @@ inline constexpr TEndingRule FeminineEndingRules[] = {
     {"зен"_cp, "зна"_cp},
     {"несен"_cp, "несена"_cp},
     {"сен"_cp, "сна"_cp},
+    {"уверен"_cp, "уверена"_cp},
+    {"стоверен"_cp, "стоверна"_cp},
+    {"оверен"_cp, "оверена"_cp},
+    {"заверен"_cp, "заверена"_cp},
+    {"верен"_cp, "верна"_cp},
     {"рен"_cp, "рена"_cp},
     // short participles in «-ан», «-ян», «-ят»
     {"ован"_cp, "ована"_cp},
@@ -348,6 +591,14 @@ inline constexpr TEndingRule FeminineEndingRules[] = {
     {"снят"_cp, "снята"_cp},
     {"днят"_cp, "днята"_cp},
     {"тнят"_cp, "тнята"_cp},
+    // short forms in «-ут», «-ит», «-ыт»
+    {"янут"_cp, "янута"_cp},
+    {"тронут"_cp, "тронута"_cp},
+    {"обут"_cp, "обута"_cp},
+    {"овит"_cp, "овита"_cp},
+    {"менит"_cp, "менита"_cp},
+    {"сердит"_cp, "сердита"_cp},
+    {"крыт"_cp, "крыта"_cp},
     // short adjectives in «-ив», «-ел»
     {"лив"_cp, "лива"_cp},
     {"юбив"_cp, "юбива"_cp},
