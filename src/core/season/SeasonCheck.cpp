@@ -169,7 +169,11 @@ std::vector<TPaperProblem> CheckPaper(const TSeason& season, std::size_t employe
       continue;
     }
     agrees = agrees || p->AgreesWithSex;
-    if (p->Filled && !p->Filled(season, e))
+    // Placeholders of one field (the counts of the vote) name it once.
+    const bool told = std::any_of(problems.begin(), problems.end(), [p](const TPaperProblem& q) {
+      return q.Kind == TPaperProblemKind::EmptyField && q.Text.starts_with(p->Fix);
+    });
+    if (p->Filled && !p->Filled(season, e) && !told)
       problems.push_back(
           {TPaperProblemKind::EmptyField, Concat({p->Fix, " (поле шаблона "_cp, name, ")"})});
   }

@@ -36,7 +36,8 @@ struct TPaperProblem {
 
 // The problems of the paper for employee (an index into season.Employees),
 // whose template uses the placeholders named; none when it can be compiled.
-// Each placeholder is looked at once however often it is named.
+// Each placeholder is looked at once however often it is named, and a field
+// named by several placeholders is reported once.
 std::vector<TPaperProblem> CheckPaper(const TSeason& season, std::size_t employee,
                                       std::span<const std::string> placeholders);
 
