@@ -2,23 +2,30 @@
 // four, every field filled and every step dated.
 #pragma once
 
+#include <sstream>
+
 #include "season/Season.h"
 #include "support/TestSupport.h"
 
 namespace kadrotch::test {
 
+// The accusative given as one text of three words.
 inline TIdentFile SeasonPerson(const char* surname, const char* first, const char* patronymic,
-                               const char* position, std::uint8_t sex) {
+                               const char* accusative, const char* position,
+                               const char* positionAcc, std::uint8_t sex) {
   TIdentFile p;
   p.Nominative = {W(surname), W(first), W(patronymic)};
-  p.Accusative = {W(surname) + W("у"), W(first) + W("у"), W(patronymic) + W("у")};
+  std::istringstream words(accusative);
+  words >> p.Accusative.Surname >> p.Accusative.FirstName >> p.Accusative.Patronymic;
+  for (std::string* w : {&p.Accusative.Surname, &p.Accusative.FirstName, &p.Accusative.Patronymic})
+    *w = W(*w);
   p.ShortName = W(surname) + " " + W(first).substr(0, 1) + ".";
   p.ReportName = W(surname);
   p.PersonnelNumber = "0042";
   p.DepartmentCode = "17";
   p.DepartmentName = W("Отдел кадров");
   p.Position = W(position);
-  p.PositionAccusative = W(position) + W("а");
+  p.PositionAccusative = W(positionAcc);
   p.JobGroup = 2;
   p.Sex = sex;
   return p;
@@ -28,17 +35,23 @@ inline TSeason SampleSeason() {
   TSeason s;
   s.Organisation = W("ООО «Ромашка»");
   s.Department = W("Бухгалтерия");
-  s.OrderNumber = "17-к";
+  s.OrderNumber = W("17-к");
   s.OrderDate = TDate{2027, 2, 1};
   s.Commission = {
-      {SeasonPerson("Петров", "Иван", "Ильич", "директор", 0), TCommissionRole::Chair},
-      {SeasonPerson("Кузнецова", "Анна", "Петровна", "заместитель директора", 1),
+      {SeasonPerson("Петров", "Иван", "Ильич", "Петрова Ивана Ильича", "директор", "директора", 0),
+       TCommissionRole::Chair},
+      {SeasonPerson("Кузнецова", "Анна", "Петровна", "Кузнецову Анну Петровну",
+                    "заместитель директора", "заместителя директора", 1),
        TCommissionRole::Deputy},
-      {SeasonPerson("Орлова", "Мария", "Сергеевна", "инспектор", 1), TCommissionRole::Secretary},
-      {SeasonPerson("Волков", "Олег", "Игоревич", "юрист", 0), TCommissionRole::Member},
+      {SeasonPerson("Орлова", "Мария", "Сергеевна", "Орлову Марию Сергеевну", "инспектор",
+                    "инспектора", 1),
+       TCommissionRole::Secretary},
+      {SeasonPerson("Волков", "Олег", "Игоревич", "Волкова Олега Игоревича", "юрист", "юриста", 0),
+       TCommissionRole::Member},
   };
   TSeasonEmployee woman;
-  woman.Person = SeasonPerson("Смирнова", "Ольга", "Викторовна", "бухгалтер", 1);
+  woman.Person = SeasonPerson("Смирнова", "Ольга", "Викторовна", "Смирнову Ольгу Викторовну",
+                              "бухгалтер", "бухгалтера", 1);
   woman.SexKnown = true;
   woman.BirthYear = 1985;
   woman.Education = W("высшее, МГУ, 2007");
@@ -47,7 +60,8 @@ inline TSeason SampleSeason() {
   woman.TotalService = W("18 лет");
   woman.PostService = W("7 лет");
   woman.Scheduled = TDate{2027, 3, 15};
-  woman.Superior = SeasonPerson("Иванов", "Павел", "Андреевич", "главный бухгалтер", 0);
+  woman.Superior = SeasonPerson("Иванов", "Павел", "Андреевич", "Иванова Павла Андреевича",
+                                "главный бухгалтер", "главного бухгалтера", 0);
   woman.AssessmentFile = "/home/k/assessments/smirnova.ocn";
   woman.ScheduleAcquainted = TDate{2027, 2, 3};
   woman.ReviewWritten = TDate{2027, 2, 20};
@@ -60,7 +74,8 @@ inline TSeason SampleSeason() {
   woman.PreviousFulfilled = TFulfilled::Yes;
   woman.Vote = {4, 0, 0};
   TSeasonEmployee man = woman;
-  man.Person = SeasonPerson("Соколов", "Дмитрий", "Олегович", "экономист", 0);
+  man.Person = SeasonPerson("Соколов", "Дмитрий", "Олегович", "Соколова Дмитрия Олеговича",
+                            "экономист", "экономиста", 0);
   man.BirthYear = 1990;
   man.Scheduled = TDate{2027, 3, 16};
   man.Attested = TDate{2027, 3, 16};
