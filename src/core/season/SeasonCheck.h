@@ -34,8 +34,9 @@ struct TPaperProblem {
   bool operator==(const TPaperProblem&) const = default;
 };
 
-// The problems of the paper for employee (an index into season.Employees),
-// whose template uses the placeholders named; none when it can be compiled.
+// The problems of the paper for employee (an index into season.Employees;
+// std::out_of_range for any other) whose template uses the placeholders
+// named; none when it can be compiled.
 // Each placeholder is looked at once however often it is named, and a field
 // named by several placeholders is reported once.
 std::vector<TPaperProblem> CheckPaper(const TSeason& season, std::size_t employee,
