@@ -293,7 +293,9 @@ int Run(TCommand& command) {
   }
 
   std::error_code ec;
-  if (!fs::is_directory(command.OutputDir, ec) && !fs::create_directory(command.OutputDir, ec)) {
+  // Another run may make the folder at the same moment: what counts is that it is there.
+  fs::create_directory(command.OutputDir, ec);
+  if (!fs::is_directory(command.OutputDir, ec)) {
     std::cerr << "kadrotch-compile: "
               << Shown(std::string("Невозможно создать каталог: "_cp) + PathText(command.OutputDir))
               << "\n";
