@@ -5,7 +5,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
@@ -139,20 +138,6 @@ class TTestScript : public TMessagePresenter {
   std::FILE* log_;
   TMessageBoxForm& box_;
 };
-
-// The folders the data mode is decided from: the executable's, the
-// installation's shared files, and the user's standard data and settings
-// folders for the program.
-TAppRoots StartRoots() {
-  TAppRoots roots;
-  roots.AppDir = ExecutablePath().parent_path();
-  roots.SharedDir = (roots.AppDir / KADROTCH_SHARE_FROM_BIN).lexically_normal();
-  roots.UserDataDir =
-      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
-  roots.UserConfigDir =
-      QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString();
-  return roots;
-}
 
 int Run(int argc, char** argv) {
   QElapsedTimer clock;
