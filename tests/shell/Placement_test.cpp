@@ -30,7 +30,6 @@ class PlacementTest : public ::testing::Test {
   void TearDown() override {
     SetIniWriteErrorReporter(previousReporter_);
     FormsIniFile = previousFile_;
-    ResetIniDefaults();
   }
 
   test::TTempDir dir;
@@ -55,8 +54,6 @@ TEST_F(PlacementTest, ANormalWindowComesBackAsItWasInItsOwnSection) {
             "[MeritSheetForm]\r\nLeft=3\r\nTop=4\r\nWidth=610\r\nHeight=242\r\nWindowState=0\r\n");
   EXPECT_EQ(RestoreFormPlacement("MainForm", 630, 460),
             (TFormPlacement{15, 25, 700, 500, wsNormal}));
-  EXPECT_EQ(IniFileName, FormsIniFile);
-  EXPECT_EQ(IniSection, "MainForm");
 }
 
 TEST_F(PlacementTest, AMaximisedOrMinimisedWindowKeepsItsNormalBounds) {

@@ -169,8 +169,7 @@ int Run(int argc, char** argv) {
     QApplication::installTranslator(&translator);
   const qint64 toolkitMs = clock.elapsed();
 
-  // 2. The settings routines take their defaults.
-  ResetIniDefaults();
+  // 2. Settings write errors go to a box.
   InstallIniWriteErrorBox();
   // 3. The message box, hidden, and the help viewer behind its seam.
   auto box = std::make_unique<TMessageBoxForm>();

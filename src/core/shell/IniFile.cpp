@@ -26,8 +26,6 @@ std::filesystem::path ExecutablePath() {
 
 namespace {
 
-fs::path DefaultIniFileName() { return fs::path(ExecutablePath()).replace_extension(".INI"); }
-
 void ReportToStderr(const std::string& text, const std::string& caption) {
   std::fprintf(stderr, "kadrotch: %s: %s\n", caption.c_str(), text.c_str());
 }
@@ -109,11 +107,12 @@ bool BackUp(const fs::path& file) {
 }
 
 // The value as stored, or nothing when the file, section or key is missing.
-std::optional<std::string> ReadValue(const std::string& ident) {
+std::optional<std::string> ReadValue(const fs::path& file, const std::string& section,
+                                     const std::string& ident) {
   try {
     TIniFile ini;
-    if (LoadIniFile(IniFileName, ini) != TLoad::Loaded) return std::nullopt;
-    const char* value = ini->GetValue(IniSection.c_str(), ident.c_str(), nullptr);
+    if (LoadIniFile(file, ini) != TLoad::Loaded) return std::nullopt;
+    const char* value = ini->GetValue(section.c_str(), ident.c_str(), nullptr);
     if (!value) return std::nullopt;
     return std::string(value);
   } catch (...) {
@@ -183,11 +182,11 @@ TWritten WriteValueTo(const fs::path& file, const std::string& section, const st
   return WriteFileAtomic(file, out) == TWriteResult::Ok ? TWritten::Yes : TWritten::No;
 }
 
-void WriteValue(const std::string& ident, const std::string& value, TUnreadableIni unreadable) {
-  const fs::path file = IniFileName;
+void WriteValue(const fs::path& file, const std::string& section, const std::string& ident,
+                const std::string& value, TUnreadableIni unreadable) {
   TWritten written = TWritten::No;
   try {
-    written = WriteValueTo(file, IniSection, ident, value, unreadable);
+    written = WriteValueTo(file, section, ident, value, unreadable);
   } catch (...) {
     written = TWritten::No;
   }
@@ -195,14 +194,6 @@ void WriteValue(const std::string& ident, const std::string& value, TUnreadableI
 }
 
 }  // namespace
-
-std::filesystem::path IniFileName = DefaultIniFileName();
-std::string IniSection = "Settings";
-
-void ResetIniDefaults() {
-  IniFileName = DefaultIniFileName();
-  IniSection = "Settings";
-}
 
 std::optional<int> ParseIniInt(std::string_view text) {
   std::size_t i = 0;
@@ -238,24 +229,25 @@ std::optional<int> ParseIniInt(std::string_view text) {
   return static_cast<int>(negative ? -value : value);
 }
 
-int ReadIniInt(const std::string& ident, int defaultValue) {
-  std::optional<std::string> value = ReadValue(ident);
+int TIniSection::ReadInt(const std::string& ident, int defaultValue) const {
+  std::optional<std::string> value = ReadValue(file_, section_, ident);
   if (!value) return defaultValue;
   return ParseIniInt(*value).value_or(defaultValue);
 }
 
-std::string ReadIniStr(const std::string& ident, const std::string& defaultValue) {
-  std::optional<std::string> value = ReadValue(ident);
+std::string TIniSection::ReadStr(const std::string& ident, const std::string& defaultValue) const {
+  std::optional<std::string> value = ReadValue(file_, section_, ident);
   if (!value) return defaultValue;
   return *value;
 }
 
-void WriteIniInt(const std::string& ident, int value, TUnreadableIni unreadable) {
-  WriteValue(ident, std::to_string(value), unreadable);
+void TIniSection::WriteInt(const std::string& ident, int value, TUnreadableIni unreadable) const {
+  WriteValue(file_, section_, ident, std::to_string(value), unreadable);
 }
 
-void WriteIniStr(const std::string& ident, const std::string& value, TUnreadableIni unreadable) {
-  WriteValue(ident, value, unreadable);
+void TIniSection::WriteStr(const std::string& ident, const std::string& value,
+                           TUnreadableIni unreadable) const {
+  WriteValue(file_, section_, ident, value, unreadable);
 }
 
 TIniWriteErrorReporter SetIniWriteErrorReporter(TIniWriteErrorReporter reporter) {
