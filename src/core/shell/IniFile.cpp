@@ -152,13 +152,14 @@ std::string OneLine(std::string value) {
 
 enum class TWritten { Yes, No, Skipped };
 
-TWritten WriteValueTo(const fs::path& file, const std::string& section, const std::string& ident,
-                      const std::string& value, TUnreadableIni unreadable) {
+TWritten WriteValuesTo(const fs::path& file, const std::vector<TIniValue>& values,
+                       TUnreadableIni unreadable, bool skipUnchanged) {
   TIniFile ini;
   // A read-only file refuses the write like any other failure, found from
   // the permission bits since a root process could write anyway.
   if (IsReadOnly(file)) return TWritten::No;
-  switch (LoadIniFile(file, ini)) {
+  const TLoad load = LoadIniFile(file, ini);
+  switch (load) {
     case TLoad::Unusable:
       return TWritten::No;
     case TLoad::NotText:
@@ -169,8 +170,14 @@ TWritten WriteValueTo(const fs::path& file, const std::string& section, const st
     case TLoad::Loaded:
       break;
   }
-  if (ini->SetValue(section.c_str(), ident.c_str(), OneLine(value).c_str()) < 0)
-    return TWritten::No;
+  bool changed = load != TLoad::Loaded;
+  for (const TIniValue& v : values) {
+    const std::string line = OneLine(v.Value);
+    const char* stored = ini->GetValue(v.Section.c_str(), v.Ident.c_str(), nullptr);
+    if (!stored || line != stored) changed = true;
+    if (ini->SetValue(v.Section.c_str(), v.Ident.c_str(), line.c_str()) < 0) return TWritten::No;
+  }
+  if (skipUnchanged && !changed) return TWritten::Skipped;
   std::string text;
   // A byte order mark the file began with is written back; none is added.
   if (ini->Save(text, true) < 0) return TWritten::No;
@@ -182,15 +189,20 @@ TWritten WriteValueTo(const fs::path& file, const std::string& section, const st
   return WriteFileAtomic(file, out) == TWriteResult::Ok ? TWritten::Yes : TWritten::No;
 }
 
-void WriteValue(const fs::path& file, const std::string& section, const std::string& ident,
-                const std::string& value, TUnreadableIni unreadable) {
+void WriteValues(const fs::path& file, const std::vector<TIniValue>& values,
+                 TUnreadableIni unreadable, bool skipUnchanged) {
   TWritten written = TWritten::No;
   try {
-    written = WriteValueTo(file, section, ident, value, unreadable);
+    written = WriteValuesTo(file, values, unreadable, skipUnchanged);
   } catch (...) {
     written = TWritten::No;
   }
   if (written == TWritten::No) ReportIniWriteError(file);
+}
+
+void WriteValue(const fs::path& file, const std::string& section, const std::string& ident,
+                const std::string& value, TUnreadableIni unreadable) {
+  WriteValues(file, {{section, ident, value}}, unreadable, false);
 }
 
 }  // namespace
@@ -248,6 +260,11 @@ void TIniSection::WriteInt(const std::string& ident, int value, TUnreadableIni u
 void TIniSection::WriteStr(const std::string& ident, const std::string& value,
                            TUnreadableIni unreadable) const {
   WriteValue(file_, section_, ident, value, unreadable);
+}
+
+void WriteIniValues(const fs::path& file, const std::vector<TIniValue>& values,
+                    TUnreadableIni unreadable) {
+  if (!values.empty()) WriteValues(file, values, unreadable, true);
 }
 
 TIniWriteErrorReporter SetIniWriteErrorReporter(TIniWriteErrorReporter reporter) {

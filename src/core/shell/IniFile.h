@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kadrotch {
 
@@ -57,6 +58,19 @@ class TIniSection {
   std::filesystem::path file_;
   std::string section_;
 };
+
+// One value of a settings file.
+struct TIniValue {
+  std::string Section;
+  std::string Ident;
+  std::string Value;
+};
+
+// Several values of one file in one atomic write, the rest of the file kept;
+// nothing is written when the file holds every value already. A failed write
+// is reported once through the write error reporter.
+void WriteIniValues(const std::filesystem::path& file, const std::vector<TIniValue>& values,
+                    TUnreadableIni unreadable);
 
 // The number in an INI value as ReadIniInt reads it; nothing when it is none.
 std::optional<int> ParseIniInt(std::string_view text);

@@ -24,25 +24,32 @@ int KnownState(int state) {
   return state == wsMinimized || state == wsMaximized ? state : wsNormal;
 }
 
-void WriteBounds(const TIniSection& ini, int left, int top, int width, int height) {
-  ini.WriteInt("Left", left, TUnreadableIni::Keep);
-  ini.WriteInt("Top", top, TUnreadableIni::Keep);
-  ini.WriteInt("Width", width, TUnreadableIni::Keep);
-  ini.WriteInt("Height", height, TUnreadableIni::Keep);
+void AddBounds(std::vector<TIniValue>& values, const std::string& name, int left, int top,
+               int width, int height) {
+  values.push_back({name, "Left", std::to_string(left)});
+  values.push_back({name, "Top", std::to_string(top)});
+  values.push_back({name, "Width", std::to_string(width)});
+  values.push_back({name, "Height", std::to_string(height)});
+}
+
+// Placement is written without the user asking: an unreadable file stays.
+void Write(const std::vector<TIniValue>& values) {
+  WriteIniValues(FormsIniFile, values, TUnreadableIni::Keep);
 }
 
 }  // namespace
 
 void SaveFormPlacement(const std::string& name, const TFormPlacement& placement,
                        const std::optional<TFormBounds>& normalBounds) {
-  const TIniSection ini = Section(name);
+  std::vector<TIniValue> values;
   const int state = KnownState(placement.WindowState);
   if (state == wsNormal)
-    WriteBounds(ini, placement.Left, placement.Top, placement.Width, placement.Height);
+    AddBounds(values, name, placement.Left, placement.Top, placement.Width, placement.Height);
   else if (normalBounds)
-    WriteBounds(ini, normalBounds->Left, normalBounds->Top, normalBounds->Width,
-                normalBounds->Height);
-  ini.WriteInt("WindowState", state, TUnreadableIni::Keep);
+    AddBounds(values, name, normalBounds->Left, normalBounds->Top, normalBounds->Width,
+              normalBounds->Height);
+  values.push_back({name, "WindowState", std::to_string(state)});
+  Write(values);
 }
 
 TFormPlacement RestoreFormPlacement(const std::string& name, int defaultWidth, int defaultHeight) {
@@ -85,10 +92,9 @@ std::vector<TFormBounds> CascadeBounds(const TFormBounds& area, int count,
 }
 
 void SaveColumnWidths(const std::string& name, const std::vector<int>& widths) {
-  const TIniSection ini = Section(name);
   std::string text;
   for (int w : widths) text += (text.empty() ? "" : ",") + std::to_string(w);
-  ini.WriteStr("ColWidths", text, TUnreadableIni::Keep);
+  Write({{name, "ColWidths", text}});
 }
 
 std::vector<int> RestoreColumnWidths(const std::string& name) {
@@ -107,9 +113,7 @@ std::vector<int> RestoreColumnWidths(const std::string& name) {
 }
 
 void SaveFormSize(const std::string& name, int width, int height) {
-  const TIniSection ini = Section(name);
-  ini.WriteInt("Width", width, TUnreadableIni::Keep);
-  ini.WriteInt("Height", height, TUnreadableIni::Keep);
+  Write({{name, "Width", std::to_string(width)}, {name, "Height", std::to_string(height)}});
 }
 
 TFormSize RestoreFormSize(const std::string& name, int defaultWidth, int defaultHeight) {
