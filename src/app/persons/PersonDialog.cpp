@@ -438,11 +438,14 @@ void TPersonForm::ReadBtnClick() {
 
 void TPersonForm::ReadFile(const std::filesystem::path& file) {
   const std::optional<TFileStamp> stamp = FileStampOf(file);
-  if (const auto entry = LoadPersonFile(file)) {
-    SetEntry(*entry);
-    readFile_ = file;
-    readStamp_ = stamp;
+  TPersonFileData entry;
+  if (const TReadOutcome outcome = ReadPersonFile(file, entry); !outcome.Ok()) {
+    ShowError(outcome.Message, outcome.HelpContext);
+    return;
   }
+  SetEntry(entry);
+  readFile_ = file;
+  readStamp_ = stamp;
 }
 
 void TPersonForm::OkBtnClick() {
