@@ -42,7 +42,6 @@
 namespace kadrotch {
 
 TMeritSheetForm* MeritSheetForm = nullptr;
-int SheetClickY = 0;
 
 namespace {
 
@@ -507,7 +506,7 @@ void TMeritSheetForm::SetGridHint(bool on) {
 // ---- grading ---------------------------------------------------------------
 
 void TMeritSheetForm::GridMouseDown(Qt::MouseButton button, QPoint point) {
-  SheetClickY = point.y();
+  clickY_ = point.y();
   if (!GradingEnabled()) return;
   const TGridCell cell = PropStringGrid->CellAt(point);
   if (!IsQualityRow(cell.Row)) return;
@@ -524,7 +523,7 @@ void TMeritSheetForm::GridMouseDown(Qt::MouseButton button, QPoint point) {
 
 void TMeritSheetForm::GridDblClick() {
   // Stands for a press at the left edge of the row last pressed.
-  GridMouseDown(Qt::LeftButton, QPoint(0, SheetClickY));
+  GridMouseDown(Qt::LeftButton, QPoint(0, clickY_));
 }
 
 void TMeritSheetForm::GridKeyDown(QKeyEvent* event) {
@@ -536,7 +535,7 @@ void TMeritSheetForm::GridKeyDown(QKeyEvent* event) {
       event->accept();
       break;
     case Qt::Key_Space:
-      SheetClickY = PropStringGrid->CurrentCellPoint().Y;
+      clickY_ = PropStringGrid->CurrentCellPoint().Y;
       GridDblClick();
       event->accept();
       break;

@@ -49,10 +49,6 @@ using TAssessmentFileChooser = std::function<std::optional<std::filesystem::path
     QWidget* parent, bool save, const std::filesystem::path& proposed)>;
 TAssessmentFileChooser SetAssessmentFileChooser(TAssessmentFileChooser chooser);
 
-// Vertical position (grid pixels) of the last press on the grid, or of the
-// current cell when Space stands in for a double click.
-extern int SheetClickY;
-
 class TMeritSheetForm : public QWidget, public TCloseQuery, public TSheetHost {
   Q_OBJECT
 
@@ -93,6 +89,10 @@ class TMeritSheetForm : public QWidget, public TCloseQuery, public TSheetHost {
   bool LineEmpty(int row) const;
   // The grade grid as report assembly reads it.
   const TStringMatrix& Sheet() const;
+
+  // Vertical position (grid pixels) of the last press on the grid, or of the
+  // current cell when Space stands in for a double click.
+  int ClickY() const { return clickY_; }
 
   // Grading works once the period has been confirmed ("&Бланк" enabled).
   bool GradingEnabled() const;
@@ -148,6 +148,7 @@ class TMeritSheetForm : public QWidget, public TCloseQuery, public TSheetHost {
   // The status line again for the cell it last described, after a change.
   void RefreshStatus();
 
+  int clickY_ = 0;
   bool placed_ = false;
   int panelWidth_ = 0;
   int buttonHeight_ = 0;
