@@ -128,7 +128,6 @@ void BM_CompileReport(benchmark::State& state) {
       state.SkipWithError("compilation failed");
   }
   SetProgramStarter(nullptr);
-  ResetIniDefaults();
   fs::remove_all(dir);
 }
 BENCHMARK(BM_CompileReport)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -92,39 +92,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << bytes;
   }
-  IniFileName = file;
-
   // The number parser on the raw bytes: a number found reads back the same.
   if (std::optional<int> n = ParseIniInt(bytes)) Check(ParseIniInt(std::to_string(*n)) == n);
 
-  IniSection = "MainForm";
-  const int width = ReadIniInt("Width", -1);
-  (void)ReadIniInt("windowstate", 0);
-  const std::string path = (IniSection = "EditorPath", ReadIniStr("Path", "\x01none"));
+  const TIniSection mainForm(file, "MainForm");
+  const TIniSection editor(file, "EditorPath");
+  const int width = mainForm.ReadInt("Width", -1);
+  (void)mainForm.ReadInt("windowstate", 0);
+  const std::string path = editor.ReadStr("Path", "\x01none");
 
   const char* const kMissing = "\x01missing";
   const std::vector<std::pair<std::string, std::string>> names = Names(bytes);
   std::vector<std::string> before;
-  for (const auto& [section, key] : names) {
-    IniSection = section;
-    before.push_back(ReadIniStr(key, kMissing));
-  }
+  for (const auto& [section, key] : names)
+    before.push_back(TIniSection(file, section).ReadStr(key, kMissing));
 
-  IniSection = "MainForm";
-  WriteIniInt("Width", width == 640 ? 641 : 640);
-  Check(ReadIniInt("Width", -1) == (width == 640 ? 641 : 640));
+  mainForm.WriteInt("Width", width == 640 ? 641 : 640);
+  Check(mainForm.ReadInt("Width", -1) == (width == 640 ? 641 : 640));
   fs::path backup = file;
   backup += ".unreadable";
   const bool replaced = fs::exists(backup);
   if (replaced) Check(ReadAll(backup) == bytes);
-  IniSection = "EditorPath";
-  Check(replaced || ReadIniStr("Path", "\x01none") == path);
+  Check(replaced || editor.ReadStr("Path", "\x01none") == path);
   for (size_t i = 0; i < names.size(); ++i) {
     const auto& [section, key] = names[i];
-    IniSection = section;
     if (replaced || before[i] == kMissing) continue;
     if (SameName(section, "MainForm") && SameName(key, "Width")) continue;  // the value written
-    Check(ReadIniStr(key, kMissing) == before[i]);
+    Check(TIniSection(file, section).ReadStr(key, kMissing) == before[i]);
   }
   RemoveBackups(file);
   return 0;

@@ -26,10 +26,11 @@
 #include "report/PdfConversion.h"
 #include "report/Report.h"
 #include "russian/Cp1251.h"
-#include "shell/AppState.h"
+#include "shell/AppPaths.h"
 #include "shell/Clock.h"
 #include "shell/FileUtil.h"
 #include "shell/Messages.h"
+#include "shell/ReadOutcome.h"
 #include "table/QualitiesTable.h"
 
 namespace {
@@ -121,16 +122,14 @@ class TTerminalMessages : public TMessagePresenter {
   }
 };
 
-// Nothing is shown while it lives; the previous presenter comes back after.
-class TQuietMessages : public TMessagePresenter {
- public:
-  TQuietMessages() : previous_(SetMessagePresenter(this)) {}
-  ~TQuietMessages() override { SetMessagePresenter(previous_); }
-  bool Present(TBoxKind, const std::string&, int) override { return false; }
-
- private:
-  TMessagePresenter* previous_;
-};
+// A read failure as the terminal says it: a file that is not there is named
+// missing rather than not accessible.
+std::string ToolMessage(const TReadOutcome& outcome, const fs::path& file) {
+  std::error_code ec;
+  if (outcome.Failure == TReadFailure::NoAccess && !fs::exists(file, ec) && !ec)
+    return std::string("Файл не найден: "_cp) + PathText(file);
+  return outcome.Message;
+}
 
 struct TCommand {
   TBatchOptions Batch;
@@ -276,18 +275,15 @@ class TInterruptWatch {
 };
 
 int Run(TCommand& command) {
-  // The user's folders: portable beside the program or per user, as the
-  // window program decides.
-  {
-    // The main table read here is read again below with the right message.
-    TQuietMessages quiet;
-    InitApplicationState();
-  }
+  // The user's folders: portable beside the program or per user, decided as
+  // the window program decides them.
+  const TAppPaths paths = DecidePaths(StartRoots());
   TQualitiesTable table;
   table.ShowErrors = false;
-  const TReadOutcome tableRead = table.ReadFile(command.Table.value_or(MainTableFile));
+  const fs::path tableFile = command.Table.value_or(paths.MainTableFile);
+  const TReadOutcome tableRead = table.ReadFile(tableFile);
   if (!tableRead.Ok()) {
-    std::cerr << "kadrotch-compile: " << Shown(tableRead.Message) << "\n";
+    std::cerr << "kadrotch-compile: " << Shown(ToolMessage(tableRead, tableFile)) << "\n";
     if (command.Table) return kBadUsage;
     // Without the main table every assessment keeps its own texts.
   }
@@ -304,19 +300,23 @@ int Run(TCommand& command) {
   // What an interrupted run left there: hidden temporary copies of documents.
   RemoveLeftoverTempFiles(command.OutputDir);
   TBatchOptions& batch = command.Batch;
-  batch.TemplatesDir = command.Templates.value_or(PatternsDir);
+  batch.TemplatesDir = command.Templates.value_or(paths.PatternsDir);
   batch.OutputDir = command.OutputDir;
   batch.Compile.Today = Today();
-  batch.Compile.MinSIncluding = ReadMinSIncluding(EditorIniFile);
-  batch.Compile.AuthorLine = ReadAuthorLine(EditorIniFile);
+  batch.Compile.MinSIncluding = ReadMinSIncluding(paths.EditorIniFile);
+  batch.Compile.AuthorLine = ReadAuthorLine(paths.EditorIniFile);
 
   // Said after the progress line: the files given qualities the table gained.
   std::vector<std::string> notes;
   const auto read = [&](const fs::path& file, TAssessment& out) {
     // As the window opens it; without the main table every assessment keeps its own texts.
-    if (!tableRead.Ok()) return ReadAssessmentFile(file, out);
     std::vector<std::string> added;
-    const TReadOutcome outcome = ReadAssessmentAgainstTable(file, table, out, &added);
+    TReadOutcome outcome = tableRead.Ok() ? ReadAssessmentAgainstTable(file, table, out, &added)
+                                          : ReadAssessmentFile(file, out);
+    if (!outcome.Ok()) {
+      outcome.Message = ToolMessage(outcome, file);
+      return outcome;
+    }
     if (!added.empty()) notes.push_back(file.string() + ": " + Shown(AddedQualitiesText(added)));
     return outcome;
   };

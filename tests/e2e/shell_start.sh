@@ -106,6 +106,30 @@ run "$t"
 grep -q '^shown [0-9]* ms 0 0 630 460 normal$' "$t/log" || fail "garbage forms.ini: $(cat "$t/log")"
 [ "$(boxes "$t")" = 0 ] || fail "garbage forms.ini showed boxes: $(cat "$t/log")"
 
+# 6. forms.ini is written at most once per close, and not at all when the
+#    placement did not change: the renames onto it are counted.
+t=$work/writes
+make_tree "$t"
+cp "$source_dir/data/tree/DATA/DEFWQ.KDR" "$t/DATA/"
+mkdir -p "$t/INIT"
+printf '[MainForm]\r\nLeft=33\r\nTop=44\r\nWidth=500\r\nHeight=300\r\nWindowState=0\r\n' >"$t/INIT/forms.ini"
+if ! command -v strace >/dev/null; then
+  fail "no strace to count the writes of forms.ini"
+else
+  # The program runs under strace, which logs every rename to $t/trace.
+  app_in_tree=$t/kadrotch
+  mv "$app_in_tree" "$t/kadrotch.bin"
+  printf '#!/bin/sh\nexec strace -f -qq -e trace=rename,renameat,renameat2 -o "%s" "%s" "$@"\n' \
+    "$t/trace" "$t/kadrotch.bin" >"$app_in_tree"
+  chmod 755 "$app_in_tree"
+  count() { rm -f "$t/trace"; run "$t" "$@"; grep -c 'forms\.ini"' "$t/trace" || true; }
+  n=$(count)
+  [ "$n" = 0 ] || fail "an unchanged placement wrote forms.ini $n times: $(cat "$t/trace")"
+  n=$(count KADROTCH_TEST_MAXIMIZE=1)
+  [ "$n" = 1 ] || fail "a changed placement wrote forms.ini $n times: $(cat "$t/trace")"
+  grep -q '^WindowState=2' "$t/INIT/forms.ini" || fail "the change was not written: $(cat "$t/INIT/forms.ini")"
+fi
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)" >&2
   exit 1

@@ -2,7 +2,9 @@
 // an unsaved sheet asks before it goes, and the assessment file brings the
 // whole sheet back.
 #include <QAction>
+#include <QButtonGroup>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -11,12 +13,14 @@
 
 #include "meritsheet/AssessmentFile.h"
 #include "meritsheet/SheetFixture.h"
+#include "persons/PersonDialog.h"
 #include "report/DocumentCommands.h"
 #include "report/Editor.h"
 #include "report/Report.h"
 #include "russian/Cp1251.h"
 #include "shell/MainWindow.h"
 #include "shell/ScreenText.h"
+#include "support/DataDialogs.h"
 #include "tablewin/TableWindow.h"
 
 namespace kadrotch {
@@ -179,7 +183,7 @@ TEST_F(AssessmentWindow, ASavedAssessmentOpensAgainWithEverythingAsItWas) {
   ASSERT_TRUE(form->SaveAssessment());
   ASSERT_EQ(choices.size(), 1u);
   EXPECT_TRUE(choices[0].save);
-  EXPECT_EQ(choices[0].proposed, AssessmentsDir / W("Смирнова.ocn"));
+  EXPECT_EQ(choices[0].proposed, AssessmentsDir / "Смирнова О.В.ocn");
   EXPECT_EQ(Caption(), "Оценочный лист: Смирнова О.В. — smirnova.ocn");
   EXPECT_FALSE(form->Unsaved());
   // A change marks the caption; saving again asks for no name.
@@ -379,6 +383,105 @@ TEST_F(AssessmentWindow, AHugeNameInTheFileOpensAtOnceAndTheCaptionShowsItsStart
     button->click();
     EXPECT_LT(timer.elapsed(), 5000) << button->objectName().toStdString();
   }
+}
+
+// The sheet's file is its person's: another employee entered on a saved
+// sheet makes a new assessment, and saving it never writes over the first.
+TEST_F(AssessmentWindow, AnotherEmployeeOnASavedSheetIsSavedToANewFile) {
+  Graded();
+  chosen = dir / "smirnova.ocn";
+  ASSERT_TRUE(form->SaveAssessment());
+  const std::string first = test::ReadBytes(dir / "smirnova.ocn");
+
+  EXPECT_TRUE(test::WithModal(
+      "InputNameForm", [&] { form->NameBtn->click(); },
+      [](QWidget* m) {
+        QTest::mouseClick(qobject_cast<TPersonForm*>(m)->ClearBtn, Qt::LeftButton);
+        test::EnterPerson(m, {"Морозов", "Андрей", "Павлович", "инженер", 0, 0});
+      }));
+  EXPECT_TRUE(form->FileName().empty());
+  EXPECT_EQ(Caption().find("smirnova.ocn"), std::string::npos) << Caption();
+
+  // Ctrl+S asks for a name, offering the new person's.
+  chosen = dir / "morozov.ocn";
+  SaveAssessmentCommand(false);
+  ASSERT_EQ(choices.size(), 2u);
+  EXPECT_EQ(choices[1].proposed, AssessmentsDir / "Морозов А.П.ocn");
+  EXPECT_EQ(test::ReadBytes(dir / "smirnova.ocn"), first);
+  TAssessment saved;
+  ASSERT_TRUE(ReadAssessmentFile(dir / "morozov.ocn", saved).Ok());
+  EXPECT_EQ(U(saved.Worker.Nominative.Surname), "Морозов");
+  // The same person with a name retyped keeps the file.
+  EXPECT_TRUE(test::WithModal(
+      "InputNameForm", [&] { form->NameBtn->click(); },
+      [](QWidget* m) { QTest::mouseClick(qobject_cast<TPersonForm*>(m)->OkBtn, Qt::LeftButton); }));
+  EXPECT_EQ(form->FileName(), dir / "morozov.ocn");
+}
+
+// The name offered for a new assessment is the short name in readable
+// letters, and never one that is taken.
+TEST_F(AssessmentWindow, TheProposedFileNameIsReadableAndFree) {
+  chosen = std::nullopt;
+  for (const char* name : {"Петров С.И.", "Козлов Б.А."}) {
+    WorkerIdent.ShortName = W(name);
+    EXPECT_FALSE(form->SaveAssessmentAs());
+  }
+  test::WriteBytes(AssessmentsDir / "Петров С.И.ocn", "taken");
+  test::WriteBytes(AssessmentsDir / "Петров С.И (2).ocn", "taken");
+  WorkerIdent.ShortName = W("Петров С.И.");
+  EXPECT_FALSE(form->SaveAssessmentAs());
+  WorkerIdent.ShortName = W(" / ");
+  EXPECT_FALSE(form->SaveAssessmentAs());
+  ASSERT_EQ(choices.size(), 4u);
+  EXPECT_EQ(choices[0].proposed, AssessmentsDir / "Петров С.И.ocn");
+  EXPECT_EQ(choices[1].proposed, AssessmentsDir / "Козлов Б.А.ocn");
+  EXPECT_EQ(choices[2].proposed, AssessmentsDir / "Петров С.И (3).ocn");
+  EXPECT_EQ(choices[3].proposed, AssessmentsDir / "оценка.ocn");
+  EXPECT_EQ(test::ReadBytes(AssessmentsDir / "Петров С.И.ocn"), "taken");
+}
+
+// «Очистить данные» forgets the previous woman's sex, so a man typed next
+// gets a man's proposals; a patronymic of the other sex is questioned
+// before Ok.
+TEST_F(AssessmentWindow, ClearingForgetsTheSexAndAContradictingPatronymicIsQuestioned) {
+  EXPECT_TRUE(test::WithModal(
+      "InputNameForm", [&] { form->NameBtn->click(); },
+      [](QWidget* m) {
+        test::EnterPerson(m, {"Смирнова", "Ольга", "Викторовна", "экономист", 0, 1});
+      }));
+  ASSERT_EQ(WorkerIdent.Sex, 1);
+  EXPECT_TRUE(messages.boxes.empty());
+
+  EXPECT_TRUE(test::WithModal(
+      "InputNameForm", [&] { form->NameBtn->click(); },
+      [&](QWidget* m) {
+        auto* dialog = qobject_cast<TPersonForm*>(m);
+        QTest::mouseClick(dialog->ClearBtn, Qt::LeftButton);
+        EXPECT_EQ(dialog->SexIndex(), 0);
+        ASSERT_TRUE(test::Retype(dialog->IEdit1, QString::fromUtf8("Морозов")));
+        ASSERT_TRUE(test::Retype(dialog->IEdit2, QString::fromUtf8("Андрей")));
+        ASSERT_TRUE(test::Retype(dialog->IEdit3, QString::fromUtf8("Павлович")));
+        EXPECT_EQ(dialog->Edits[size_t(ptSurnameAcc)]->text(), QString::fromUtf8("Морозова"));
+        EXPECT_EQ(dialog->Edits[size_t(ptFirstNameAcc)]->text(), QString::fromUtf8("Андрея"));
+        EXPECT_EQ(dialog->Edits[size_t(ptPatronymicAcc)]->text(), QString::fromUtf8("Павловича"));
+        for (QLineEdit* edit :
+             {dialog->IEdit4, dialog->CodeEdit, dialog->TNEdit, dialog->PlaceEdit})
+          ASSERT_TRUE(test::Retype(edit, QString::fromUtf8("12")));
+        // A woman chosen for him: the question, and "Нет" keeps the dialog.
+        QTest::mouseClick(dialog->SexButtons->button(1), Qt::LeftButton);
+        messages.Answer(false);
+        QTest::mouseClick(dialog->OkBtn, Qt::LeftButton);
+        ASSERT_EQ(messages.boxes.size(), 1u);
+        EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Question);
+        EXPECT_EQ(U(messages.boxes[0].text),
+                  "Отчество не соответствует выбранному полу. Всё равно принять данные?");
+        EXPECT_TRUE(dialog->isVisible());
+        QTest::mouseClick(dialog->SexButtons->button(0), Qt::LeftButton);
+        QTest::mouseClick(dialog->OkBtn, Qt::LeftButton);
+      }));
+  EXPECT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(WorkerIdent.Sex, 0);
+  EXPECT_EQ(U(WorkerIdent.Accusative.Surname), "Морозова");
 }
 
 }  // namespace

@@ -190,7 +190,7 @@ TEST_F(MeritSheet, NothingIsGradedBeforeThePeriodIsConfirmed) {
   // and the press was remembered.
   EXPECT_EQ(grid->Col(), 5);
   EXPECT_EQ(grid->Row(), 3);
-  EXPECT_EQ(SheetClickY, Center(4, 3).y());
+  EXPECT_EQ(form->ClickY(), Center(4, 3).y());
   EXPECT_EQ(Status(), "||");
   EXPECT_TRUE(form->EvMemo->toPlainText().isEmpty());
 }
@@ -259,7 +259,7 @@ TEST_F(MeritSheet, DoubleClickAndSpaceOpenTheViewerForTheirRow) {
   EXPECT_EQ(WithModals([&] { QTest::keyClick(grid, Qt::Key_Space); }, pickSecond), 1);
   EXPECT_EQ(U(FromScreen(caption)), "Качество 2");
   EXPECT_EQ(Grades(1), "NYNN");
-  EXPECT_EQ(SheetClickY, grid->CurrentCellPoint().Y);
+  EXPECT_EQ(form->ClickY(), grid->CurrentCellPoint().Y);
 }
 
 TEST_F(MeritSheet, ViewerShowsTheWomensTextsWhenFeminine) {

@@ -29,14 +29,11 @@ TEST(RecentAssessments, KeptInTheIniFileAndMissingFilesLeftOut) {
   fs::remove(dir / "c.ocn");
   EXPECT_EQ(ReadRecentAssessments(ini), (Paths{dir / "a.ocn", dir / "b.ocn"}));
   // Other sections of the file stay.
-  IniFileName = ini;
-  IniSection = "MeritSheetForm";
-  WriteIniInt("Left", 7);
+  const TIniSection sheet(ini, "MeritSheetForm");
+  sheet.WriteInt("Left", 7);
   NoteRecentAssessment(ini, dir / "b.ocn");
-  IniSection = "MeritSheetForm";
-  EXPECT_EQ(ReadIniInt("Left", 0), 7);
+  EXPECT_EQ(sheet.ReadInt("Left", 0), 7);
   EXPECT_EQ(ReadRecentAssessments(ini), (Paths{dir / "b.ocn", dir / "a.ocn"}));
-  ResetIniDefaults();
 }
 
 }  // namespace

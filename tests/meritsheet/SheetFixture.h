@@ -66,7 +66,6 @@ class SheetTest : public ::testing::Test {
     ASSERT_TRUE(PropTable.LoadFromFile(dir / "sheet.tbl"));
     WorkerIdent = TIdentFile();
     BossIdent = TIdentFile();
-    SheetClickY = 0;
     previousOpener_ = SetDocumentKindOpener([this](QWidget*, bool review, const QString& caption) {
       opened.push_back({review, caption});
     });

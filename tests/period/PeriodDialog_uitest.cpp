@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "meritsheet/SheetHost.h"
 #include "period/DateText.h"
 #include "period/PeriodDialog.h"
 #include "shell/AppState.h"
@@ -28,6 +29,17 @@ namespace {
 using test::U;
 
 TDateParts Parts(const char* text) { return TextToParts(text); }
+
+// The merit sheet as the dialog sees it: four buttons.
+class TSheetStandIn : public QWidget, public TSheetHost {
+ public:
+  void FillSheet() override {}
+  bool MayClearGrades() override { return true; }
+  void EnableSheetButton(TSheetButton button) override {
+    const char* const names[] = {"BossBtn", "DateBtn", "BlankBtn", "ReviewBtn"};
+    findChild<QPushButton*>(names[int(button)])->setEnabled(true);
+  }
+};
 
 class PeriodFormTest : public testing::Test {
  protected:
@@ -100,7 +112,7 @@ class PeriodFormTest : public testing::Test {
 
   test::TFakeMessages messages;
   test::TFakeHelp help;
-  QWidget sheet;
+  TSheetStandIn sheet;
   std::unique_ptr<TPeriodForm> form;
 };
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "meritsheet/SheetHost.h"
 #include "persons/PersonDialog.h"
 #include "shell/AppState.h"
 #include "shell/FakeHelp.h"
@@ -26,9 +27,9 @@ namespace {
 using test::U;
 using test::W;
 
-// The merit sheet as the dialog sees it: its name, FillSheet, MayClearGrades
-// and four buttons.
-class TSheetStandIn : public QWidget {
+// The merit sheet as the dialog sees it: FillSheet, MayClearGrades and four
+// buttons.
+class TSheetStandIn : public QWidget, public TSheetHost {
   Q_OBJECT
 
  public:
@@ -40,10 +41,14 @@ class TSheetStandIn : public QWidget {
       b->setEnabled(false);
     }
   }
-  Q_INVOKABLE void FillSheet() { ++fills; }
-  Q_INVOKABLE bool MayClearGrades() {
+  void FillSheet() override { ++fills; }
+  bool MayClearGrades() override {
     ++clearQuestions;
     return mayClear;
+  }
+  void EnableSheetButton(TSheetButton button) override {
+    const char* const names[] = {"BossBtn", "DateBtn", "BlankBtn", "ReviewBtn"};
+    findChild<QPushButton*>(names[int(button)])->setEnabled(true);
   }
   bool Enabled(const char* name) const { return findChild<QPushButton*>(name)->isEnabled(); }
   int fills = 0;
@@ -484,14 +489,16 @@ TEST_F(PersonFormTest, ShownRecordAppearsExactlyAsStored) {
   EXPECT_EQ(form->SelectedGroup(), -1);
 }
 
-TEST_F(PersonFormTest, ClearEmptiesTheTwelveFieldsOnly) {
+// The sex goes back to its start too: the previous woman's would give the
+// next person a woman's wording.
+TEST_F(PersonFormTest, ClearEmptiesTheTwelveFieldsAndResetsTheSex) {
   WorkerIdent = IdentFromEntry(Petrova());
   Open();
   QTest::mouseClick(form->ClearBtn, Qt::LeftButton);
   for (QLineEdit* edit : form->Edits)
     EXPECT_EQ(edit->text(), "") << edit->objectName().toStdString();
   EXPECT_EQ(form->SelectedGroup(), 1);
-  EXPECT_EQ(form->SexIndex(), 1);
+  EXPECT_EQ(form->SexIndex(), 0);
 }
 
 TEST_F(PersonFormTest, SaveWritesTheFieldsToTheChosenFileInTheFolderOfTheRole) {

@@ -189,5 +189,25 @@ TEST(PersonEntry, ProposedFileNameIsTheSurnameAsAPlainName) {
   for (const Case& c : cases) EXPECT_EQ(U(ProposedPersonFileName(W(c.surname))), c.name);
 }
 
+// The ending of a patronymic tells the sex; a contradiction with the chosen
+// sex is what the person dialog warns about.
+TEST(PersonEntry, APatronymicsEndingTellsTheSex) {
+  struct Case {
+    const char* patronymic;
+    std::optional<int> sex;
+  } cases[] = {
+      {"Петрович", 0},  {"Сергеевич", 0},   {"Ильич", 0},     {"КУЗЬМИЧ  ", 0}, {"Петровна", 1},
+      {"Сергеевна", 1}, {"Кузьминична", 1}, {"Ильинична", 1}, {"никитична", 1}, {"Оглы", {}},
+      {"", {}},         {"Ич", 0},          {"Петровнa", {}},  // a Latin "a" at the end is not the
+                                                               // ending
+  };
+  for (const Case& c : cases) EXPECT_EQ(SexOfPatronymic(W(c.patronymic)), c.sex) << c.patronymic;
+  EXPECT_TRUE(PatronymicContradictsSex(W("Петрович"), 1));
+  EXPECT_TRUE(PatronymicContradictsSex(W("Петровна"), 0));
+  EXPECT_FALSE(PatronymicContradictsSex(W("Петрович"), 0));
+  EXPECT_FALSE(PatronymicContradictsSex(W("Оглы"), 1));
+  EXPECT_FALSE(PatronymicContradictsSex(W("Петрович"), -1));  // no sex chosen
+}
+
 }  // namespace
 }  // namespace kadrotch

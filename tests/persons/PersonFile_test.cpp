@@ -48,10 +48,10 @@ TEST(PersonFile, SavedFileHasSixteenCrLfLinesInFieldOrder) {
   EXPECT_EQ(lines[14], W("инженера"));
   EXPECT_EQ(lines[15], PersonFileEnd);
 
-  auto loaded = LoadPersonFile(dir / "p.man");
-  ASSERT_TRUE(loaded);
+  TPersonFileData loaded;
+  ASSERT_TRUE(ReadPersonFile(dir / "p.man", loaded).Ok());
   d.Texts[ptSurname] = W("  Иванова");
-  EXPECT_EQ(*loaded, d);
+  EXPECT_EQ(loaded, d);
 }
 
 TEST(PersonFile, DamagedOrForeignFilesAreRefusedWithTheirContext) {
@@ -88,19 +88,21 @@ TEST(PersonFile, DamagedOrForeignFilesAreRefusedWithTheirContext) {
   for (const auto& c : cases) {
     test::TFakeMessages messages;
     test::WriteBytes(dir / "p.man", c.bytes);
-    EXPECT_FALSE(LoadPersonFile(dir / "p.man")) << c.name;
-    ASSERT_EQ(messages.boxes.size(), 1u) << c.name;
-    EXPECT_EQ(messages.boxes[0].helpContext, c.context) << c.name;
-    EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Error) << c.name;
+    TPersonFileData read = Ivanov();
+    const TReadOutcome fromFile = ReadPersonFile(dir / "p.man", read);
+    EXPECT_EQ(fromFile.Failure, TReadFailure::Damaged) << c.name;
+    EXPECT_EQ(fromFile.HelpContext, c.context) << c.name;
+    EXPECT_EQ(read, Ivanov()) << c.name;
 
-    // The bytes read without a window: the outcome carries the same message.
+    // The bytes read elsewhere: the outcome carries the same message.
     TPersonFileData kept = Ivanov();
     const TReadOutcome outcome = ReadPersonBytes(c.bytes, dir / "p.man", kept);
     EXPECT_EQ(outcome.Failure, TReadFailure::Damaged) << c.name;
-    EXPECT_EQ(outcome.Message, messages.boxes[0].text) << c.name;
+    EXPECT_EQ(outcome.Message, fromFile.Message) << c.name;
     EXPECT_EQ(outcome.HelpContext, c.context) << c.name;
     EXPECT_EQ(kept, Ivanov()) << c.name;
-    EXPECT_EQ(messages.boxes.size(), 1u) << c.name;
+    // The core only reports: nothing is shown.
+    EXPECT_TRUE(messages.boxes.empty()) << c.name;
   }
 }
 
@@ -121,24 +123,21 @@ TEST(PersonFile, LoadAcceptsLfLinesExtraLinesAndAnyGroupIndex) {
     if (c != '\r') lf.push_back(c);
   lf = lf.replace(lf.find("\n0\n"), 3, "\n77\n") + "trailing garbage\n";
   test::WriteBytes(dir / "p.man", lf);
-  auto loaded = LoadPersonFile(dir / "p.man");
-  ASSERT_TRUE(loaded);
-  EXPECT_EQ(loaded->JobGroup, 77);  // the dialog shows no group for an index the table lacks
+  TPersonFileData loaded;
+  ASSERT_TRUE(ReadPersonFile(dir / "p.man", loaded).Ok());
+  EXPECT_EQ(loaded.JobGroup, 77);  // the dialog shows no group for an index the table lacks
   EXPECT_TRUE(messages.boxes.empty());
 }
 
 TEST(PersonFile, MissingFileIsNoAccess) {
   test::TTempDir dir;
   test::TFakeMessages messages;
-  EXPECT_FALSE(LoadPersonFile(dir / "none.man"));
-  ASSERT_EQ(messages.boxes.size(), 1u);
-  EXPECT_EQ(messages.boxes[0].helpContext, 8);
-  EXPECT_EQ(messages.boxes[0].text, W("Нет доступа к файлу: ") + (dir / "none.man").string());
   TPersonFileData read;
   const TReadOutcome outcome = ReadPersonFile(dir / "none.man", read);
   EXPECT_EQ(outcome.Failure, TReadFailure::NoAccess);
-  EXPECT_EQ(outcome.Message, messages.boxes[0].text);
-  EXPECT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(outcome.HelpContext, 8);
+  EXPECT_EQ(outcome.Message, W("Нет доступа к файлу: ") + (dir / "none.man").string());
+  EXPECT_TRUE(messages.boxes.empty());
 }
 
 TEST(PersonFile, ReadOnlyFileAskedBothWays) {
@@ -214,9 +213,9 @@ TEST(PersonFile, LineBreaksInsideATextBecomeBlanks) {
   test::TTempDir dir;
   test::TFakeMessages messages;
   SavePersonFile(dir / "p.man", d, true);
-  auto loaded = LoadPersonFile(dir / "p.man");
-  ASSERT_TRUE(loaded);
-  EXPECT_EQ(loaded->Texts[ptDepartmentName], W("Отдел  кадров"));
+  TPersonFileData loaded;
+  ASSERT_TRUE(ReadPersonFile(dir / "p.man", loaded).Ok());
+  EXPECT_EQ(loaded.Texts[ptDepartmentName], W("Отдел  кадров"));
 }
 
 }  // namespace

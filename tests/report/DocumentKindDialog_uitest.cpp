@@ -163,7 +163,6 @@ TEST_F(DocumentKindForm_, AReviewIsCompiledAndOpened) {
 
   SetProgramStarter(nullptr);
   std::tie(PatternsDir, ReportFile, EditorIniFile, ArchiveDir) = saved;
-  ResetIniDefaults();
   EXPECT_EQ(report, "{\\rtf1 " + EncodeRtfText(W("выполнены не полностью")) + "}");
   // The archived copy is opened, so what is edited there stays with it.
   EXPECT_EQ(archived.parent_path(), dir / "ARCHIVE");

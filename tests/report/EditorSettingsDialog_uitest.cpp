@@ -29,7 +29,6 @@ class EditorSettingsForm_ : public ::testing::Test {
   void TearDown() override {
     SetEditorChooser(nullptr);
     EditorIniFile = saved_;
-    ResetIniDefaults();
   }
   void ShowDialog() {
     form = std::make_unique<TEditorSettingsForm>();
@@ -63,9 +62,7 @@ TEST_F(EditorSettingsForm_, ShowsTheDefaultsAndOkWritesBothKeys) {
   EXPECT_EQ(form->result(), QDialog::Accepted);
   ASSERT_TRUE(fs::exists(EditorIniFile));
   EXPECT_EQ(ReadEditorPath(EditorIniFile), "xdg-open");
-  IniFileName = EditorIniFile;
-  IniSection = "EditorPath";
-  EXPECT_EQ(ReadIniStr("MinSIncluding", "none"), "4");
+  EXPECT_EQ(TIniSection(EditorIniFile, "EditorPath").ReadStr("MinSIncluding", "none"), "4");
 }
 
 TEST_F(EditorSettingsForm_, AChosenEditorIsSavedOnlyByOk) {

@@ -52,12 +52,8 @@ std::vector<std::string> WaitForRecord(const fs::path& record) {
 
 class EditorTest : public ::testing::Test {
  protected:
-  void TearDown() override { ResetIniDefaults(); }
-
   void SetEditor(const std::string& cp1251Path) {
-    IniFileName = ini;
-    IniSection = EditorSection;
-    WriteIniStr(EditorPathKey, cp1251Path);
+    TIniSection(ini, EditorSection).WriteStr(EditorPathKey, cp1251Path);
   }
 
   test::TTempDir dir;

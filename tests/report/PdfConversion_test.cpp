@@ -80,6 +80,10 @@ TEST_F(PdfConverterTest, OneInstanceServesTheSessionIsStartedAgainAfterACrashAnd
 
     // The instance dies between two requests; its working part stays behind.
     ::kill(std::stoi(pid), SIGKILL);
+    // Its pipe goes with it, as a real one's does; a client must not reach it.
+    for (const fs::directory_entry& entry : fs::directory_iterator(fake.Log()))
+      if (entry.path().filename() != "events" && entry.path().filename() != "children")
+        fs::remove(entry.path());
     const TPdfOutcome third = converter.Convert({Document("d.rtf")}, out);
     ASSERT_TRUE(third.Ok()) << third.Error;
     ASSERT_EQ(fake.Starts().size(), 2u);

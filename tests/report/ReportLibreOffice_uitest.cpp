@@ -112,7 +112,6 @@ class ReportLibreOffice_ : public ::testing::Test {
     std::tie(PatternsDir, ReportFile, EditorIniFile, ArchiveDir, WorkerIdent, BossIdent,
              PeriodStart, PeriodEnd, CurrentDate, Duties, RecVariant, UchVariant) = saved_;
     PropTable = savedTable_;
-    ResetIniDefaults();
   }
 
   // One document through the dialog, as "&Отзыв" (filled) or "&Бланк" opens it;

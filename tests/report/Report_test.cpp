@@ -168,7 +168,6 @@ class ReportTest : public ::testing::Test {
   void TearDown() override {
     SetProgramStarter(nullptr);
     SetTodayForTests(std::nullopt);
-    ResetIniDefaults();
   }
 
   // Compiles `templateText` saved as name + ".rtf"; the report's bytes.

@@ -26,16 +26,25 @@ class IniFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     file = dir / "forms.ini";
-    IniFileName = file;
-    IniSection = "MainForm";
+    iniFile = file;
     previous_ =
         SetIniWriteErrorReporter([this](const std::string& text, const std::string& caption) {
           errors.push_back({text, caption});
         });
   }
-  void TearDown() override {
-    SetIniWriteErrorReporter(previous_);
-    ResetIniDefaults();
+  void TearDown() override { SetIniWriteErrorReporter(previous_); }
+  // The file and section the checks read and write.
+  TIniSection Ini() const { return {iniFile, iniSection}; }
+  int ReadIniInt(const std::string& ident, int value) const { return Ini().ReadInt(ident, value); }
+  std::string ReadIniStr(const std::string& ident, const std::string& value) const {
+    return Ini().ReadStr(ident, value);
+  }
+  void WriteIniInt(const std::string& ident, int value,
+                   TUnreadableIni unreadable = TUnreadableIni::Replace) const {
+    Ini().WriteInt(ident, value, unreadable);
+  }
+  void WriteIniStr(const std::string& ident, const std::string& value) const {
+    Ini().WriteStr(ident, value);
   }
   std::string ExpectedError(const fs::path& path) const {
     return test::W("Невозможно записать в файл '") + PathText(path) + "'.";
@@ -43,6 +52,8 @@ class IniFileTest : public ::testing::Test {
 
   test::TTempDir dir;
   fs::path file;
+  fs::path iniFile;
+  std::string iniSection = "MainForm";
   std::vector<TReportedError> errors;
 
  private:
@@ -101,13 +112,13 @@ TEST_F(IniFileTest, MissingFileSectionOrKeyGivesTheDefault) {
   test::WriteBytes(file, "[Other]\r\nWidth=1\r\nPath=x\r\n[MainForm]\r\nTop=5\r\n");
   EXPECT_EQ(ReadIniInt("Width", 630), 630);
   EXPECT_EQ(ReadIniStr("Path", "d"), "d");
-  IniSection = "Missing";
+  iniSection = "Missing";
   EXPECT_EQ(ReadIniInt("Top", 3), 3);
   // A folder where the file should be reads like a missing file.
-  IniFileName = dir.path();
+  iniFile = dir.path();
   EXPECT_EQ(ReadIniInt("Top", 3), 3);
   // A device is not read: it would never end.
-  IniFileName = "/dev/zero";
+  iniFile = "/dev/zero";
   EXPECT_EQ(ReadIniInt("Top", 3), 3);
   EXPECT_TRUE(errors.empty());
 }
@@ -115,7 +126,7 @@ TEST_F(IniFileTest, MissingFileSectionOrKeyGivesTheDefault) {
 TEST_F(IniFileTest, NamesCompareWithoutLetterCase) {
   test::WriteBytes(file, "[mainform]\r\nwidth=700\r\n");
   EXPECT_EQ(ReadIniInt("Width", 0), 700);
-  IniSection = "MAINFORM";
+  iniSection = "MAINFORM";
   WriteIniInt("WIDTH", 710);
   // The existing key is changed, not a second one added.
   EXPECT_EQ(test::ReadBytes(file), "[mainform]\r\nwidth=710\r\n");
@@ -123,7 +134,7 @@ TEST_F(IniFileTest, NamesCompareWithoutLetterCase) {
 
 TEST_F(IniFileTest, StringsPassAsBytesWhole) {
   const std::string path = test::W("C:\\Программы\\Редактор.exe");
-  IniSection = "EditorPath";
+  iniSection = "EditorPath";
   WriteIniStr("Path", path);
   EXPECT_EQ(test::ReadBytes(file), "[EditorPath]\r\nPath=" + path + "\r\n");
   EXPECT_EQ(ReadIniStr("Path", ""), path);
@@ -156,7 +167,7 @@ TEST_F(IniFileTest, AWriteCreatesFileAndSectionAndKeepsEverythingElse) {
                        "[EditorPath]\n"
                        "Path=xdg-open\n");
   WriteIniInt("Left", 20);
-  IniSection = "NewPropertyForm";
+  iniSection = "NewPropertyForm";
   WriteIniInt("Width", 470);
   EXPECT_EQ(test::ReadBytes(file),
             "; placement of the windows\r\n"
@@ -180,11 +191,11 @@ TEST_F(IniFileTest, AWriteCreatesFileAndSectionAndKeepsEverythingElse) {
 }
 
 TEST_F(IniFileTest, ALineBreakInAValueCannotAddKeys) {
-  IniSection = "EditorPath";
+  iniSection = "EditorPath";
   WriteIniStr("Path", "editor\r\n[MainForm]\nWidth=1");
-  IniSection = "MainForm";
+  iniSection = "MainForm";
   EXPECT_EQ(ReadIniInt("Width", 630), 630);
-  IniSection = "EditorPath";
+  iniSection = "EditorPath";
   EXPECT_EQ(ReadIniStr("Path", ""), "editor  [MainForm] Width=1");
 }
 
@@ -217,7 +228,7 @@ TEST_F(IniFileTest, AFileThatIsNotTextIsNeverWrittenOverSilently) {
     fs::remove_all(dir.path());
     fs::create_directory(dir.path());
     test::WriteBytes(file, bytes);
-    IniSection = "EditorPath";
+    iniSection = "EditorPath";
     EXPECT_EQ(ReadIniStr("Path", "default"), "default");
     EXPECT_EQ(ReadIniInt("MinSIncluding", 7), 7);
 
@@ -258,7 +269,7 @@ TEST_F(IniFileTest, AFailedWriteIsReportedOncePerValueAndChangesNothing) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
     errors.clear();
-    IniFileName = c.target;
+    iniFile = c.target;
     WriteIniInt("Left", 5);
     WriteIniInt("Top", 6);
     WriteIniStr("Path", "x");
@@ -276,34 +287,13 @@ TEST_F(IniFileTest, AFailedWriteIsReportedOncePerValueAndChangesNothing) {
   EXPECT_EQ(entries, 2u);  // no temporary file left behind
 }
 
-TEST_F(IniFileTest, TheCurrentFileIsCopiedBeforeTheWrite) {
-  // The message names the file of the failing write, whatever is set later.
-  IniFileName = dir / "no" / "such.ini";
-  SetIniWriteErrorReporter([this](const std::string& text, const std::string& caption) {
-    IniFileName = file;
-    errors.push_back({text, caption});
-  });
-  WriteIniInt("Left", 1);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].text, ExpectedError(dir / "no" / "such.ini"));
-}
-
 TEST_F(IniFileTest, WithoutAReporterTheErrorGoesToStderr) {
   SetIniWriteErrorReporter({});
-  IniFileName = dir / "no" / "such.ini";
+  iniFile = dir / "no" / "such.ini";
   ::testing::internal::CaptureStderr();
   WriteIniInt("Left", 1);
   std::string out = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(out.find(ExpectedError(IniFileName)), std::string::npos) << out;
-}
-
-TEST(IniFileDefaults, TheExecutablePathWithIniExtensionAndSectionSettings) {
-  IniFileName = "/elsewhere.ini";
-  IniSection = "Other";
-  ResetIniDefaults();
-  fs::path exe = fs::read_symlink("/proc/self/exe");
-  EXPECT_EQ(IniFileName, exe.parent_path() / (exe.stem().string() + ".INI"));
-  EXPECT_EQ(IniSection, "Settings");
+  EXPECT_NE(out.find(ExpectedError(iniFile)), std::string::npos) << out;
 }
 
 }  // namespace

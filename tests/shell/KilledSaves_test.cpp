@@ -60,12 +60,9 @@ TEST(KilledSaves, EveryFileStaysWholeAndTheNextStartCleansUp) {
     tableVersions.insert(test::ReadBytes(table));
     SavePersonFile(person, people[v], false);
     personVersions.insert(test::ReadBytes(person));
-    IniFileName = ini;
-    IniSection = "EditorPath";
-    WriteIniStr("Path", paths[v]);
+    TIniSection(ini, "EditorPath").WriteStr("Path", paths[v]);
     iniVersions.insert(test::ReadBytes(ini));
   }
-  ResetIniDefaults();
   ASSERT_TRUE(messages.boxes.empty());
 
   std::mt19937 random(20261215);
@@ -75,13 +72,12 @@ TEST(KilledSaves, EveryFileStaysWholeAndTheNextStartCleansUp) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      IniFileName = ini;
-      IniSection = "EditorPath";
+      const TIniSection settings(ini, "EditorPath");
       for (int v = 0;; v ^= 1) {
         TQualitiesTable copy = tables[v];
         copy.SaveToFile(table);
         SavePersonFile(person, people[v], false);
-        WriteIniStr("Path", paths[v]);
+        settings.WriteStr("Path", paths[v]);
       }
     }
     ::usleep(useconds_t(pause(random)));

@@ -1,6 +1,7 @@
 #include "shell/Placement.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -30,7 +31,6 @@ class PlacementTest : public ::testing::Test {
   void TearDown() override {
     SetIniWriteErrorReporter(previousReporter_);
     FormsIniFile = previousFile_;
-    ResetIniDefaults();
   }
 
   test::TTempDir dir;
@@ -55,8 +55,6 @@ TEST_F(PlacementTest, ANormalWindowComesBackAsItWasInItsOwnSection) {
             "[MeritSheetForm]\r\nLeft=3\r\nTop=4\r\nWidth=610\r\nHeight=242\r\nWindowState=0\r\n");
   EXPECT_EQ(RestoreFormPlacement("MainForm", 630, 460),
             (TFormPlacement{15, 25, 700, 500, wsNormal}));
-  EXPECT_EQ(IniFileName, FormsIniFile);
-  EXPECT_EQ(IniSection, "MainForm");
 }
 
 TEST_F(PlacementTest, AMaximisedOrMinimisedWindowKeepsItsNormalBounds) {
@@ -125,18 +123,18 @@ TEST_F(PlacementTest, SizeOnlyIsWrittenWhateverElseTheSectionHolds) {
   EXPECT_EQ(RestoreFormSize("newpropertyform", 1, 1), (TFormSize{470, 300}));
 }
 
-TEST_F(PlacementTest, AnUnwritableFileReportsOnceForEveryValue) {
+TEST_F(PlacementTest, AnUnwritableFileReportsOnceForEveryWrite) {
   // A folder in place of forms.ini; then a missing INIT folder.
   fs::create_directory(FormsIniFile);
   SaveFormPlacement("MainForm", {1, 2, 3, 4, wsNormal});
-  EXPECT_EQ(errors.size(), 5u);
+  EXPECT_EQ(errors.size(), 1u);
   errors.clear();
   SaveFormPlacement("MainForm", {1, 2, 3, 4, wsMaximized});
   EXPECT_EQ(errors.size(), 1u);
   errors.clear();
   FormsIniFile = dir / "missing" / "forms.ini";
   SaveFormSize("EvalForm", 360, 200);
-  ASSERT_EQ(errors.size(), 2u);
+  ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], test::W("Невозможно записать в файл '") + PathText(FormsIniFile) + "'.");
   EXPECT_EQ(RestoreFormSize("EvalForm", 360, 200), (TFormSize{360, 200}));
 }
@@ -200,6 +198,35 @@ TEST_F(PlacementTest, ColumnWidthsComeBackUntilADamagedEntry) {
                      std::string("[MeritSheetForm]\r\nColWidths=") + c.stored + "\r\n");
     EXPECT_EQ(RestoreColumnWidths("MeritSheetForm"), c.expected) << c.stored;
   }
+}
+
+// A window's placement is one write, and none when the file holds it
+// already: a rewrite would replace the file by a new one (a new inode).
+TEST_F(PlacementTest, APlacementIsOneWriteAndNoneWhenUnchanged) {
+  fs::create_directories(FormsIniFile.parent_path());
+  const auto inode = [this] {
+    struct stat st {};
+    return ::stat(FormsIniFile.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  SaveFormPlacement("MainForm", {15, 25, 700, 500, wsNormal});
+  const ino_t first = inode();
+  ASSERT_NE(first, ino_t(0));
+  const std::string bytes = test::ReadBytes(FormsIniFile);
+  for (int i = 0; i < 2; ++i) {
+    SaveFormPlacement("MainForm", {15, 25, 700, 500, wsNormal});
+    SaveFormSize("MainForm", 700, 500);
+  }
+  EXPECT_EQ(inode(), first) << "an unchanged placement was written again";
+  EXPECT_EQ(test::ReadBytes(FormsIniFile), bytes);
+  SaveFormPlacement("MainForm", {15, 25, 700, 501, wsNormal});
+  EXPECT_NE(inode(), first);
+  EXPECT_EQ(RestoreFormPlacement("MainForm", 1, 1), (TFormPlacement{15, 25, 700, 501, wsNormal}));
+  // Every file in the folder is forms.ini: the one write left no temporary.
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(FormsIniFile.parent_path()))
+    ++entries;
+  EXPECT_EQ(entries, 1u);
+  EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace

@@ -43,7 +43,6 @@
 namespace kadrotch {
 
 TMeritSheetForm* MeritSheetForm = nullptr;
-int SheetClickY = 0;
 
 namespace {
 
@@ -111,6 +110,14 @@ bool ModalShowing() { return QApplication::activeModalWidget() != nullptr; }
 
 bool SameKey(const std::string& a, const std::string& b) {
   return RusCompareKey(a) == RusCompareKey(b);
+}
+
+// Another person, not the same one with a name corrected in letter case or
+// blanks: the sheet's file is the first person's.
+bool SamePerson(const TIdentFile& a, const TIdentFile& b) {
+  return SameKey(a.Nominative.Surname, b.Nominative.Surname) &&
+         SameKey(a.Nominative.FirstName, b.Nominative.FirstName) &&
+         SameKey(a.Nominative.Patronymic, b.Nominative.Patronymic);
 }
 
 }  // namespace
@@ -430,12 +437,8 @@ bool TMeritSheetForm::SaveAssessment() {
 }
 
 bool TMeritSheetForm::SaveAssessmentAs() {
-  std::filesystem::path proposed = fileName_;
-  if (proposed.empty()) {
-    std::string name = ProposedPersonFileName(WorkerIdent.Nominative.Surname);
-    if (name.empty()) name = std::string("оценка"_cp);
-    proposed = AssessmentsDir / (name + std::string(AssessmentFileExtension));
-  }
+  const std::filesystem::path proposed =
+      fileName_.empty() ? ProposedAssessmentFile(AssessmentsDir, WorkerIdent.ShortName) : fileName_;
   const auto file = ChooseAssessmentFile(this, true, proposed);
   return file && SaveTo(*file);
 }
@@ -512,7 +515,7 @@ void TMeritSheetForm::SetGridHint(bool on) {
 // ---- grading ---------------------------------------------------------------
 
 void TMeritSheetForm::GridMouseDown(Qt::MouseButton button, QPoint point) {
-  SheetClickY = point.y();
+  clickY_ = point.y();
   if (!GradingEnabled()) return;
   const TGridCell cell = PropStringGrid->CellAt(point);
   if (!IsQualityRow(cell.Row)) return;
@@ -529,7 +532,7 @@ void TMeritSheetForm::GridMouseDown(Qt::MouseButton button, QPoint point) {
 
 void TMeritSheetForm::GridDblClick() {
   // Stands for a press at the left edge of the row last pressed.
-  GridMouseDown(Qt::LeftButton, QPoint(0, SheetClickY));
+  GridMouseDown(Qt::LeftButton, QPoint(0, clickY_));
 }
 
 void TMeritSheetForm::GridKeyDown(QKeyEvent* event) {
@@ -541,7 +544,7 @@ void TMeritSheetForm::GridKeyDown(QKeyEvent* event) {
       event->accept();
       break;
     case Qt::Key_Space:
-      SheetClickY = PropStringGrid->CurrentCellPoint().Y;
+      clickY_ = PropStringGrid->CurrentCellPoint().Y;
       GridDblClick();
       event->accept();
       break;
@@ -620,6 +623,11 @@ void TMeritSheetForm::DrawCell(QPainter& painter, int col, int row, const QRect&
 
 // ---- buttons ---------------------------------------------------------------
 
+void TMeritSheetForm::EnableSheetButton(TSheetButton button) {
+  QPushButton* const buttons[] = {BossBtn, DateBtn, BlankBtn, ReviewBtn};
+  buttons[int(button)]->setEnabled(true);
+}
+
 void TMeritSheetForm::NameBtnClick() { OpenWorkerFile({}); }
 
 void TMeritSheetForm::OpenWorkerFile(const std::filesystem::path& personFile) {
@@ -629,8 +637,16 @@ void TMeritSheetForm::OpenWorkerFile(const std::filesystem::path& personFile) {
   // Read once shown: showing fills the fields from the employee in progress.
   if (!personFile.empty())
     QTimer::singleShot(0, &form, [&form, personFile] { form.ReadFile(personFile); });
-  form.exec();
+  const TIdentFile before = WorkerIdent;
+  if (form.exec() == QDialog::Accepted && !fileName_.empty() && !SamePerson(before, WorkerIdent))
+    DetachFile();
   UpdateCaption();
+}
+
+void TMeritSheetForm::DetachFile() {
+  fileName_.clear();
+  fileStamp_.reset();
+  saved_.reset();
 }
 
 void TMeritSheetForm::BossBtnClick() {

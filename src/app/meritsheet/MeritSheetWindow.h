@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "meritsheet/Assessment.h"
+#include "meritsheet/SheetHost.h"
 #include "shell/FileUtil.h"
 #include "shell/MainWindow.h"
 #include "table/StringMatrix.h"
@@ -48,11 +49,7 @@ using TAssessmentFileChooser = std::function<std::optional<std::filesystem::path
     QWidget* parent, bool save, const std::filesystem::path& proposed)>;
 TAssessmentFileChooser SetAssessmentFileChooser(TAssessmentFileChooser chooser);
 
-// Vertical position (grid pixels) of the last press on the grid, or of the
-// current cell when Space stands in for a double click.
-extern int SheetClickY;
-
-class TMeritSheetForm : public QWidget, public TCloseQuery {
+class TMeritSheetForm : public QWidget, public TCloseQuery, public TSheetHost {
   Q_OBJECT
 
  public:
@@ -65,10 +62,11 @@ class TMeritSheetForm : public QWidget, public TCloseQuery {
   // sheet stays; another group or another table file starts without grades
   // (whoever changes them asks MayClearGrades first). The group is followed
   // by its name when the table's groups move or another table is read.
-  Q_INVOKABLE void FillSheet();
+  void FillSheet() override;
   // Before a change that starts the sheet without grades: asks when grades
   // would be lost. True when the change may go on.
-  Q_INVOKABLE bool MayClearGrades();
+  bool MayClearGrades() override;
+  void EnableSheetButton(TSheetButton button) override;
 
   // The assessment as it stands: the run's people, dates and choices, the
   // job group, every row with its descriptions for both sexes.
@@ -91,6 +89,10 @@ class TMeritSheetForm : public QWidget, public TCloseQuery {
   bool LineEmpty(int row) const;
   // The grade grid as report assembly reads it.
   const TStringMatrix& Sheet() const;
+
+  // Vertical position (grid pixels) of the last press on the grid, or of the
+  // current cell when Space stands in for a double click.
+  int ClickY() const { return clickY_; }
 
   // Grading works once the period has been confirmed ("&Бланк" enabled).
   bool GradingEnabled() const;
@@ -124,6 +126,8 @@ class TMeritSheetForm : public QWidget, public TCloseQuery {
 
  private:
   void UpdateCaption();
+  // The sheet of another employee is a new assessment: not saved, no file.
+  void DetachFile();
   bool SaveTo(const std::filesystem::path& file);
   void ShowSheet(const TStringMatrix& sheet);
   void NoteBuilt();
@@ -144,6 +148,7 @@ class TMeritSheetForm : public QWidget, public TCloseQuery {
   // The status line again for the cell it last described, after a change.
   void RefreshStatus();
 
+  int clickY_ = 0;
   bool placed_ = false;
   int panelWidth_ = 0;
   int buttonHeight_ = 0;

@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QValidator>
 
+#include "meritsheet/SheetHost.h"
 #include "period/DateText.h"
 #include "period/PeriodCheck.h"
 #include "persons/PersonDialog.h"
@@ -297,9 +298,10 @@ void TPeriodForm::OkBtnClick() {
     return;
   }
   WorkingDates = {TextToParts(current), TextToParts(start), TextToParts(end)};
-  QWidget* sheet = FindMeritSheet(this);
-  EnableSheetButton(sheet, "BlankBtn");
-  EnableSheetButton(sheet, "ReviewBtn");
+  if (TSheetHost* sheet = SheetHostOf(this)) {
+    sheet->EnableSheetButton(TSheetButton::Blank);
+    sheet->EnableSheetButton(TSheetButton::Review);
+  }
   CurrentDate = WorkingDates.Current;
   PeriodStart = WorkingDates.Start;
   PeriodEnd = WorkingDates.End;

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "meritsheet/SheetHost.h"
 #include "russian/Cp1251.h"
 #include "russian/CyrillicText.h"
 #include "russian/Inflection.h"
@@ -29,12 +30,14 @@ namespace kadrotch {
 
 namespace {
 
-constexpr const char* kSheetName = "MeritSheetForm";
 constexpr std::string_view kIncomplete = "Нельзя оставлять часть сведений незаполненными."_cp;
 constexpr std::string_view kWaiting = "Ожидание"_cp;
 constexpr std::string_view kSexStatus = "Пол сотрудника: "_cp;
 constexpr std::string_view kFileFilter = "Файлы имён (*.man)"_cp;
 constexpr std::string_view kSexItems[] = {"Мужчина"_cp, "Женщина"_cp};
+constexpr std::string_view kSexContradicts =
+    "Отчество не соответствует выбранному полу. Всё равно принять данные?"_cp;
+constexpr int kSexContradictsContext = 105;
 
 std::optional<std::filesystem::path> RealPersonFileChooser(QWidget* parent, TPersonFileDialog kind,
                                                            const std::filesystem::path& folder,
@@ -96,21 +99,6 @@ bool UserMovedFocus(const QEvent* event) {
 
 TPersonFileChooser SetPersonFileChooser(TPersonFileChooser chooser) {
   return Chooser.Replace(std::move(chooser));
-}
-
-QWidget* FindMeritSheet(const QWidget* from) {
-  for (QWidget* w = from ? from->parentWidget() : nullptr; w; w = w->parentWidget())
-    if (w->objectName() == kSheetName) return w;
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (top->objectName() == kSheetName) return top;
-    if (auto* sheet = top->findChild<QWidget*>(kSheetName)) return sheet;
-  }
-  return nullptr;
-}
-
-void EnableSheetButton(QWidget* sheet, const char* buttonName) {
-  if (!sheet) return;
-  if (auto* button = sheet->findChild<QPushButton*>(buttonName)) button->setEnabled(true);
 }
 
 void SetFieldColour(QWidget* edit, TFieldColour colour) {
@@ -291,7 +279,8 @@ void TPersonForm::FormShow() {
     GroupListBox->addItem(ToScreen(PropTable.GroupName(g)));
   for (QLineEdit* edit : Edits) SetFieldColour(edit, TFieldColour::Untouched);
   // Beside the sheet's corner, yet whole on the screen.
-  if (QWidget* sheet = FindMeritSheet(this)) MoveInside(this, sheet->mapToGlobal(QPoint(24, 40)));
+  if (auto* sheet = dynamic_cast<QWidget*>(SheetHostOf(this)))
+    MoveInside(this, sheet->mapToGlobal(QPoint(24, 40)));
   SetEntry(EntryFromIdent(BossMode ? BossIdent : WorkerIdent));
   GroupListBoxClick();
   SetStatus(std::string(kWaiting));
@@ -408,6 +397,8 @@ void TPersonForm::GroupListBoxClick() {
 
 void TPersonForm::ClearBtnClick() {
   for (QLineEdit* edit : Edits) edit->clear();
+  // The previous person's sex would give the next one the wrong wording.
+  SetSexIndex(0);
 }
 
 bool TPersonForm::FieldsIncomplete() {
@@ -449,29 +440,33 @@ void TPersonForm::ReadBtnClick() {
 
 void TPersonForm::ReadFile(const std::filesystem::path& file) {
   const std::optional<TFileStamp> stamp = FileStampOf(file);
-  if (const auto entry = LoadPersonFile(file)) {
-    SetEntry(*entry);
-    readFile_ = file;
-    readStamp_ = stamp;
+  TPersonFileData entry;
+  if (const TReadOutcome outcome = ReadPersonFile(file, entry); !outcome.Ok()) {
+    ShowError(outcome.Message, outcome.HelpContext);
+    return;
   }
+  SetEntry(entry);
+  readFile_ = file;
+  readStamp_ = stamp;
 }
 
 void TPersonForm::OkBtnClick() {
   if (FieldsIncomplete()) return;
-  QWidget* sheet = FindMeritSheet(this);
+  if (PatronymicContradictsSex(FromScreen(Edits[size_t(ptPatronymic)]->text()), SexIndex()) &&
+      !AskQuestion(std::string(kSexContradicts), kSexContradictsContext)) {
+    SexButtons->button(SexIndex())->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  TSheetHost* sheet = SheetHostOf(this);
   const TIdentFile ident = IdentFromEntry(Entry());
   // Another job group starts the sheet without grades: the sheet asks first.
-  if (!BossMode && sheet && ident.JobGroup != WorkerIdent.JobGroup) {
-    bool may = true;
-    QMetaObject::invokeMethod(sheet, "MayClearGrades", Qt::DirectConnection,
-                              Q_RETURN_ARG(bool, may));
-    if (!may) return;
-  }
-  if (BossMode) EnableSheetButton(sheet, "DateBtn");
+  if (!BossMode && sheet && ident.JobGroup != WorkerIdent.JobGroup && !sheet->MayClearGrades())
+    return;
+  if (BossMode && sheet) sheet->EnableSheetButton(TSheetButton::Date);
   (BossMode ? BossIdent : WorkerIdent) = ident;
   if (sheet) {
-    QMetaObject::invokeMethod(sheet, "FillSheet", Qt::DirectConnection);
-    EnableSheetButton(sheet, "BossBtn");
+    sheet->FillSheet();
+    sheet->EnableSheetButton(TSheetButton::Boss);
   }
   PropTable.Feminine = WorkerIdent.Sex != 0;
   accept();

@@ -35,14 +35,6 @@ using TPersonFileChooser = std::function<std::optional<std::filesystem::path>(
 // Installs a chooser; an empty one restores the real dialog. Returns the previous.
 TPersonFileChooser SetPersonFileChooser(TPersonFileChooser chooser);
 
-// The merit sheet window seen from one of its dialogs: the nearest parent
-// named "MeritSheetForm", else such a window anywhere in the application;
-// nullptr when none is open. Only its name, its invokable FillSheet and its
-// buttons' names are relied on.
-QWidget* FindMeritSheet(const QWidget* from);
-// Enables the sheet's button of that name, if the sheet and the button exist.
-void EnableSheetButton(QWidget* sheet, const char* buttonName);
-
 // Text colours of the dialogs' edits: red while being edited, the normal
 // text colour otherwise (what is filled in is never drawn as a hint).
 enum class TFieldColour { Untouched, Editing, Left };

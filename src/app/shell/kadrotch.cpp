@@ -5,7 +5,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
@@ -140,20 +139,6 @@ class TTestScript : public TMessagePresenter {
   TMessageBoxForm& box_;
 };
 
-// The folders the data mode is decided from: the executable's, the
-// installation's shared files, and the user's standard data and settings
-// folders for the program.
-TAppRoots StartRoots() {
-  TAppRoots roots;
-  roots.AppDir = ExecutablePath().parent_path();
-  roots.SharedDir = (roots.AppDir / KADROTCH_SHARE_FROM_BIN).lexically_normal();
-  roots.UserDataDir =
-      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
-  roots.UserConfigDir =
-      QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString();
-  return roots;
-}
-
 int Run(int argc, char** argv) {
   QElapsedTimer clock;
   clock.start();
@@ -184,8 +169,7 @@ int Run(int argc, char** argv) {
     QApplication::installTranslator(&translator);
   const qint64 toolkitMs = clock.elapsed();
 
-  // 2. The settings routines take their defaults.
-  ResetIniDefaults();
+  // 2. Settings write errors go to a box.
   InstallIniWriteErrorBox();
   // 3. The message box, hidden, and the help viewer behind its seam.
   auto box = std::make_unique<TMessageBoxForm>();

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "meritsheet/SheetHost.h"
 #include "russian/Cp1251.h"
 #include "shell/AppState.h"
 #include "shell/FormKit.h"
@@ -311,13 +312,10 @@ bool TQualitiesTableForm::MayReadTable(const std::filesystem::path& file) {
   if (file == PropTable.FileName()) return true;
   auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
   if (!sub || !sub->mdiArea()) return true;
-  for (QMdiSubWindow* other : sub->mdiArea()->subWindowList()) {
-    if (!other->widget() || other->widget()->objectName() != "MeritSheetForm") continue;
-    bool may = true;
-    QMetaObject::invokeMethod(other->widget(), "MayClearGrades", Qt::DirectConnection,
-                              Q_RETURN_ARG(bool, may));
-    return may;
-  }
+  // Every open sheet is rebuilt from the new table: each may refuse.
+  for (QMdiSubWindow* other : sub->mdiArea()->subWindowList())
+    if (auto* sheet = dynamic_cast<TSheetHost*>(other->widget()))
+      if (!sheet->MayClearGrades()) return false;
   return true;
 }
 
@@ -359,11 +357,10 @@ void TQualitiesTableForm::UpdateCaption() {
 
 void TQualitiesTableForm::Refresh() {
   PropTable.OnChange = [this] { Refresh(); };
-  // The merit sheet follows every change of the table.
+  // Every merit sheet follows every change of the table.
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea()) {
     for (QMdiSubWindow* other : sub->mdiArea()->subWindowList())
-      if (other->widget() && other->widget()->objectName() == "MeritSheetForm")
-        QMetaObject::invokeMethod(other->widget(), "FillSheet");
+      if (auto* sheet = dynamic_cast<TSheetHost*>(other->widget())) sheet->FillSheet();
   }
   TStringGrid* grid = PersonalsStringGrid;
   const int groups = PropTable.GroupCount();

@@ -4,6 +4,8 @@
 #include <new>
 #include <optional>
 
+#include "persons/PersonEntry.h"
+#include "report/Editor.h"
 #include "shell/FileUtil.h"
 #include "shell/UserFile.h"
 
@@ -215,6 +217,22 @@ TReadOutcome ReadAssessmentBytes(std::string_view bytes, const std::filesystem::
   } catch (const std::bad_alloc&) {
     return Damaged(file);
   }
+}
+
+std::filesystem::path ProposedAssessmentFile(const std::filesystem::path& folder,
+                                             const std::string& shortName) {
+  std::string name = ProposedPersonFileName(shortName);
+  // "Петров С.И." would end in two full stops before the extension.
+  while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+  if (name.empty()) name = std::string("оценка"_cp);
+  const std::string extension(AssessmentFileExtension);
+  std::filesystem::path file = folder / PathFromText(name + extension);
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(file, ec) || ec; ++n) {
+    ec.clear();
+    file = folder / PathFromText(name + " (" + std::to_string(n) + ")" + extension);
+  }
+  return file;
 }
 
 TReadOutcome ReadAssessmentFile(const std::filesystem::path& file, TAssessment& out) {

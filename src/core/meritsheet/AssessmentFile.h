@@ -37,6 +37,14 @@ bool SaveAssessmentFile(const std::filesystem::path& file, const TAssessment& a,
 TReadOutcome ReadAssessmentBytes(std::string_view bytes, const std::filesystem::path& file,
                                  TAssessment& out);
 
+// The file a new assessment of the employee is offered under in folder: the
+// short name (Windows-1251) in the letters of the file system, without
+// characters a file name cannot hold and without trailing full stops, then
+// " (2)", " (3)" ... while a file of that name exists; "оценка" when the
+// short name leaves nothing.
+std::filesystem::path ProposedAssessmentFile(const std::filesystem::path& folder,
+                                             const std::string& shortName);
+
 // Reads the file; out is changed only on success.
 TReadOutcome ReadAssessmentFile(const std::filesystem::path& file, TAssessment& out);
 

@@ -13,10 +13,7 @@ constexpr const char* kSection = "RecentAssessments";
 
 std::string Key(int i) { return "File" + std::to_string(i + 1); }
 
-void UseSection(const std::filesystem::path& iniFile) {
-  IniFileName = iniFile;
-  IniSection = kSection;
-}
+TIniSection Section(const std::filesystem::path& iniFile) { return {iniFile, kSection}; }
 
 // An INI value is one line.
 bool Storable(const std::filesystem::path& file) {
@@ -36,10 +33,10 @@ std::vector<std::filesystem::path> WithRecentFile(std::vector<std::filesystem::p
 }
 
 std::vector<std::filesystem::path> ReadRecentAssessments(const std::filesystem::path& iniFile) {
-  UseSection(iniFile);
+  const TIniSection ini = Section(iniFile);
   std::vector<std::filesystem::path> list;
   for (int i = 0; i < kRecentAssessmentCount; ++i) {
-    const std::filesystem::path file = ReadIniStr(Key(i), "");
+    const std::filesystem::path file = ini.ReadStr(Key(i), "");
     std::error_code ec;
     if (Storable(file) && std::filesystem::is_regular_file(file, ec)) list.push_back(file);
   }
@@ -50,10 +47,10 @@ void NoteRecentAssessment(const std::filesystem::path& iniFile, const std::files
   if (!Storable(file)) return;
   const std::vector<std::filesystem::path> list =
       WithRecentFile(ReadRecentAssessments(iniFile), file);
-  UseSection(iniFile);
+  const TIniSection ini = Section(iniFile);
   for (int i = 0; i < kRecentAssessmentCount; ++i)
-    WriteIniStr(Key(i), i < int(list.size()) ? list[std::size_t(i)].native() : std::string(),
-                TUnreadableIni::Keep);
+    ini.WriteStr(Key(i), i < int(list.size()) ? list[std::size_t(i)].native() : std::string(),
+                 TUnreadableIni::Keep);
 }
 
 }  // namespace kadrotch

@@ -173,4 +173,19 @@ std::string ProposedPersonFileName(std::string_view surname) {
   return name;
 }
 
+std::optional<int> SexOfPatronymic(std::string_view patronymic) {
+  std::string upper = RusStrip(patronymic);
+  for (char& c : upper) c = RusUpCase(c);
+  // -ИЧНА and -ИНИЧНА end in -НА, -ИЧ is checked after the women's endings.
+  for (std::string_view ending : {"ОВНА"_cp, "ЕВНА"_cp, "ИЧНА"_cp})
+    if (upper.ends_with(ending)) return 1;
+  if (upper.ends_with("ИЧ"_cp)) return 0;
+  return std::nullopt;
+}
+
+bool PatronymicContradictsSex(std::string_view patronymic, int sex) {
+  const std::optional<int> told = SexOfPatronymic(patronymic);
+  return told && (sex == 0 || sex == 1) && *told != sex;
+}
+
 }  // namespace kadrotch

@@ -83,4 +83,12 @@ TPersonFileData EntryFromIdent(const TIdentFile& ident);
 // and without characters that would make it a path or an invalid name.
 std::string ProposedPersonFileName(std::string_view surname);
 
+// The sex a patronymic's ending tells: 0 a man (-ович, -евич, -ич), 1 a woman
+// (-овна, -евна, -ична, -инична); nothing for any other ending. Letter case
+// and trailing blanks do not matter.
+std::optional<int> SexOfPatronymic(std::string_view patronymic);
+
+// The patronymic speaks of the other sex than the one chosen (0 or 1).
+bool PatronymicContradictsSex(std::string_view patronymic, int sex);
+
 }  // namespace kadrotch

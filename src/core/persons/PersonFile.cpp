@@ -93,14 +93,4 @@ TReadOutcome ReadPersonBytes(std::string_view bytes, const std::filesystem::path
   return {};
 }
 
-std::optional<TPersonFileData> LoadPersonFile(const std::filesystem::path& file) {
-  TPersonFileData data;
-  const TReadOutcome outcome = ReadPersonFile(file, data);
-  if (!outcome.Ok()) {
-    ShowError(outcome.Message, outcome.HelpContext);
-    return std::nullopt;
-  }
-  return data;
-}
-
 }  // namespace kadrotch

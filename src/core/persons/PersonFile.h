@@ -56,7 +56,4 @@ TReadOutcome ReadPersonFile(const std::filesystem::path& file, TPersonFileData& 
 TReadOutcome ReadPersonBytes(std::string_view bytes, const std::filesystem::path& file,
                              TPersonFileData& out);
 
-// Reads the file; on failure the message has been shown and nothing is given back.
-std::optional<TPersonFileData> LoadPersonFile(const std::filesystem::path& file);
-
 }  // namespace kadrotch

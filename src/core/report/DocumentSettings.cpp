@@ -6,15 +6,11 @@
 namespace kadrotch {
 
 std::string ReadAuthorLine(const std::filesystem::path& editorIni) {
-  IniFileName = editorIni;
-  IniSection = DocumentSection;
-  return ReadIniStr(AuthorKey, BuildAuthorLine());
+  return TIniSection(editorIni, DocumentSection).ReadStr(AuthorKey, BuildAuthorLine());
 }
 
 void WriteAuthorLine(const std::filesystem::path& editorIni, const std::string& author) {
-  IniFileName = editorIni;
-  IniSection = DocumentSection;
-  WriteIniStr(AuthorKey, author);
+  TIniSection(editorIni, DocumentSection).WriteStr(AuthorKey, author);
 }
 
 }  // namespace kadrotch

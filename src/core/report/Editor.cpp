@@ -22,9 +22,8 @@ namespace {
 
 TSeam<TProgramStarter> Starter;
 
-void UseEditorSection(const std::filesystem::path& editorIni) {
-  IniFileName = editorIni;
-  IniSection = EditorSection;
+TIniSection EditorSettings(const std::filesystem::path& editorIni) {
+  return {editorIni, EditorSection};
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -133,21 +132,18 @@ TProgramStarter SetProgramStarter(TProgramStarter starter) {
 }
 
 std::string ReadEditorPath(const std::filesystem::path& editorIni) {
-  UseEditorSection(editorIni);
-  return ReadIniStr(EditorPathKey, DefaultEditor());
+  return EditorSettings(editorIni).ReadStr(EditorPathKey, DefaultEditor());
 }
 
 int ReadMinSIncluding(const std::filesystem::path& editorIni) {
-  UseEditorSection(editorIni);
-  return ReadIniInt(MinSIncludingKey, DefaultMinSIncluding);
+  return EditorSettings(editorIni).ReadInt(MinSIncludingKey, DefaultMinSIncluding);
 }
 
 void WriteEditorSettings(const std::filesystem::path& editorIni, const std::string& editorPath,
                          int minSIncluding) {
-  UseEditorSection(editorIni);
-  WriteIniStr(EditorPathKey, editorPath);
-  UseEditorSection(editorIni);
-  WriteIniInt(MinSIncludingKey, minSIncluding);
+  const TIniSection ini = EditorSettings(editorIni);
+  ini.WriteStr(EditorPathKey, editorPath);
+  ini.WriteInt(MinSIncludingKey, minSIncluding);
 }
 
 namespace {

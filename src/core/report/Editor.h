@@ -49,7 +49,6 @@ using TProgramStarter = std::function<TStartResult(const std::filesystem::path& 
 TProgramStarter SetProgramStarter(TProgramStarter starter);
 
 // The settings in editorIni. The path is Windows-1251 text as stored.
-// Both set IniFileName and IniSection for their reads.
 std::string ReadEditorPath(const std::filesystem::path& editorIni);
 int ReadMinSIncluding(const std::filesystem::path& editorIni);
 // Writes "Path" then "MinSIncluding"; each write reports its own failure.

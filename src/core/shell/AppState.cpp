@@ -1,7 +1,5 @@
 #include "shell/AppState.h"
 
-#include <unistd.h>
-
 #include <system_error>
 
 #include "russian/Cp1251.h"
@@ -54,27 +52,28 @@ constexpr std::string_view kCannotCreateFolder = "Невозможно созд�
 
 namespace {
 
-bool Writable(const fs::path& path) { return access(path.c_str(), W_OK) == 0; }
-
-// The paths of the tree: settings in initDir, data in dataDir.
-void SetPaths(const fs::path& initDir, const fs::path& helpDir, const fs::path& dataDir) {
-  InitDir = initDir;
-  HelpDir = helpDir;
-  DataDir = dataDir;
-  PatternsDir = DataDir / "PATTERNS" / "KADROTCH";
-  UserDocsDir = DataDir / "PATTERNS" / "USERDOCS";
-  BossesDir = DataDir / "BOSSES";
-  WorkersDir = DataDir / "WORKERS";
-  TablesDir = DataDir / "TABLES";
-  ReportsDir = DataDir / "REPORTS";
-  ArchiveDir = DataDir / "ARCHIVE";
-  AssessmentsDir = DataDir / "ASSESSMENTS";
+// The paths of the tree.
+void SetPaths(const TAppPaths& paths) {
+  DataMode = paths.Mode;
+  AppDir = paths.AppDir;
+  SharedDir = paths.SharedDir;
+  InitDir = paths.InitDir;
+  HelpDir = paths.HelpDir;
+  DataDir = paths.DataDir;
+  PatternsDir = paths.PatternsDir;
+  UserDocsDir = paths.UserDocsDir;
+  BossesDir = paths.BossesDir;
+  WorkersDir = paths.WorkersDir;
+  TablesDir = paths.TablesDir;
+  ReportsDir = paths.ReportsDir;
+  ArchiveDir = paths.ArchiveDir;
+  AssessmentsDir = paths.AssessmentsDir;
   InPlaceBackupFolder = DataDir;
-  FormsIniFile = InitDir / "forms.ini";
-  EditorIniFile = InitDir / "editor.ini";
-  ReportFile = ReportsDir / "report.rtf";
-  HelpFile = HelpDir / "kadrotch.hlp";
-  MainTableFile = DataDir / "DEFWQ.KDR";
+  FormsIniFile = paths.FormsIniFile;
+  EditorIniFile = paths.EditorIniFile;
+  ReportFile = paths.ReportFile;
+  HelpFile = paths.HelpFile;
+  MainTableFile = paths.MainTableFile;
   LastDocument.clear();
 }
 
@@ -128,34 +127,19 @@ void ProvideUserData() {
 
 }  // namespace
 
-TDataMode DecideDataMode(const fs::path& appDir) {
-  std::error_code ec;
-  const fs::path data = appDir / "DATA";
-  const fs::path init = appDir / "INIT";
-  if (!fs::is_directory(data, ec) || !Writable(data)) return TDataMode::PerUser;
-  const bool settingsWritable = fs::exists(init, ec) ? Writable(init) : Writable(appDir);
-  return settingsWritable ? TDataMode::Portable : TDataMode::PerUser;
-}
-
 void InitApplicationState(const fs::path& appDir) {
-  DataMode = TDataMode::Portable;
-  AppDir = appDir;
-  SharedDir = appDir;
-  SetPaths(AppDir / "INIT", AppDir / "HELP", AppDir / "DATA");
+  SetPaths(PathsFor({appDir, appDir, {}, {}}, TDataMode::Portable));
   FolderCreateFailed = false;
   StartRun();
 }
 
 void InitApplicationState(const TAppRoots& roots) {
-  if (DecideDataMode(roots.AppDir) == TDataMode::Portable) {
+  const TAppPaths paths = DecidePaths(roots);
+  if (paths.Mode == TDataMode::Portable) {
     InitApplicationState(roots.AppDir);
     return;
   }
-  DataMode = TDataMode::PerUser;
-  AppDir = roots.AppDir;
-  SharedDir = roots.SharedDir;
-  // The names below the user's data folder are those of the portable tree.
-  SetPaths(roots.UserConfigDir, SharedDir / "HELP", roots.UserDataDir / "DATA");
+  SetPaths(paths);
   FolderCreateFailed = false;
   // A relative folder would land wherever the program was started from.
   for (const fs::path* folder : {&roots.UserDataDir, &roots.UserConfigDir})

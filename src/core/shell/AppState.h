@@ -6,28 +6,11 @@
 
 #include <filesystem>
 
+#include "shell/AppPaths.h"
 #include "shell/Records.h"
 #include "table/QualitiesTable.h"
 
 namespace kadrotch {
-
-// Portable: everything in the folder of the executable (a copied tree, the
-// build tree). PerUser: an installed program; the data and the settings in
-// the user's own folders, the shipped files read from the installation.
-enum class TDataMode { Portable, PerUser };
-
-// The folders the mode and every path follow from. The window program fills
-// them from the desktop's standard locations.
-struct TAppRoots {
-  std::filesystem::path AppDir;         // folder of the executable
-  std::filesystem::path SharedDir;      // the installation's read-only HELP and DATA
-  std::filesystem::path UserDataDir;    // this user's data folder for the program
-  std::filesystem::path UserConfigDir;  // this user's settings folder for the program
-};
-
-// Portable when the folder beside the executable holds DATA and the program
-// may write there (DATA and INIT, or the folder itself while INIT is missing).
-TDataMode DecideDataMode(const std::filesystem::path& appDir);
 
 // Folders, computed once by InitApplicationState. In per-user mode InitDir
 // is the user's settings folder, DataDir is DATA in the user's data folder
@@ -78,13 +61,11 @@ extern bool FolderCreateFailed;
 void InitApplicationState(const std::filesystem::path& appDir);
 // The same with the folder of the running executable.
 void InitApplicationState();
-// The start of the program: decides the mode from roots.AppDir and computes
-// the paths of that mode. In per-user mode it first makes the user's data
-// folder with its templates folder and copies the shipped main table and
-// templates that are not there yet (the user's copies are never replaced);
-// a folder or copy that fails has its message, and a failed folder sets
-// FolderCreateFailed, as does a user folder that is not an absolute path.
-// Nothing is ever written under the installation.
+// The start of the program: the mode and paths DecidePaths gives. In per-user mode it first makes
+// the user's data folder with its templates folder and copies the shipped main table and templates
+// that are not there yet (the user's copies are never replaced); a folder or copy that fails has
+// its message, and a failed folder sets FolderCreateFailed, as does a user folder that is not an
+// absolute path. Nothing is ever written under the installation.
 void InitApplicationState(const TAppRoots& roots);
 
 // Makes sure one folder exists, creating one level only (the parent must

@@ -26,8 +26,6 @@ std::filesystem::path ExecutablePath() {
 
 namespace {
 
-fs::path DefaultIniFileName() { return fs::path(ExecutablePath()).replace_extension(".INI"); }
-
 void ReportToStderr(const std::string& text, const std::string& caption) {
   std::fprintf(stderr, "kadrotch: %s: %s\n", caption.c_str(), text.c_str());
 }
@@ -109,11 +107,12 @@ bool BackUp(const fs::path& file) {
 }
 
 // The value as stored, or nothing when the file, section or key is missing.
-std::optional<std::string> ReadValue(const std::string& ident) {
+std::optional<std::string> ReadValue(const fs::path& file, const std::string& section,
+                                     const std::string& ident) {
   try {
     TIniFile ini;
-    if (LoadIniFile(IniFileName, ini) != TLoad::Loaded) return std::nullopt;
-    const char* value = ini->GetValue(IniSection.c_str(), ident.c_str(), nullptr);
+    if (LoadIniFile(file, ini) != TLoad::Loaded) return std::nullopt;
+    const char* value = ini->GetValue(section.c_str(), ident.c_str(), nullptr);
     if (!value) return std::nullopt;
     return std::string(value);
   } catch (...) {
@@ -153,13 +152,14 @@ std::string OneLine(std::string value) {
 
 enum class TWritten { Yes, No, Skipped };
 
-TWritten WriteValueTo(const fs::path& file, const std::string& section, const std::string& ident,
-                      const std::string& value, TUnreadableIni unreadable) {
+TWritten WriteValuesTo(const fs::path& file, const std::vector<TIniValue>& values,
+                       TUnreadableIni unreadable, bool skipUnchanged) {
   TIniFile ini;
   // A read-only file refuses the write like any other failure, found from
   // the permission bits since a root process could write anyway.
   if (IsReadOnly(file)) return TWritten::No;
-  switch (LoadIniFile(file, ini)) {
+  const TLoad load = LoadIniFile(file, ini);
+  switch (load) {
     case TLoad::Unusable:
       return TWritten::No;
     case TLoad::NotText:
@@ -170,8 +170,14 @@ TWritten WriteValueTo(const fs::path& file, const std::string& section, const st
     case TLoad::Loaded:
       break;
   }
-  if (ini->SetValue(section.c_str(), ident.c_str(), OneLine(value).c_str()) < 0)
-    return TWritten::No;
+  bool changed = load != TLoad::Loaded;
+  for (const TIniValue& v : values) {
+    const std::string line = OneLine(v.Value);
+    const char* stored = ini->GetValue(v.Section.c_str(), v.Ident.c_str(), nullptr);
+    if (!stored || line != stored) changed = true;
+    if (ini->SetValue(v.Section.c_str(), v.Ident.c_str(), line.c_str()) < 0) return TWritten::No;
+  }
+  if (skipUnchanged && !changed) return TWritten::Skipped;
   std::string text;
   // A byte order mark the file began with is written back; none is added.
   if (ini->Save(text, true) < 0) return TWritten::No;
@@ -183,26 +189,23 @@ TWritten WriteValueTo(const fs::path& file, const std::string& section, const st
   return WriteFileAtomic(file, out) == TWriteResult::Ok ? TWritten::Yes : TWritten::No;
 }
 
-void WriteValue(const std::string& ident, const std::string& value, TUnreadableIni unreadable) {
-  const fs::path file = IniFileName;
+void WriteValues(const fs::path& file, const std::vector<TIniValue>& values,
+                 TUnreadableIni unreadable, bool skipUnchanged) {
   TWritten written = TWritten::No;
   try {
-    written = WriteValueTo(file, IniSection, ident, value, unreadable);
+    written = WriteValuesTo(file, values, unreadable, skipUnchanged);
   } catch (...) {
     written = TWritten::No;
   }
   if (written == TWritten::No) ReportIniWriteError(file);
 }
 
-}  // namespace
-
-std::filesystem::path IniFileName = DefaultIniFileName();
-std::string IniSection = "Settings";
-
-void ResetIniDefaults() {
-  IniFileName = DefaultIniFileName();
-  IniSection = "Settings";
+void WriteValue(const fs::path& file, const std::string& section, const std::string& ident,
+                const std::string& value, TUnreadableIni unreadable) {
+  WriteValues(file, {{section, ident, value}}, unreadable, false);
 }
+
+}  // namespace
 
 std::optional<int> ParseIniInt(std::string_view text) {
   std::size_t i = 0;
@@ -238,24 +241,30 @@ std::optional<int> ParseIniInt(std::string_view text) {
   return static_cast<int>(negative ? -value : value);
 }
 
-int ReadIniInt(const std::string& ident, int defaultValue) {
-  std::optional<std::string> value = ReadValue(ident);
+int TIniSection::ReadInt(const std::string& ident, int defaultValue) const {
+  std::optional<std::string> value = ReadValue(file_, section_, ident);
   if (!value) return defaultValue;
   return ParseIniInt(*value).value_or(defaultValue);
 }
 
-std::string ReadIniStr(const std::string& ident, const std::string& defaultValue) {
-  std::optional<std::string> value = ReadValue(ident);
+std::string TIniSection::ReadStr(const std::string& ident, const std::string& defaultValue) const {
+  std::optional<std::string> value = ReadValue(file_, section_, ident);
   if (!value) return defaultValue;
   return *value;
 }
 
-void WriteIniInt(const std::string& ident, int value, TUnreadableIni unreadable) {
-  WriteValue(ident, std::to_string(value), unreadable);
+void TIniSection::WriteInt(const std::string& ident, int value, TUnreadableIni unreadable) const {
+  WriteValue(file_, section_, ident, std::to_string(value), unreadable);
 }
 
-void WriteIniStr(const std::string& ident, const std::string& value, TUnreadableIni unreadable) {
-  WriteValue(ident, value, unreadable);
+void TIniSection::WriteStr(const std::string& ident, const std::string& value,
+                           TUnreadableIni unreadable) const {
+  WriteValue(file_, section_, ident, value, unreadable);
+}
+
+void WriteIniValues(const fs::path& file, const std::vector<TIniValue>& values,
+                    TUnreadableIni unreadable) {
+  if (!values.empty()) WriteValues(file, values, unreadable, true);
 }
 
 TIniWriteErrorReporter SetIniWriteErrorReporter(TIniWriteErrorReporter reporter) {

@@ -9,10 +9,7 @@ namespace kadrotch {
 
 namespace {
 
-void UseSection(const std::string& name) {
-  IniFileName = FormsIniFile;
-  IniSection = name;
-}
+TIniSection Section(const std::string& name) { return {FormsIniFile, name}; }
 
 // Beyond any arrangement of real screens: such values come from a damaged
 // file, and a window's right or bottom edge computed from them must not
@@ -27,34 +24,42 @@ int KnownState(int state) {
   return state == wsMinimized || state == wsMaximized ? state : wsNormal;
 }
 
-void WriteBounds(int left, int top, int width, int height) {
-  WriteIniInt("Left", left, TUnreadableIni::Keep);
-  WriteIniInt("Top", top, TUnreadableIni::Keep);
-  WriteIniInt("Width", width, TUnreadableIni::Keep);
-  WriteIniInt("Height", height, TUnreadableIni::Keep);
+void AddBounds(std::vector<TIniValue>& values, const std::string& name, int left, int top,
+               int width, int height) {
+  values.push_back({name, "Left", std::to_string(left)});
+  values.push_back({name, "Top", std::to_string(top)});
+  values.push_back({name, "Width", std::to_string(width)});
+  values.push_back({name, "Height", std::to_string(height)});
+}
+
+// Placement is written without the user asking: an unreadable file stays.
+void Write(const std::vector<TIniValue>& values) {
+  WriteIniValues(FormsIniFile, values, TUnreadableIni::Keep);
 }
 
 }  // namespace
 
 void SaveFormPlacement(const std::string& name, const TFormPlacement& placement,
                        const std::optional<TFormBounds>& normalBounds) {
-  UseSection(name);
+  std::vector<TIniValue> values;
   const int state = KnownState(placement.WindowState);
   if (state == wsNormal)
-    WriteBounds(placement.Left, placement.Top, placement.Width, placement.Height);
+    AddBounds(values, name, placement.Left, placement.Top, placement.Width, placement.Height);
   else if (normalBounds)
-    WriteBounds(normalBounds->Left, normalBounds->Top, normalBounds->Width, normalBounds->Height);
-  WriteIniInt("WindowState", state, TUnreadableIni::Keep);
+    AddBounds(values, name, normalBounds->Left, normalBounds->Top, normalBounds->Width,
+              normalBounds->Height);
+  values.push_back({name, "WindowState", std::to_string(state)});
+  Write(values);
 }
 
 TFormPlacement RestoreFormPlacement(const std::string& name, int defaultWidth, int defaultHeight) {
-  UseSection(name);
+  const TIniSection ini = Section(name);
   TFormPlacement placement;
-  placement.Left = Coordinate(ReadIniInt("Left", 0));
-  placement.Top = Coordinate(ReadIniInt("Top", 0));
-  placement.Width = Side(ReadIniInt("Width", defaultWidth), defaultWidth);
-  placement.Height = Side(ReadIniInt("Height", defaultHeight), defaultHeight);
-  placement.WindowState = KnownState(ReadIniInt("WindowState", wsNormal));
+  placement.Left = Coordinate(ini.ReadInt("Left", 0));
+  placement.Top = Coordinate(ini.ReadInt("Top", 0));
+  placement.Width = Side(ini.ReadInt("Width", defaultWidth), defaultWidth);
+  placement.Height = Side(ini.ReadInt("Height", defaultHeight), defaultHeight);
+  placement.WindowState = KnownState(ini.ReadInt("WindowState", wsNormal));
   return placement;
 }
 
@@ -87,15 +92,14 @@ std::vector<TFormBounds> CascadeBounds(const TFormBounds& area, int count,
 }
 
 void SaveColumnWidths(const std::string& name, const std::vector<int>& widths) {
-  UseSection(name);
   std::string text;
   for (int w : widths) text += (text.empty() ? "" : ",") + std::to_string(w);
-  WriteIniStr("ColWidths", text, TUnreadableIni::Keep);
+  Write({{name, "ColWidths", text}});
 }
 
 std::vector<int> RestoreColumnWidths(const std::string& name) {
-  UseSection(name);
-  const std::string text = ReadIniStr("ColWidths", "");
+  const TIniSection ini = Section(name);
+  const std::string text = ini.ReadStr("ColWidths", "");
   std::vector<int> widths;
   size_t start = 0;
   while (start < text.size()) {
@@ -109,16 +113,14 @@ std::vector<int> RestoreColumnWidths(const std::string& name) {
 }
 
 void SaveFormSize(const std::string& name, int width, int height) {
-  UseSection(name);
-  WriteIniInt("Width", width, TUnreadableIni::Keep);
-  WriteIniInt("Height", height, TUnreadableIni::Keep);
+  Write({{name, "Width", std::to_string(width)}, {name, "Height", std::to_string(height)}});
 }
 
 TFormSize RestoreFormSize(const std::string& name, int defaultWidth, int defaultHeight) {
-  UseSection(name);
+  const TIniSection ini = Section(name);
   TFormSize size;
-  size.Width = Side(ReadIniInt("Width", defaultWidth), defaultWidth);
-  size.Height = Side(ReadIniInt("Height", defaultHeight), defaultHeight);
+  size.Width = Side(ini.ReadInt("Width", defaultWidth), defaultWidth);
+  size.Height = Side(ini.ReadInt("Height", defaultHeight), defaultHeight);
   return size;
 }
 

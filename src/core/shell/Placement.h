@@ -39,7 +39,8 @@ struct TFormSize {
 };
 
 // Writes "Left", "Top", "Width", "Height" when the window is in the normal
-// state, then "WindowState". A minimised or maximised window keeps the bounds
+// state, then "WindowState", in one write and none when the file holds them
+// already (so do the other savers below). A minimised or maximised window keeps the bounds
 // it had in the normal state: the ones given as normalBounds when the form
 // knows them, else those already in the file. A state other than minimised or
 // maximised counts as normal.

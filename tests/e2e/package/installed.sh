@@ -8,8 +8,9 @@
 # in the user's settings folder, nothing written under the installation. Then
 # a table saved and read back, a person file opened from the command line and
 # a document compiled from the user's own templates, read back by the word
-# processor, and a batch of PDFs made by the installed tool. The menu entry
-# and the file types are checked with the desktop's
+# processor, the installed compiler run on the user's assessments with no
+# path options, its document read back, and a batch of PDFs made by the
+# installed tool. The menu entry and the file types are checked with the desktop's
 # tools. The package and the user go again at the end.
 #
 # usage: installed.sh PACKAGE.deb   (as root, on a machine that may be changed)
@@ -150,6 +151,45 @@ else
     grep -q "USER TEMPLATE MARK" "$text" || fail "not compiled from the user's template"
   fi
 fi
+
+echo "-- the installed compiler on the user's assessments, no path options"
+# One graded quality of the main table; the tool takes its texts from the
+# user's main table and its template from the user's templates folder.
+mkdir -p "$data/ASSESSMENTS"
+{
+  printf '%s\r\n' 'Кадромер: файл оценки сотрудника. Создан приложением "KADROTCH.EXE"' \
+    '-> 1. Сотрудник:' Морозов Андрей Павлович Морозова Андрея Павловича 'Морозов А.П.' \
+    'Морозов А.П.' 1001 07 'Планово-экономический отдел' 'начальник сектора' \
+    'начальника сектора' 1 0 '-> 2. Руководитель:'
+  printf '%s\r\n' '' '' '' '' '' '' '' '' '' '' '' '' '' 0 0
+  printf '%s\r\n' '-> 3. Период, дата и вид отзыва:' 01 01 2024 31 12 2024 15 01 2025 1 '' 1 1 \
+    '-> 4. Группа должностей и таблица:' 1 '' '' '-> 5. Оцененные качества:' 1 \
+    'Организованность' 1 2 м1 м2 м3 м4 ж1 ж2 ж3 ж4 '=== КОНЕЦ ФАЙЛА ==='
+} | iconv -f UTF-8 -t CP1251 >"$data/ASSESSMENTS/morozov.ocn"
+mkdir "$work/compiled"
+chown -R "$user" "$home" "$work/compiled"
+run /usr/bin/kadrotch-compile -o "$work/compiled" "$data/ASSESSMENTS"
+[ "$(cat "$work/code")" = 0 ] || fail "kadrotch-compile: exit code $(cat "$work/code"): $(cat "$work/out")"
+compiled=$(find "$work/compiled" -name '*.rtf' | head -n 1)
+if [ -z "$compiled" ]; then
+  fail "kadrotch-compile wrote no document: $(cat "$work/out")"
+elif command -v soffice >/dev/null; then
+  mkdir -p "$work/text2"
+  timeout 240 soffice -env:UserInstallation=file://"$work/profile" --headless \
+    --convert-to txt:Text --outdir "$work/text2" "$compiled" >/dev/null 2>&1 || true
+  text=$(find "$work/text2" -name '*.txt' | head -n 1)
+  if [ -z "$text" ]; then
+    fail "the word processor could not read the compiled document"
+  else
+    grep -q "на Морозова Андрея Павловича," "$text" || fail "no employee in: $(head -c 300 "$text")"
+    grep -q "USER TEMPLATE MARK" "$text" || fail "the tool did not use the user's template"
+  fi
+fi
+# A missing main table is named missing, not inaccessible.
+mv "$data/DEFWQ.KDR" "$data/DEFWQ.KDR.away"
+run /usr/bin/kadrotch-compile -o "$work/compiled" "$data/ASSESSMENTS"
+grep -q "Файл не найден: $data/DEFWQ.KDR" "$work/out" || fail "missing table: $(cat "$work/out")"
+mv "$data/DEFWQ.KDR.away" "$data/DEFWQ.KDR"
 
 echo "-- a batch's PDFs by the installed tool"
 [ -x /usr/libexec/kadrotch/kadrotch-pdf-client ] || fail "the PDF client is not installed"
