@@ -106,8 +106,8 @@ run "$t"
 grep -q '^shown [0-9]* ms 0 0 630 460 normal$' "$t/log" || fail "garbage forms.ini: $(cat "$t/log")"
 [ "$(boxes "$t")" = 0 ] || fail "garbage forms.ini showed boxes: $(cat "$t/log")"
 
-# 6. forms.ini is written at most once per close, and not at all when the
-#    placement did not change: the renames onto it are counted.
+# 6. forms.ini is written at most once per close, with child windows open too,
+#    and not at all when no placement changed: the renames onto it are counted.
 t=$work/writes
 make_tree "$t"
 cp "$source_dir/data/tree/DATA/DEFWQ.KDR" "$t/DATA/"
@@ -128,6 +128,16 @@ else
   n=$(count KADROTCH_TEST_MAXIMIZE=1)
   [ "$n" = 1 ] || fail "a changed placement wrote forms.ini $n times: $(cat "$t/trace")"
   grep -q '^WindowState=2' "$t/INIT/forms.ini" || fail "the change was not written: $(cat "$t/INIT/forms.ini")"
+  # The table window and a merit sheet open at the close: every placement in
+  # one write, and none on the next run that leaves them where they were.
+  n=$(count KADROTCH_TEST_OPEN_WINDOWS=1)
+  [ "$n" = 1 ] || fail "a close with three windows wrote forms.ini $n times: $(cat "$t/trace")"
+  for section in MainForm PersonalsTableForm MeritSheetForm; do
+    grep -q "^\[$section\]" "$t/INIT/forms.ini" ||
+      fail "no placement of $section: $(cat "$t/INIT/forms.ini")"
+  done
+  n=$(count KADROTCH_TEST_OPEN_WINDOWS=1)
+  [ "$n" = 0 ] || fail "unchanged windows wrote forms.ini $n times: $(cat "$t/trace")"
 fi
 
 if [ "$failures" -ne 0 ]; then

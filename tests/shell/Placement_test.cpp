@@ -229,5 +229,45 @@ TEST_F(PlacementTest, APlacementIsOneWriteAndNoneWhenUnchanged) {
   EXPECT_TRUE(errors.empty());
 }
 
+// Placements gathered while the run ends: nothing on disk before the flush,
+// then one file holding every window's values, the later of two kept; a
+// flush of what the file holds already, or of nothing, writes nothing.
+TEST_F(PlacementTest, ABatchWritesEveryWindowOnceAtItsFlush) {
+  const auto inode = [this] {
+    struct stat st {};
+    return ::stat(FormsIniFile.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  TPlacementBatch batch;
+  batch.Flush();
+  EXPECT_FALSE(fs::exists(FormsIniFile)) << "an empty batch wrote the file";
+  const auto saveAll = [&batch] {
+    SaveFormPlacement("PersonalsTableForm", {1, 2, 300, 200, wsNormal}, std::nullopt, &batch);
+    SaveColumnWidths("PersonalsTableForm", {40, 0}, &batch);
+    SaveFormPlacement("MeritSheetForm", {5, 6, 400, 300, wsNormal}, std::nullopt, &batch);
+    SaveFormPlacement("MeritSheetForm", {7, 8, 410, 310, wsMaximized}, TFormBounds{7, 8, 410, 310},
+                      &batch);
+    SaveFormPlacement("MainForm", {15, 25, 700, 500, wsNormal}, std::nullopt, &batch);
+  };
+  saveAll();
+  EXPECT_FALSE(fs::exists(FormsIniFile)) << "a batched placement was written before the flush";
+  batch.Flush();
+  const ino_t first = inode();
+  ASSERT_NE(first, ino_t(0));
+  EXPECT_EQ(RestoreFormPlacement("PersonalsTableForm", 1, 1),
+            (TFormPlacement{1, 2, 300, 200, wsNormal}));
+  EXPECT_EQ(RestoreColumnWidths("PersonalsTableForm"), (std::vector<int>{40, 0}));
+  EXPECT_EQ(RestoreFormPlacement("MeritSheetForm", 1, 1),
+            (TFormPlacement{7, 8, 410, 310, wsMaximized}));
+  EXPECT_EQ(RestoreFormPlacement("MainForm", 1, 1), (TFormPlacement{15, 25, 700, 500, wsNormal}));
+  saveAll();
+  batch.Flush();
+  EXPECT_EQ(inode(), first) << "unchanged placements were written again";
+  SaveFormPlacement("MainForm", {15, 25, 700, 501, wsNormal}, std::nullopt, &batch);
+  batch.Flush();
+  EXPECT_NE(inode(), first);
+  EXPECT_EQ(RestoreFormSize("MainForm", 1, 1), (TFormSize{700, 501}));
+  EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace
 }  // namespace kadrotch

@@ -288,8 +288,8 @@ TMeritSheetForm::~TMeritSheetForm() {
     SaveFormPlacement(kFormName,
                       {frameBounds_.x(), frameBounds_.y(), frameBounds_.width(),
                        frameBounds_.height(), frameState_},
-                      normal);
-    SaveColumnWidths(kFormName, chosenWidths_);
+                      normal, ClosingPlacements());
+    SaveColumnWidths(kFormName, chosenWidths_, ClosingPlacements());
   }
   if (MeritSheetForm == this) MeritSheetForm = nullptr;
 }

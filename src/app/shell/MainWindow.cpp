@@ -135,9 +135,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMainForm::~TMainForm() {
+  // The children go before the frame, so their placements join its own.
+  closing_ = true;
+  qDeleteAll(MdiArea->subWindowList());
   // A run ended at start never showed the window: nothing to remember, and
   // INIT may be the folder that could not be made.
   if (!terminate_) SavePlacement();
+  placements_.Flush();
   if (MainForm == this) MainForm = nullptr;
 }
 
@@ -552,9 +556,14 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
 // ---- closing --------------------------------------------------------------
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  // Every child is asked first; nothing closes unless all agree.
+  // Every child is asked first; nothing closes unless all agree. What the
+  // children keep meanwhile is written with the main window's placement, or
+  // at once when the run goes on.
+  closing_ = true;
   for (QMdiSubWindow* window : MdiArea->subWindowList(QMdiArea::CreationOrder)) {
     if (auto* query = dynamic_cast<TCloseQuery*>(window->widget()); query && !query->CloseQuery()) {
+      closing_ = false;
+      placements_.Flush();
       event->ignore();
       return;
     }
@@ -606,7 +615,7 @@ void TMainForm::SavePlacement() {
                                                   : wsNormal;
   const TFormBounds normal{normalBounds_.x(), normalBounds_.y(), normalBounds_.width(),
                            normalBounds_.height()};
-  SaveFormPlacement(kName, {pos().x(), pos().y(), width(), height(), saved}, normal);
+  SaveFormPlacement(kName, {pos().x(), pos().y(), width(), height(), saved}, normal, &placements_);
 }
 
 }  // namespace kadrotch

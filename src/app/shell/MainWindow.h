@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "shell/Placement.h"
+
 class QAction;
 class QMdiArea;
 class QMdiSubWindow;
@@ -63,7 +65,8 @@ class TMainForm : public QMainWindow {
   // FormCreate: creates the folder tree (asks the run to end when a folder
   // cannot be made) and restores the placement.
   explicit TMainForm(QWidget* parent = nullptr);
-  // FormDestroy: saves the placement.
+  // FormDestroy: closes the child windows, then saves every placement in
+  // one write.
   ~TMainForm() override;
 
   // True when a child window has the component name (exact comparison).
@@ -73,6 +76,9 @@ class TMainForm : public QMainWindow {
   QMdiArea* Frame() const { return MdiArea; }
   // A folder could not be created: the run ends without showing the window.
   bool TerminateRequested() const { return terminate_; }
+  // While the run ends, where the child windows leave their placement to be
+  // written with the main window's; null otherwise (they write it at once).
+  TPlacementBatch* ClosingPlacements() { return closing_ ? &placements_ : nullptr; }
 
   // A document named on the command line (a file manager's double click),
   // opened after its kind: a table, a person file or an assessment. A file
@@ -158,10 +164,17 @@ class TMainForm : public QMainWindow {
   void Tile(bool horizontal);
 
   bool terminate_ = false;
+  bool closing_ = false;
+  TPlacementBatch placements_;
   QRect normalBounds_;  // frame position and client size in the normal state
 };
 
 // The main window of the run; null before it is created and after it is gone.
 extern TMainForm* MainForm;
+
+// The main window's batch while the run ends, else null.
+inline TPlacementBatch* ClosingPlacements() {
+  return MainForm ? MainForm->ClosingPlacements() : nullptr;
+}
 
 }  // namespace kadrotch

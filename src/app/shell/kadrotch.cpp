@@ -61,7 +61,9 @@ class TLazyHelp : public THelpEngine {
 // Test hook, used only by the end-to-end tests: with KADROTCH_TEST_SCRIPT
 // naming a log file, every box is logged there and answered "&Да" at once,
 // the INI write error is logged instead of shown, and the main window closes
-// right after it has been shown (maximised first with KADROTCH_TEST_MAXIMIZE=1).
+// right after it has been shown (maximised first with KADROTCH_TEST_MAXIMIZE=1,
+// the table window and a merit sheet opened first with
+// KADROTCH_TEST_OPEN_WINDOWS=1).
 // Before it closes, a dialog left open by the document on the command line
 // is answered with its "Ок" button (logged as "modal NAME"), the table in use
 // is logged, saved to KADROTCH_TEST_SAVE_TABLE when set, and the document
@@ -102,6 +104,10 @@ class TTestScript : public TMessagePresenter {
               .arg(g.width())
               .arg(g.height())
               .arg(form.isMaximized() ? "maximized" : "normal"));
+      if (qgetenv("KADROTCH_TEST_OPEN_WINDOWS") == "1") {
+        MainFormHooks().MainTableOpen(form.Frame());
+        MainFormHooks().CreateMeritSheet(form.Frame());
+      }
       if (qgetenv("KADROTCH_TEST_MAXIMIZE") == "1") form.showMaximized();
       // One turn later, so a dialog opened for the command line's document
       // has done what it does once shown.
@@ -209,12 +215,16 @@ int Run(int argc, char** argv) {
                       .arg(stateMs - toolkitMs)
                       .arg(shownMs - stateMs));
       script->CloseAfterShow(*mainForm, shownMs);
+    } else if (qgetenv("KADROTCH_CLOSE_WHEN_IDLE") == "1") {
+      // For timing a start and a close: the window closes as the user's
+      // would, once the loop has nothing left to do.
+      QTimer::singleShot(0, mainForm.get(), &QWidget::close);
     }
     // 7. The message loop, until the main window closes.
     code = QApplication::exec();
   }
 
-  // Stop: the windows go (each writes its placement), then the help viewer.
+  // Stop: the windows go (their placements written in one go), then the help viewer.
   mainForm.reset();
   delete AboutForm;
   AboutForm = nullptr;

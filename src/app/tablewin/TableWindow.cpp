@@ -347,8 +347,9 @@ void TQualitiesTableForm::SavePlacement() {
                     : frame->isMaximized() ? wsMaximized
                                            : wsNormal;
   const QRect g = frame->geometry();
-  SaveFormPlacement(kFormName, {g.x(), g.y(), g.width(), g.height(), state});
-  SaveColumnWidths(kFormName, chosenWidths_);
+  SaveFormPlacement(kFormName, {g.x(), g.y(), g.width(), g.height(), state}, std::nullopt,
+                    ClosingPlacements());
+  SaveColumnWidths(kFormName, chosenWidths_, ClosingPlacements());
 }
 
 void TQualitiesTableForm::UpdateCaption() {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "shell/AppState.h"
-#include "shell/IniFile.h"
 
 namespace kadrotch {
 
@@ -33,14 +32,37 @@ void AddBounds(std::vector<TIniValue>& values, const std::string& name, int left
 }
 
 // Placement is written without the user asking: an unreadable file stays.
-void Write(const std::vector<TIniValue>& values) {
-  WriteIniValues(FormsIniFile, values, TUnreadableIni::Keep);
+void Write(const std::vector<TIniValue>& values, TPlacementBatch* batch = nullptr) {
+  if (batch)
+    batch->Add(values);
+  else
+    WriteIniValues(FormsIniFile, values, TUnreadableIni::Keep);
 }
 
 }  // namespace
 
+void TPlacementBatch::Add(const std::vector<TIniValue>& values) {
+  // Replaced rather than appended: a value passed through on its way to its
+  // last one would make an unchanged file look changed.
+  for (const TIniValue& v : values) {
+    auto same = std::find_if(values_.begin(), values_.end(), [&v](const TIniValue& kept) {
+      return kept.Section == v.Section && kept.Ident == v.Ident;
+    });
+    if (same != values_.end())
+      same->Value = v.Value;
+    else
+      values_.push_back(v);
+  }
+}
+
+void TPlacementBatch::Flush() {
+  std::vector<TIniValue> values;
+  values.swap(values_);
+  Write(values);
+}
+
 void SaveFormPlacement(const std::string& name, const TFormPlacement& placement,
-                       const std::optional<TFormBounds>& normalBounds) {
+                       const std::optional<TFormBounds>& normalBounds, TPlacementBatch* batch) {
   std::vector<TIniValue> values;
   const int state = KnownState(placement.WindowState);
   if (state == wsNormal)
@@ -49,7 +71,7 @@ void SaveFormPlacement(const std::string& name, const TFormPlacement& placement,
     AddBounds(values, name, normalBounds->Left, normalBounds->Top, normalBounds->Width,
               normalBounds->Height);
   values.push_back({name, "WindowState", std::to_string(state)});
-  Write(values);
+  Write(values, batch);
 }
 
 TFormPlacement RestoreFormPlacement(const std::string& name, int defaultWidth, int defaultHeight) {
@@ -91,10 +113,11 @@ std::vector<TFormBounds> CascadeBounds(const TFormBounds& area, int count,
   return result;
 }
 
-void SaveColumnWidths(const std::string& name, const std::vector<int>& widths) {
+void SaveColumnWidths(const std::string& name, const std::vector<int>& widths,
+                      TPlacementBatch* batch) {
   std::string text;
   for (int w : widths) text += (text.empty() ? "" : ",") + std::to_string(w);
-  Write({{name, "ColWidths", text}});
+  Write({{name, "ColWidths", text}}, batch);
 }
 
 std::vector<int> RestoreColumnWidths(const std::string& name) {

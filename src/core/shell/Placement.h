@@ -7,7 +7,25 @@
 #include <string>
 #include <vector>
 
+#include "shell/IniFile.h"
+
 namespace kadrotch {
+
+// Placement values of several windows gathered while the program closes and
+// written to forms.ini in one write; a value given twice keeps the later one.
+class TPlacementBatch {
+ public:
+  TPlacementBatch() = default;
+  TPlacementBatch(const TPlacementBatch&) = delete;
+  TPlacementBatch& operator=(const TPlacementBatch&) = delete;
+  ~TPlacementBatch() { Flush(); }
+  void Add(const std::vector<TIniValue>& values);
+  // One write of all values gathered, none when the file holds them already.
+  void Flush();
+
+ private:
+  std::vector<TIniValue> values_;
+};
 
 // WindowState values as stored in the file.
 enum : int { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
@@ -40,12 +58,14 @@ struct TFormSize {
 
 // Writes "Left", "Top", "Width", "Height" when the window is in the normal
 // state, then "WindowState", in one write and none when the file holds them
-// already (so do the other savers below). A minimised or maximised window keeps the bounds
+// already (so do the other savers below). Given a batch, the values go to
+// it instead and are written when it is flushed. A minimised or maximised window keeps the bounds
 // it had in the normal state: the ones given as normalBounds when the form
 // knows them, else those already in the file. A state other than minimised or
 // maximised counts as normal.
 void SaveFormPlacement(const std::string& name, const TFormPlacement& placement,
-                       const std::optional<TFormBounds>& normalBounds = std::nullopt);
+                       const std::optional<TFormBounds>& normalBounds = std::nullopt,
+                       TPlacementBatch* batch = nullptr);
 
 // Reads "Left" and "Top" (default 0), "Width" and "Height" (the defaults
 // given) and "WindowState" (default normal; an unknown value reads as normal).
@@ -68,7 +88,8 @@ std::vector<TFormBounds> CascadeBounds(const TFormBounds& area, int count,
 // Column widths of a form's grid ("ColWidths", comma separated, 0 for a
 // column left to fit its texts), as many as were written; a damaged entry
 // ends the list there.
-void SaveColumnWidths(const std::string& name, const std::vector<int>& widths);
+void SaveColumnWidths(const std::string& name, const std::vector<int>& widths,
+                      TPlacementBatch* batch = nullptr);
 std::vector<int> RestoreColumnWidths(const std::string& name);
 
 // Size only, whatever the window state.
