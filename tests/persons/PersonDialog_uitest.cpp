@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "meritsheet/SheetHost.h"
+#include "persons/PersonCasesTable.h"
 #include "persons/PersonDialog.h"
+#include "report/Report.h"
 #include "shell/AppState.h"
 #include "shell/FakeHelp.h"
 #include "shell/Help.h"
@@ -83,6 +85,8 @@ class PersonFormTest : public testing::Test {
     std::filesystem::create_directories(WorkersDir);
     std::filesystem::create_directories(BossesDir);
     FormsIniFile = dir / "forms.ini";
+    DataDir = dir / "DATA";
+    std::filesystem::create_directories(DataDir);
     PropTable = TQualitiesTable();
     PropTable.ShowNotices = false;
     PropTable.RenameGroup(0, W("Рабочие"));
@@ -138,7 +142,10 @@ TEST_F(PersonFormTest, DesignNamesCaptionsHintsAndTabOrder) {
   EXPECT_EQ(form->objectName(), "InputNameForm");
   // The design size, grown as a whole when the font needs it; every caption fits.
   EXPECT_GE(form->width(), 456);
-  EXPECT_NEAR(form->height() * 456.0 / form->width(), 321.0, 2.0);
+  // The table of cases below takes the height its font needs.
+  EXPECT_NEAR((form->height() - form->Cases->height()) * 456.0 / form->width(), 321.0, 3.0);
+  EXPECT_GE(form->Cases->Cell(ptSurname, TCase::Genitive)->height(),
+            form->Cases->fontMetrics().height());
   for (QWidget* w : form->findChildren<QWidget*>()) {
     QString text;
     int padding = 0;
@@ -198,17 +205,23 @@ TEST_F(PersonFormTest, DesignNamesCaptionsHintsAndTabOrder) {
   EXPECT_EQ(Status(), "Ожидание");
 
   std::vector<QString> order;
-  for (int i = 0; i < 21; ++i) {
+  for (int i = 0; i < 37; ++i) {
     order.push_back(QApplication::focusWidget()->objectName());
     Tab();
   }
-  const std::vector<QString> expected = {"ClearBtn", "GroupListBox", "SexRadioGroupItem0",
-                                         "IEdit1",   "IEdit2",       "IEdit3",
-                                         "WEdit1",   "WEdit2",       "WEdit3",
-                                         "WEdit0",   "IEdit4",       "WEdit4",
-                                         "CodeEdit", "TNEdit",       "PlaceEdit",
-                                         "OkBtn",    "SaveBtn",      "ReadBtn",
-                                         "CloseBtn", "HelpBtn",      "ClearBtn"};
+  const std::vector<QString> expected = {"ClearBtn",   "GroupListBox", "SexRadioGroupItem0",
+                                         "IEdit1",     "IEdit2",       "IEdit3",
+                                         "WEdit1",     "WEdit2",       "WEdit3",
+                                         "WEdit0",     "IEdit4",       "WEdit4",
+                                         "CodeEdit",   "TNEdit",       "PlaceEdit",
+                                         "OkBtn",      "SaveBtn",      "ReadBtn",
+                                         "CloseBtn",   "HelpBtn",      "CaseCell00",
+                                         "CaseCell01", "CaseCell03",   "CaseCell04",
+                                         "CaseCell10", "CaseCell11",   "CaseCell13",
+                                         "CaseCell14", "CaseCell20",   "CaseCell21",
+                                         "CaseCell23", "CaseCell24",   "CaseCell30",
+                                         "CaseCell31", "CaseCell33",   "CaseCell34",
+                                         "ClearBtn"};
   EXPECT_EQ(order, expected);
 
   form.reset();
@@ -238,6 +251,66 @@ TEST_F(PersonFormTest, TypedNameProposesAccusativeAndSurnameWithInitials) {
     EXPECT_EQ(form->WEdit1->text(), c.accusative) << c.surname;
     EXPECT_EQ(form->WEdit0->text(), c.reportName) << c.surname;
   }
+}
+
+// A form typed over the proposal in the table of cases is remembered: the
+// next man of that surname is offered it in every case it implies, and the
+// document uses it.
+TEST_F(PersonFormTest, AHandCorrectedCaseIsProposedAgainAndUsedInTheDocument) {
+  auto enter = [this](const char* first, const char* patronymic) {
+    form->GroupListBox->setCurrentRow(1);
+    Type(form->IEdit1, "Дубок");
+    Type(form->IEdit2, first);
+    Type(form->IEdit3, patronymic);
+    Type(form->IEdit4, "технолог");
+    form->CodeEdit->setText("12");
+    form->TNEdit->setText("345");
+    form->PlaceEdit->setText(ToScreen(W("Цех")));
+  };
+  auto cell = [this](TPersonText field, TCase c) { return form->Cases->Cell(field, c); };
+  Open();
+  enter("Давид", "Георгиевич");
+  QLineEdit* genitive = cell(ptSurname, TCase::Genitive);
+  EXPECT_EQ(genitive->text(), "Дубока");
+  EXPECT_EQ(cell(ptSurname, TCase::Dative)->text(), "Дубоку");
+  EXPECT_EQ(cell(ptPosition, TCase::Instrumental)->text(), "технологом");
+  // The accusative cells are the accusative fields, both ways.
+  EXPECT_EQ(cell(ptSurname, TCase::Accusative)->text(), "Дубока");
+  ASSERT_TRUE(test::ClickInto(cell(ptPosition, TCase::Accusative)));
+  cell(ptPosition, TCase::Accusative)->end(false);
+  test::TypeKeys(cell(ptPosition, TCase::Accusative), " цеха");
+  EXPECT_EQ(form->WEdit4->text(), "технолога цеха");
+  ASSERT_TRUE(test::ClickInto(genitive));
+  genitive->selectAll();
+  test::TypeKeys(genitive, "Дубка");
+  // Another nominative leaves the hand-made form alone.
+  Type(form->IEdit2, "а");
+  EXPECT_EQ(genitive->text(), "Дубка");
+  form->IEdit2->setText(ToScreen(W("Давид")));
+  QTest::mouseClick(form->OkBtn, Qt::LeftButton);
+  EXPECT_TRUE(messages.boxes.empty());
+  ASSERT_EQ(form->result(), QDialog::Accepted);
+  ASSERT_TRUE(std::filesystem::exists(DataDir / CorrectionsFileName));
+
+  form.reset();
+  WorkerIdent = {};
+  Open();
+  enter("Борис", "Ильич");
+  EXPECT_EQ(cell(ptSurname, TCase::Genitive)->text(), "Дубка");
+  EXPECT_EQ(cell(ptSurname, TCase::Dative)->text(), "Дубку");
+  EXPECT_EQ(form->WEdit1->text(), "Дубка");
+  // The hand-made accusative of the position is remembered too.
+  EXPECT_EQ(form->WEdit4->text(), "технолога цеха");
+  EXPECT_EQ(cell(ptPosition, TCase::Genitive)->text(), "технолога цеха");
+  QTest::mouseClick(form->OkBtn, Qt::LeftButton);
+  ASSERT_EQ(form->result(), QDialog::Accepted);
+
+  TAssessment assessment;
+  assessment.Worker = WorkerIdent;
+  TCompileOptions options;
+  options.Corrections = LoadCorrections(DataDir / CorrectionsFileName);
+  EXPECT_EQ(CompileDocument("{\\rtf1 GENIDENT_HERE|DATIDENT_HERE}", assessment, options),
+            "{\\rtf1 " + EncodeRtfText(W("Дубка Бориса Ильича|Дубку Борису Ильичу")) + "}");
 }
 
 TEST_F(PersonFormTest, LowerCaseNameIsCapitalisedInTheProposalAtOnceAndInTheFieldWhenLeft) {

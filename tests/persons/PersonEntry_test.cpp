@@ -209,5 +209,58 @@ TEST(PersonEntry, APatronymicsEndingTellsTheSex) {
   EXPECT_FALSE(PatronymicContradictsSex(W("Петрович"), -1));  // no sex chosen
 }
 
+// The table of cases: proposals with the corrections, forms that follow them,
+// and the hand-made forms remembered by the nominative and sex.
+TEST(PersonEntry, HandMadeCaseFormsAreRememberedAndProposedByNameSexAndPosition) {
+  auto at = [](TCase c) { return static_cast<std::size_t>(c); };
+  TCorrections corrections;
+  const TCaseForms rules = *ProposedForms(ptSurname, W("дубок"), 0, corrections);
+  EXPECT_EQ(U(rules[at(TCase::Genitive)]), "Дубока");
+  EXPECT_EQ(rules[at(TCase::Accusative)], *ProposedAccusativeName(ptSurname, W("дубок"), 0));
+  EXPECT_FALSE(ProposedForms(ptSurname, W("Дубок"), -1, corrections));
+  EXPECT_FALSE(ProposedForms(ptReportName, W("Дубок"), 0, corrections));
+
+  // Forms as proposed change nothing; a typed one is remembered.
+  TCaseForms shown = rules;
+  EXPECT_FALSE(RememberHandForms(corrections, ptSurname, W("Дубок"), 0, shown));
+  EXPECT_TRUE(corrections.Empty());
+  shown[at(TCase::Genitive)] = W("Дубка");
+  EXPECT_TRUE(RememberHandForms(corrections, ptSurname, W("Дубок "), 0, shown));
+  const TCaseForms man = *ProposedForms(ptSurname, W("Дубок"), 0, corrections);
+  EXPECT_EQ(U(man[at(TCase::Genitive)]), "Дубка");
+  EXPECT_EQ(U(man[at(TCase::Dative)]), "Дубку");
+  EXPECT_EQ(U(man[at(TCase::Accusative)]), "Дубка");
+  // A woman of that surname keeps the rules.
+  EXPECT_EQ(*ProposedForms(ptSurname, W("Дубок"), 1, corrections),
+            *ProposedForms(ptSurname, W("Дубок"), 1, TCorrections()));
+  // The accusative proposals of the dialog use the corrections too.
+  TPersonTexts texts;
+  texts[ptSurname] = W("Дубок");
+  TAccusativeProposals proposals;
+  proposals.Reset(texts, 0, corrections);
+  const auto changes = proposals.Update(texts, 0, corrections);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(U(changes[0].Text), "Дубка");
+
+  // A position's correction holds for either sex; put back, it is forgotten.
+  TCaseForms position = *ProposedForms(ptPosition, W("технолог"), 0, corrections);
+  position[at(TCase::Instrumental)] = W("технологом цеха");
+  EXPECT_TRUE(RememberHandForms(corrections, ptPosition, W("технолог"), 1, position));
+  EXPECT_EQ(U((*ProposedForms(ptPosition, W("технолог"), 0, corrections))[at(TCase::Instrumental)]),
+            "технологом цеха");
+  position[at(TCase::Instrumental)] = W("технологом");
+  EXPECT_TRUE(RememberHandForms(corrections, ptPosition, W("технолог"), 0, position));
+  EXPECT_EQ(U((*ProposedForms(ptPosition, W("технолог"), 0, corrections))[at(TCase::Instrumental)]),
+            "технологом");
+}
+
+TEST(PersonEntry, ShownFormsFollowTheProposalUnlessTypedByHand) {
+  const TCaseForms previous = {"a", "b", "c", "d", "e", "f"};
+  const TCaseForms next = {"A", "B", "C", "D", "E", "F"};
+  const TCaseForms shown = {"a", "typed", "", "d", "other", "f"};
+  EXPECT_EQ(FollowedForms(shown, previous, next),
+            (TCaseForms{"A", "typed", "C", "D", "other", "F"}));
+}
+
 }  // namespace
 }  // namespace kadrotch

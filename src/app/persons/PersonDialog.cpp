@@ -13,8 +13,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
+#include <utility>
 
 #include "meritsheet/SheetHost.h"
+#include "persons/PersonCasesTable.h"
 #include "russian/Cp1251.h"
 #include "russian/CyrillicText.h"
 #include "russian/Inflection.h"
@@ -118,7 +120,6 @@ TPersonForm::TPersonForm(QWidget* parent) : QDialog(parent) {
     return QRect(qRound(r.x() * scale), qRound(r.y() * scale), qRound(r.width() * scale),
                  qRound(r.height() * scale));
   };
-  setFixedSize(at({0, 0, 456, 321}).size());
 
   auto frame = [this, at](const char* name, QRect design) {
     QFrame* f = MakePanel(this, name, QFrame::Box | QFrame::Sunken);
@@ -218,7 +219,16 @@ TPersonForm::TPersonForm(QWidget* parent) : QDialog(parent) {
   // The focus starts on it: Enter then confirms, never wipes the fields.
   ClearBtn->setAutoDefault(false);
 
+  Cases = new TPersonCasesTable(this, {WEdit1, WEdit2, WEdit3, WEdit4});
+  // The table takes the height its font needs, so that the dialog still fits
+  // a small screen at a large font; the status line moves below it.
+  const QRect tableAt = at({4, 300, 449, 0});
+  Cases->setGeometry(tableAt.x(), tableAt.y(), tableAt.width(), Cases->CompactHeight());
+  const int below = Cases->height() + qRound(2 * scale);
+  setFixedSize(at({0, 0, 456, 321}).size() + QSize(0, below));
+
   HintStaticText = label("HintStaticText", kWaiting, {4, 300, 449, 17});
+  HintStaticText->move(HintStaticText->pos() + QPoint(0, below));
   HintStaticText->setToolTip(ToScreen("Состояние выбранного элемента"_cp));
   HintStaticText->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
@@ -245,6 +255,9 @@ TPersonForm::TPersonForm(QWidget* parent) : QDialog(parent) {
                       CloseBtn,
                       HelpBtn};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  // The other cases come last, as the table stands below the buttons.
+  QWidget* previous = HelpBtn;
+  for (QLineEdit* cell : Cases->OwnCells()) setTabOrder(std::exchange(previous, cell), cell);
 
   for (int i = 0; i < 3; ++i)
     connect(Edits[size_t(i)], &QLineEdit::textChanged, this,
@@ -281,6 +294,7 @@ void TPersonForm::FormShow() {
   // Beside the sheet's corner, yet whole on the screen.
   if (auto* sheet = dynamic_cast<QWidget*>(SheetHostOf(this)))
     MoveInside(this, sheet->mapToGlobal(QPoint(24, 40)));
+  Cases->Load(DataDir.empty() ? std::filesystem::path() : DataDir / CorrectionsFileName);
   SetEntry(EntryFromIdent(BossMode ? BossIdent : WorkerIdent));
   GroupListBoxClick();
   SetStatus(std::string(kWaiting));
@@ -294,7 +308,8 @@ void TPersonForm::SetEntry(const TPersonFileData& entry) {
   SetSexIndex(entry.Sex);
   for (int i = 0; i < PersonTextCount; ++i)
     Edits[size_t(i)]->setText(ToScreen(entry.Texts[size_t(i)]));
-  Proposals.Reset(Texts(), SexIndex());
+  Proposals.Reset(Texts(), SexIndex(), Cases->Corrections());
+  Cases->Reset(Texts(), SexIndex());
 }
 
 TPersonTexts TPersonForm::Texts() const {
@@ -304,8 +319,9 @@ TPersonTexts TPersonForm::Texts() const {
 }
 
 void TPersonForm::FollowProposals() {
-  for (const auto& change : Proposals.Update(Texts(), SexIndex()))
+  for (const auto& change : Proposals.Update(Texts(), SexIndex(), Cases->Corrections()))
     Edits[change.Field]->setText(ToScreen(change.Text));
+  Cases->Follow(Texts(), SexIndex());
 }
 
 TPersonFileData TPersonForm::Entry() const {
@@ -399,6 +415,7 @@ void TPersonForm::ClearBtnClick() {
   for (QLineEdit* edit : Edits) edit->clear();
   // The previous person's sex would give the next one the wrong wording.
   SetSexIndex(0);
+  Cases->Reset(Texts(), SexIndex());
 }
 
 bool TPersonForm::FieldsIncomplete() {
@@ -469,6 +486,8 @@ void TPersonForm::OkBtnClick() {
     sheet->EnableSheetButton(TSheetButton::Boss);
   }
   PropTable.Feminine = WorkerIdent.Sex != 0;
+  // The record is kept even when the corrections could not be saved.
+  Cases->Remember(Texts(), SexIndex());
   accept();
 }
 

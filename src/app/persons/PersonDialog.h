@@ -1,6 +1,6 @@
 // The dialog in which the user enters the employee or the superior. It
-// proposes the accusative forms and the surname with initials while the user
-// types, saves to and reads from person files, and on OK stores the person,
+// proposes the accusative forms, the other cases and the surname with
+// initials while the user types, saves to and reads from person files, and on OK stores the person,
 // rebuilds the merit sheet and opens its next button.
 #pragma once
 
@@ -24,6 +24,8 @@ class QPushButton;
 class QRadioButton;
 
 namespace kadrotch {
+
+class TPersonCasesTable;
 
 // The person file dialogs. The real chooser runs the toolkit's dialog (filter
 // "Файлы имён", "*.man", extension "man", starting in folder, a question
@@ -81,6 +83,8 @@ class TPersonForm : public QDialog {
   std::array<QLineEdit*, PersonTextCount> Edits;
   QPushButton *OkBtn, *SaveBtn, *ReadBtn, *CloseBtn, *HelpBtn;
   QLabel* HintStaticText;
+  // The forms of the name and the position in the other cases.
+  TPersonCasesTable* Cases;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -48,24 +48,28 @@ std::string EnterStatusText(TPersonText field, bool autoFill) {
   return std::string(AccusativePartner(field) && autoFill ? kEditingAutoFill : kEditing);
 }
 
-std::optional<std::string> ProposedAccusativeName(TPersonText field, std::string_view nominative,
-                                                  int sex) {
-  if (sex != 0 && sex != 1) return std::nullopt;
-  TNamePart part;
+namespace {
+
+std::optional<TNamePart> NamePartOf(TPersonText field) {
   switch (field) {
     case ptSurname:
-      part = TNamePart::Surname;
-      break;
+      return TNamePart::Surname;
     case ptFirstName:
-      part = TNamePart::FirstName;
-      break;
+      return TNamePart::FirstName;
     case ptPatronymic:
-      part = TNamePart::Patronymic;
-      break;
+      return TNamePart::Patronymic;
     default:
       return std::nullopt;
   }
-  return CapitalizeWords(AccusativeName(nominative, part, sex == 1));
+}
+
+}  // namespace
+
+std::optional<std::string> ProposedAccusativeName(TPersonText field, std::string_view nominative,
+                                                  int sex) {
+  const auto part = NamePartOf(field);
+  if ((sex != 0 && sex != 1) || !part) return std::nullopt;
+  return CapitalizeWords(AccusativeName(nominative, *part, sex == 1));
 }
 
 namespace {
@@ -73,28 +77,35 @@ namespace {
 constexpr TPersonText kProposingFields[] = {ptSurname, ptFirstName, ptPatronymic, ptPosition};
 
 // What the dialog proposes for the accusative partner of a nominative field.
-std::optional<std::string> Proposal(TPersonText nominative, const TPersonTexts& texts, int sex) {
-  if (nominative == ptPosition) return ProposedPositionAccusative(texts[ptPosition]);
-  return ProposedAccusativeName(nominative, texts[nominative], sex);
+std::optional<std::string> Proposal(TPersonText nominative, const TPersonTexts& texts, int sex,
+                                    const TCorrections& corrections) {
+  if (corrections.Empty()) {
+    if (nominative == ptPosition) return ProposedPositionAccusative(texts[ptPosition]);
+    return ProposedAccusativeName(nominative, texts[nominative], sex);
+  }
+  const auto forms = ProposedForms(nominative, texts[nominative], sex, corrections);
+  if (!forms) return std::nullopt;
+  return (*forms)[static_cast<std::size_t>(TCase::Accusative)];
 }
 
 }  // namespace
 
-void TAccusativeProposals::Reset(const TPersonTexts& texts, int sex) {
+void TAccusativeProposals::Reset(const TPersonTexts& texts, int sex,
+                                 const TCorrections& corrections) {
   for (TPersonText field : kProposingFields) {
     const TPersonText partner = *AccusativePartner(field);
-    const auto proposal = Proposal(field, texts, sex);
+    const auto proposal = Proposal(field, texts, sex, corrections);
     proposed_[partner] = proposal && *proposal == texts[partner] ? *proposal : std::string();
   }
 }
 
-std::vector<TAccusativeProposals::TChange> TAccusativeProposals::Update(const TPersonTexts& texts,
-                                                                        int sex) {
+std::vector<TAccusativeProposals::TChange> TAccusativeProposals::Update(
+    const TPersonTexts& texts, int sex, const TCorrections& corrections) {
   std::vector<TChange> changes;
   for (TPersonText field : kProposingFields) {
     const TPersonText partner = *AccusativePartner(field);
     if (!Follows(partner, texts[partner])) continue;
-    const auto proposal = Proposal(field, texts, sex);
+    const auto proposal = Proposal(field, texts, sex, corrections);
     if (!proposal) continue;
     proposed_[partner] = *proposal;
     if (*proposal != texts[partner]) changes.push_back({partner, *proposal});
@@ -108,6 +119,49 @@ bool TAccusativeProposals::Follows(TPersonText accusative, std::string_view text
 
 std::string ProposedPositionAccusative(std::string_view position) {
   return RusStrip(AccusativePosition(position));
+}
+
+std::optional<TCaseForms> ProposedForms(TPersonText field, std::string_view nominative, int sex,
+                                        const TCorrections& corrections) {
+  TCaseForms forms;
+  if (field == ptPosition) {
+    forms = CorrectedPositionForms(nominative, corrections);
+    for (std::string& form : forms) form = RusStrip(form);
+    return forms;
+  }
+  const auto part = NamePartOf(field);
+  if (!part || (sex != 0 && sex != 1)) return std::nullopt;
+  forms = CorrectedNameForms(nominative, *part, sex == 1, corrections);
+  for (std::string& form : forms) form = CapitalizeWords(form);
+  return forms;
+}
+
+TCaseForms FollowedForms(const TCaseForms& shown, const TCaseForms& previous,
+                         const TCaseForms& next) {
+  TCaseForms forms = shown;
+  for (std::size_t c = 0; c < forms.size(); ++c)
+    if (forms[c].empty() || forms[c] == previous[c]) forms[c] = next[c];
+  return forms;
+}
+
+bool RememberHandForms(TCorrections& corrections, TPersonText field, std::string_view nominative,
+                       int sex, const TCaseForms& shown) {
+  const std::string stripped = RusStrip(nominative);
+  const auto proposed = ProposedForms(field, stripped, sex, corrections);
+  const auto rules = ProposedForms(field, stripped, sex, TCorrections());
+  if (!proposed || !rules || stripped.empty()) return false;
+  const TCorrectionOwner owner = field == ptPosition ? TCorrectionOwner::Position
+                                 : sex == 1          ? TCorrectionOwner::Woman
+                                                     : TCorrectionOwner::Man;
+  bool changed = false;
+  for (TCase c : TableCases) {
+    const auto i = static_cast<std::size_t>(c);
+    const std::string form = RusStrip(shown[i]);
+    if (form.empty() || form == (*proposed)[i]) continue;
+    corrections.Set(stripped, owner, c, form, (*rules)[i]);
+    changed = true;
+  }
+  return changed;
 }
 
 std::string ReportNameFor(std::string_view surname, std::string_view firstName,

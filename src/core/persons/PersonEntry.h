@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "persons/PersonFile.h"
+#include "russian/Corrections.h"
 #include "shell/Records.h"
 
 namespace kadrotch {
@@ -41,6 +42,32 @@ std::optional<std::string> ProposedAccusativeName(TPersonText field, std::string
 // The accusative proposed for a position, as typed apart from the endings.
 std::string ProposedPositionAccusative(std::string_view position);
 
+// The fields whose forms the dialog shows in every case, and those cases.
+inline constexpr TPersonText DeclinedFields[] = {ptSurname, ptFirstName, ptPatronymic, ptPosition};
+inline constexpr TCase TableCases[] = {TCase::Genitive, TCase::Dative, TCase::Accusative,
+                                       TCase::Instrumental, TCase::Prepositional};
+using TCaseForms = std::array<std::string, 6>;  // indexed by TCase
+
+// The forms proposed for a declined field with the corrections applied: a
+// name's capitalised for sex item 0 or 1 (nothing for no sex), a position's
+// as typed apart from the endings. Without corrections the accusative is the
+// one proposed above.
+std::optional<TCaseForms> ProposedForms(TPersonText field, std::string_view nominative, int sex,
+                                        const TCorrections& corrections);
+
+// The forms shown after the proposal changed from previous to next: a form
+// that is empty or still the previous proposal takes the next one, one typed
+// by hand stays.
+TCaseForms FollowedForms(const TCaseForms& shown, const TCaseForms& previous,
+                         const TCaseForms& next);
+
+// Remembers every shown form of the table's cases that differs from what
+// would be proposed as the clerk's correction of the nominative for that sex
+// (a position's for either); a form put back to the rules' one forgets the
+// correction. False when nothing changed.
+bool RememberHandForms(TCorrections& corrections, TPersonText field, std::string_view nominative,
+                       int sex, const TCaseForms& shown);
+
 // Which accusative fields still hold the dialog's own proposal. Such a field
 // follows every change of its nominative field and of the sex; a field the
 // user typed into keeps its text, until the user empties it.
@@ -52,10 +79,11 @@ class TAccusativeProposals {
   };
   // The texts as shown: an accusative field counts as a proposal when it is
   // empty or equal to what would be proposed for its nominative.
-  void Reset(const TPersonTexts& texts, int sex);
+  void Reset(const TPersonTexts& texts, int sex, const TCorrections& corrections = {});
   // After a nominative field or the sex changed: the accusative fields to
   // rewrite and their new texts.
-  std::vector<TChange> Update(const TPersonTexts& texts, int sex);
+  std::vector<TChange> Update(const TPersonTexts& texts, int sex,
+                              const TCorrections& corrections = {});
   // Whether the field, holding that text, may still be rewritten.
   bool Follows(TPersonText accusative, std::string_view text) const;
 
