@@ -152,6 +152,14 @@ TEST(Inflection, UnchangedFeminineWordsAreReported) {
     for (const TTextRange& r : UnchangedFeminineWords(c.text))
       got.push_back(c.text.substr(r.Begin, r.Length));
     EXPECT_EQ(got, c.words) << test::U(std::string(c.text));
+    // The same words found where they stand in the women's wording, which
+    // may have moved them («Он» -> «Она» before «пёк»).
+    const TFeminineText women = MakeFeminineMarked(c.text);
+    EXPECT_EQ(women.Text, MakeFeminine(c.text));
+    std::vector<std::string_view> marked;
+    for (const TTextRange& r : women.Doubtful)
+      marked.push_back(std::string_view(women.Text).substr(r.Begin, r.Length));
+    EXPECT_EQ(marked, c.words) << test::U(women.Text);
   }
 }
 

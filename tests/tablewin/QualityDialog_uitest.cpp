@@ -49,6 +49,26 @@ TEST_F(QualityForm_, WomensFieldFollowsEveryKeystrokeOfAnEmptyPair) {
   EXPECT_EQ(dialog->WMemo[2]->Text(), "");
 }
 
+// A word the rules kept in the men's form is shaded in the women's text for
+// the clerk to read; words the rules changed are not.
+TEST_F(QualityForm_, WordsLeftInTheMensFormAreMarkedInTheWomensText) {
+  ShowDialog();
+  Focus(dialog->MMemo[1]);
+  test::TypeKeys(dialog->MMemo[1], QString::fromUtf8("Он пёк пироги"));
+  EXPECT_EQ(U(dialog->WMemo[1]->Text()), "Она пёк пироги");
+  const QList<QTextEdit::ExtraSelection> marks = dialog->WMemo[1]->extraSelections();
+  ASSERT_EQ(marks.size(), 1);
+  EXPECT_EQ(marks[0].cursor.selectedText(), QString::fromUtf8("пёк"));
+  EXPECT_FALSE(dialog->WMemo[1]->toolTip().isEmpty());
+  // Once the text has nothing doubtful, the mark goes.
+  test::TypeKeys(dialog->MMemo[1], QString::fromUtf8(", показал себя"));
+  Focus(dialog->MMemo[2]);
+  test::TypeKeys(dialog->MMemo[2], QString::fromUtf8("Показал себя"));
+  EXPECT_EQ(U(dialog->WMemo[2]->Text()), "Показала себя");
+  EXPECT_TRUE(dialog->WMemo[2]->extraSelections().isEmpty());
+  EXPECT_TRUE(dialog->WMemo[2]->toolTip().isEmpty());
+}
+
 TEST_F(QualityForm_, FilledWomensFieldIsLeftAlone) {
   ShowDialog();
   dialog->WMemo[2]->SetText(W("Хорошо показала себя"));

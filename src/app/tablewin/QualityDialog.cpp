@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextCursor>
 #include <algorithm>
 
 #include "russian/Cp1251.h"
@@ -20,6 +21,30 @@
 #include "tablewin/TextMemo.h"
 
 namespace kadrotch {
+
+namespace {
+
+// Words the rules kept in the men's form although they may speak of the
+// employee: shaded for the clerk to read, never changed on a guess. The
+// cursors follow the clerk's edits of the text.
+void MarkDoubtfulWords(TTextMemo* memo, const std::vector<TTextRange>& words) {
+  QList<QTextEdit::ExtraSelection> marks;
+  for (const TTextRange& word : words) {
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(memo->document());
+    mark.cursor.setPosition(static_cast<int>(word.Begin));
+    mark.cursor.setPosition(static_cast<int>(word.Begin + word.Length), QTextCursor::KeepAnchor);
+    mark.format.setBackground(QColor(255, 230, 150));
+    marks.append(mark);
+  }
+  memo->setExtraSelections(marks);
+  memo->setToolTip(
+      marks.isEmpty()
+          ? QString()
+          : ToScreen("Проверьте выделенные слова: правила оставили их в мужском роде"_cp));
+}
+
+}  // namespace
 
 namespace {
 
@@ -97,8 +122,11 @@ TQualityForm::TQualityForm(QWidget* parent) : QDialog(parent) {
     connect(MMemo[g], &QPlainTextEdit::textChanged, this, [this, g] {
       // Only the men's memo last entered drives its counterpart: a drop into
       // another memo must not overwrite a women's text.
-      if (AutoFillFeminine && entered_ == MMemo[g])
-        WMemo[g]->SetText(MakeFeminine(MMemo[g]->Text()));
+      if (AutoFillFeminine && entered_ == MMemo[g]) {
+        const TFeminineText women = MakeFeminineMarked(MMemo[g]->Text());
+        WMemo[g]->SetText(women.Text);
+        MarkDoubtfulWords(WMemo[g], women.Doubtful);
+      }
     });
   }
   // The dialog sees these keys before its controls.

@@ -729,11 +729,26 @@ std::string AccusativePosition(std::string_view text) {
   return DeclinePosition(text, TCase::Accusative);
 }
 
-std::string MakeFeminine(std::string_view text) {
-  auto words = SplitWords(text);
-  std::vector<std::optional<std::string>> forms(words.size());
-  for (std::size_t i = 0; i < words.size(); ++i) forms[i] = FeminineWord(text, words, i).Form;
-  return Rebuild(text, words, forms);
+std::string MakeFeminine(std::string_view text) { return MakeFeminineMarked(text).Text; }
+
+TFeminineText MakeFeminineMarked(std::string_view text) {
+  const auto words = SplitWords(text);
+  TFeminineText result;
+  result.Text.reserve(text.size() + 4 * words.size());
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const TFeminine f = FeminineWord(text, words, i);
+    result.Text.append(text.substr(at, words[i].Begin - at));
+    const std::size_t begin = result.Text.size();
+    if (f.Form)
+      result.Text.append(*f.Form);
+    else
+      result.Text.append(text.substr(words[i].Begin, words[i].End - words[i].Begin));
+    if (f.Doubtful && !f.Form) result.Doubtful.push_back({begin, result.Text.size() - begin});
+    at = words[i].End;
+  }
+  result.Text.append(text.substr(at));
+  return result;
 }
 
 std::vector<TTextRange> UnchangedFeminineWords(std::string_view text) {

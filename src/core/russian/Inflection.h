@@ -93,6 +93,14 @@ struct TTextRange {
 // The clerk should look at them.
 std::vector<TTextRange> UnchangedFeminineWords(std::string_view text);
 
+// The women's wording together with where those words stand in it, so that a
+// window can mark them in the text it shows.
+struct TFeminineText {
+  std::string Text;
+  std::vector<TTextRange> Doubtful;
+};
+TFeminineText MakeFeminineMarked(std::string_view text);
+
 // The first letter of a name, as typed, followed by "."; empty when the text
 // has no letter.
 std::string NameInitial(std::string_view text);

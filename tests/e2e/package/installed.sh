@@ -198,7 +198,10 @@ if command -v soffice >/dev/null; then
   mkdir -p "$pdfs/in" "$pdfs/tmp"
   seed=$(dirname "$(realpath "$0")")/../../../fuzz/seeds/ReadAssessment_fuzz/smirnova.ocn
   cp "$seed" "$pdfs/in/a.ocn"
-  cp "$seed" "$pdfs/in/b.ocn"
+  # A second person: the same document twice would be written once.
+  iconv -f CP1251 -t UTF-8 "$seed" | sed 's/Смирнова О\.В\./Смирнова О.А./' |
+    iconv -f UTF-8 -t CP1251 >"$pdfs/in/b.ocn"
+  cmp -s "$seed" "$pdfs/in/b.ocn" && fail "the second assessment is the same as the first"
   chown -R "$user" "$pdfs"
   run env TMPDIR="$pdfs/tmp" /usr/bin/kadrotch-compile --pdf --table "$data/DEFWQ.KDR" \
     --templates "$data/PATTERNS/KADROTCH" -o "$pdfs/out" "$pdfs/in"
