@@ -212,7 +212,14 @@ if command -v soffice >/dev/null; then
   done
   [ "$made" = 2 ] || fail "--pdf made $made PDFs of 2: $(ls "$pdfs/out")"
   [ -z "$(ls -A "$pdfs/tmp")" ] || fail "--pdf left behind: $(ls -A "$pdfs/tmp")"
-  ! pgrep -u "$user" soffice.bin >/dev/null || fail "--pdf left the converter running"
+  # A killed converter takes a moment to be torn down; one that is still
+  # there after that was left running.
+  for _ in $(seq 1 100); do
+    pgrep -u "$user" soffice.bin >/dev/null || break
+    sleep 0.1
+  done
+  ! pgrep -u "$user" soffice.bin >/dev/null ||
+    fail "--pdf left the converter running: $(ps -o pid,stat,etime,args -u "$user" | grep soffice)"
 fi
 
 echo "-- menu entry and file types"
