@@ -11,14 +11,14 @@
 
 namespace {
 
-struct TMenuSpec {
+struct TMenuShape {
   const char* caption;
   int items;     // plain items
   int subItems;  // items of its one submenu, 0 for none
 };
 
 // The program's menus: captions and the number of items in each.
-constexpr TMenuSpec kMenus[] = {
+constexpr TMenuShape kMenus[] = {
     {"&Файл", 9, 0},           {"&Категории персонала", 3, 2},
     {"&Оценочный лист", 6, 0}, {"&Редактировать", 1, 9},
     {"Ок&на", 4, 0},           {"&? ", 9, 0},
@@ -34,16 +34,16 @@ int main(int argc, char** argv) {
   window.setCentralWidget(new QMdiArea(&window));
   QMenuBar* bar = window.menuBar();
   int n = 0;
-  for (const TMenuSpec& spec : kMenus) {
-    auto* menu = new QMenu(QString::fromUtf8(spec.caption), &window);
+  for (const TMenuShape& shape : kMenus) {
+    auto* menu = new QMenu(QString::fromUtf8(shape.caption), &window);
     menu->setObjectName(QStringLiteral("Menu%1").arg(++n));
     bar->addMenu(menu);
-    for (int i = 0; i < spec.items; ++i)
+    for (int i = 0; i < shape.items; ++i)
       menu->addAction(QStringLiteral("Item %1").arg(i))
           ->setObjectName(QStringLiteral("Item%1_%2").arg(n).arg(i));
-    if (spec.subItems > 0) {
+    if (shape.subItems > 0) {
       QMenu* sub = menu->addMenu(QStringLiteral("Sub"));
-      for (int i = 0; i < spec.subItems; ++i) sub->addAction(QStringLiteral("Item %1").arg(i));
+      for (int i = 0; i < shape.subItems; ++i) sub->addAction(QStringLiteral("Item %1").arg(i));
     }
   }
   bar->addAction(QStringLiteral("&Документы и справки"));
