@@ -67,6 +67,8 @@ std::string NoProfileText() {
   return std::string("Невозможно создать каталог: "_cp) + PathText(TempDir() / "kadrotch-pdf-*");
 }
 
+std::string AbortedText() { return std::string("Сохранение в PDF прервано"_cp); }
+
 fs::path NewProfile() {
   std::string name = (TempDir() / "kadrotch-pdf-XXXXXX").string();
   if (!::mkdtemp(name.data())) return {};
@@ -329,6 +331,13 @@ bool TPdfConverter::Alive(TInstance& instance) {
 }
 
 bool TPdfConverter::Launch(TInstance& instance, std::string& error) {
+  // Held from the profile's making to the instance's record, so that an
+  // abort either finds both or prevents both.
+  std::lock_guard lock(mutex_);
+  if (aborted_) {
+    error = AbortedText();
+    return false;
+  }
   const fs::path profile = NewProfile();
   if (profile.empty()) {
     error = NoProfileText();
@@ -336,7 +345,6 @@ bool TPdfConverter::Launch(TInstance& instance, std::string& error) {
   }
   const std::string pipe =
       "kadrotch-pdf-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_);
-  std::lock_guard lock(mutex_);
   const pid_t group =
       SpawnGroup({office_.string(), "-env:UserInstallation=" + FileUrl(profile), "--headless",
                   "--invisible", "--nologo", "--norestore", "--nodefault", "--nolockcheck",
@@ -372,6 +380,7 @@ void TPdfConverter::Stop() {
 
 void TPdfConverter::Abort() {
   std::lock_guard lock(mutex_);
+  aborted_ = true;
   for (const auto& [group, profile] : jobs_) ::kill(-group, SIGKILL);
   for (const TInstance& instance : instances_)
     if (instance.Group > 0) ::kill(-instance.Group, SIGKILL);
@@ -395,6 +404,15 @@ bool TPdfConverter::SpawnJob(TJob& job, const fs::path& outDir, std::string& err
   if (job.Lane >= 0) {
     TInstance& instance = instances_[static_cast<std::size_t>(job.Lane)];
     if (!Alive(instance) && !Launch(instance, error)) return false;
+  }
+  // Held from a one-shot's profile to the job's record, as in Launch.
+  std::lock_guard lock(mutex_);
+  if (aborted_) {
+    error = AbortedText();
+    return false;
+  }
+  if (job.Lane >= 0) {
+    const TInstance& instance = instances_[static_cast<std::size_t>(job.Lane)];
     args = {client_.string(), instance.Pipe, outDir.string()};
     job.Answered = instance.Answered;
   } else {
@@ -416,7 +434,6 @@ bool TPdfConverter::SpawnJob(TJob& job, const fs::path& outDir, std::string& err
     error = std::string("LibreOffice не запускается: "_cp) + PathText(office_);
     return false;
   }
-  std::lock_guard lock(mutex_);
   const pid_t group = SpawnGroup(args, fds[1], job.Lane < 0 ? ProfileTmp(job.Profile) : fs::path());
   ::close(fds[1]);
   if (group <= 0) {

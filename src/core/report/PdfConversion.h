@@ -114,6 +114,8 @@ class TPdfConverter {
   std::vector<std::pair<pid_t, std::filesystem::path>> jobs_;
   // The PDFs of the request under way not made yet.
   std::set<std::filesystem::path> pending_;
+  // Set by Abort: no profile is made and nothing started after it.
+  bool aborted_ = false;
   unsigned serial_ = 0;
 };
 
