@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 using test::SixQualities;
 using test::W;
 
-TSheetParticulars Particulars() {
-  TSheetParticulars p;
+TParticulars Particulars() {
+  TParticulars p;
   p.Worker.Nominative = {W("Смирнова"), W("Ольга"), W("Викторовна")};
   p.Worker.ShortName = W("Смирнова О.В.");
   p.Worker.Sex = 1;
@@ -150,14 +150,12 @@ TEST(SheetAssessment, ATableChangedSinceOpensByTheRuleAndSaysWhat) {
   EXPECT_LE(text.size(), 140u);
   EXPECT_TRUE(text.ends_with(W("«Качество номер 2» и ещё 9"))) << test::U(text);
 
-  // The sheet shows the frozen texts in the wording the table shows.
-  s.table.Feminine = true;
-  EXPECT_EQ(SheetRowText(opened.Sheet, 4, 0, s.table, opened.Frozen), "Q5");
-  EXPECT_EQ(SheetRowText(opened.Sheet, 4, 3, s.table, opened.Frozen), "w5g3");
-  EXPECT_EQ(SheetRowText(opened.Sheet, 2, 2, s.table, opened.Frozen), "neu6g2");
-  s.table.Feminine = false;
-  EXPECT_EQ(SheetRowText(opened.Sheet, 1, 4, s.table, opened.Frozen), "m2g4");
-  EXPECT_EQ(SheetRowText(opened.Sheet, 5, 1, s.table, opened.Frozen), "");
+  // The sheet shows the frozen texts in the wording of the employee's sex.
+  EXPECT_EQ(SheetRowText(opened.Sheet, 4, 0, s.table, opened.Frozen, 1), "Q5");
+  EXPECT_EQ(SheetRowText(opened.Sheet, 4, 3, s.table, opened.Frozen, 1), "w5g3");
+  EXPECT_EQ(SheetRowText(opened.Sheet, 2, 2, s.table, opened.Frozen, 1), "neu6g2");
+  EXPECT_EQ(SheetRowText(opened.Sheet, 1, 4, s.table, opened.Frozen, 0), "m2g4");
+  EXPECT_EQ(SheetRowText(opened.Sheet, 5, 1, s.table, opened.Frozen, 0), "");
 
   // What a batch compiles is the same: the frozen row keeps its saved texts,
   // the others take the table's, the added one stands ungraded.
@@ -231,7 +229,7 @@ TEST(SheetAssessment, ASavedQualityIsTheTableQualityOfItsNameElseOfItsUnchangedT
 TEST(SheetAssessment, AWomansQualitiesAreNamedInTheWomensWording) {
   TGraded s;
   s.table.SetQuality(1, Feature("Men2", "m", 2), Feature("Women2", "w", 2));
-  TSheetParticulars p = Particulars();
+  TParticulars p = Particulars();
   const TAssessment woman = SheetAssessment(s.sheet, s.table, 1, p);
   EXPECT_EQ(woman.Qualities[0].Name, "Women2");
   p.Worker.Sex = 0;

@@ -80,10 +80,7 @@ TEST_F(EditorTest, TheApplicationsSettingsFileNamesTheEditor) {
   const fs::path script = dir / "editor.sh";
   WriteFakeEditor(script, record);
   SetEditor(PathText(script));
-  const fs::path saved = EditorIniFile;
-  EditorIniFile = ini;
-  const bool started = OpenInEditor(dir / "o_rec.rtf");
-  EditorIniFile = saved;
+  const bool started = OpenInEditor(dir / "o_rec.rtf", ini);
   ASSERT_TRUE(started);
   EXPECT_EQ(WaitForRecord(record), (std::vector<std::string>{"1", (dir / "o_rec.rtf").string()}));
 }

@@ -28,7 +28,8 @@ constexpr int kDefaultHeight = 260;
 constexpr int kHelpContext = 111;
 }  // namespace
 
-TGradeViewerForm::TGradeViewerForm(QWidget* parent) : QDialog(parent) {
+TGradeViewerForm::TGradeViewerForm(std::filesystem::path formsIni, QWidget* parent)
+    : QDialog(parent), formsIni_(std::move(formsIni)) {
   setObjectName(kFormName);
   // A small tool window with only the close box.
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -84,7 +85,7 @@ TGradeViewerForm::TGradeViewerForm(QWidget* parent) : QDialog(parent) {
 }
 
 TGradeViewerForm::~TGradeViewerForm() {
-  if (sized_) SaveFormSize(kFormName, width(), height());
+  if (sized_) SaveFormSize(formsIni_, kFormName, width(), height());
 }
 
 QPlainTextEdit* TGradeViewerForm::CurrentMemoWidget() const {
@@ -102,7 +103,7 @@ QPlainTextEdit* TGradeViewerForm::MemoOf(const QObject* watched) const {
 void TGradeViewerForm::showEvent(QShowEvent* event) {
   if (!sized_) {
     sized_ = true;
-    const TFormSize size = RestoreFormSize(kFormName, kDefaultWidth, kDefaultHeight);
+    const TFormSize size = RestoreFormSize(formsIni_, kFormName, kDefaultWidth, kDefaultHeight);
     // A damaged settings file must not make the window vanish.
     // Placed by the sheet at the click; kept whole on the screen.
     SetGeometryInside(this, QRect(pos(), QSize(size.Width > 0 ? size.Width : kDefaultWidth,

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <filesystem>
 
 class QAction;
 class QLabel;
@@ -21,7 +22,8 @@ class TGradeViewerForm : public QDialog {
 
  public:
   // The opener sets the caption, the memo texts and the position.
-  explicit TGradeViewerForm(QWidget* parent = nullptr);
+  // formsIni: where the size is kept.
+  explicit TGradeViewerForm(std::filesystem::path formsIni, QWidget* parent = nullptr);
   // Keeps the size for the next time.
   ~TGradeViewerForm() override;
 
@@ -56,6 +58,7 @@ class TGradeViewerForm : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  std::filesystem::path formsIni_;
   void FormActivate();
   void PickGrade(const QPlainTextEdit* memo);
   QPlainTextEdit* MemoOf(const QObject* watched) const;

@@ -27,9 +27,11 @@
 #include "period/PeriodDialog.h"
 #include "persons/PersonDialog.h"
 #include "persons/PersonEntry.h"
+#include "report/DocumentCommands.h"
 #include "russian/Cp1251.h"
 #include "russian/CyrillicText.h"
 #include "shell/AppState.h"
+#include "shell/Clock.h"
 #include "shell/FormKit.h"
 #include "shell/Help.h"
 #include "shell/MainWindow.h"
@@ -41,8 +43,6 @@
 #include "tablewin/StringGrid.h"
 
 namespace kadrotch {
-
-TMeritSheetForm* MeritSheetForm = nullptr;
 
 namespace {
 
@@ -130,12 +130,12 @@ TAssessmentFileChooser SetAssessmentFileChooser(TAssessmentFileChooser chooser) 
   return Chooser.Replace(std::move(chooser));
 }
 
-TMeritSheetForm::TMeritSheetForm(QWidget* parent) : QWidget(parent) {
+TMeritSheetForm::TMeritSheetForm(TRunState& run, QWidget* parent) : QWidget(parent), run_(run) {
   setObjectName(kFormName);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Оценочный лист"));
   resize(591, 242);
-  MeritSheetForm = this;
+  particulars_ = StartParticulars(Today());
 
   PropStringGrid = new TStringGrid(this);
   PropStringGrid->setObjectName(QStringLiteral("PropStringGrid"));
@@ -236,7 +236,7 @@ TMeritSheetForm::TMeritSheetForm(QWidget* parent) : QWidget(parent) {
                ? ToScreen(GradeMeaning(col - SheetFirstGradeCol + 1))
                : QString();
   });
-  chosenWidths_ = RestoreColumnWidths(kFormName);
+  chosenWidths_ = RestoreColumnWidths(run_.Paths.FormsIniFile, kFormName);
   connect(PropStringGrid, &TStringGrid::ColumnResized, this,
           [this](int col, int width) { NoteChosenWidth(chosenWidths_, col, width); });
   connect(PropStringGrid, &TStringGrid::KeyReleased, this, [this](QKeyEvent*) {
@@ -285,13 +285,12 @@ TMeritSheetForm::~TMeritSheetForm() {
   if (placed_) {
     const TFormBounds normal{normalBounds_.x(), normalBounds_.y(), normalBounds_.width(),
                              normalBounds_.height()};
-    SaveFormPlacement(kFormName,
+    SaveFormPlacement(run_.Paths.FormsIniFile, kFormName,
                       {frameBounds_.x(), frameBounds_.y(), frameBounds_.width(),
                        frameBounds_.height(), frameState_},
                       normal, ClosingPlacements());
-    SaveColumnWidths(kFormName, chosenWidths_, ClosingPlacements());
+    SaveColumnWidths(run_.Paths.FormsIniFile, kFormName, chosenWidths_, ClosingPlacements());
   }
-  if (MeritSheetForm == this) MeritSheetForm = nullptr;
 }
 
 QWidget* TMeritSheetForm::Frame() {
@@ -303,34 +302,34 @@ QWidget* TMeritSheetForm::Frame() {
 
 void TMeritSheetForm::FillSheet() {
   SetGridHint(true);
-  int group = WorkerIdent.JobGroup;
+  int group = particulars_.Worker.JobGroup;
   bool keepGrades = false;
   if (built_ && group == builtGroup_) {
     // The same group, found again by its name when the table's groups moved
     // or another table was read; renamed in place, it keeps its place.
-    if (!SameKey(PropTable.GroupName(group), builtGroupName_)) {
-      const int found = PropTable.FindGroup(builtGroupName_);
-      const bool sameTable = PropTable.FileName() == builtTable_;
+    if (!SameKey(run_.Table.GroupName(group), builtGroupName_)) {
+      const int found = run_.Table.FindGroup(builtGroupName_);
+      const bool sameTable = run_.Table.FileName() == builtTable_;
       if (found >= 0) {
         group = found;
-      } else if (!sameTable || PropTable.GroupCount() != builtGroupCount_) {
+      } else if (!sameTable || run_.Table.GroupCount() != builtGroupCount_) {
         group = -1;  // gone
       }
     }
-    keepGrades = group >= 0 && PropTable.FileName() == builtTable_;
+    keepGrades = group >= 0 && run_.Table.FileName() == builtTable_;
     if (group < 0) {
       if (SheetGraded(Sheet()) || !frozen_.empty())
         ShowWarning(std::string(kGroupMissing) + builtGroupName_, kGroupMissingContext);
-      group = std::clamp(builtGroup_, 0, std::max(PropTable.GroupCount() - 1, 0));
+      group = std::clamp(builtGroup_, 0, std::max(run_.Table.GroupCount() - 1, 0));
     }
-    WorkerIdent.JobGroup = group;
+    particulars_.Worker.JobGroup = group;
   }
   TStringMatrix sheet = Sheet();
   if (keepGrades) {
-    RebuildSheetMatrix(sheet, frozen_, PropTable, group,
-                       FollowQualities(builtNames_, QualityNames(PropTable)));
+    RebuildSheetMatrix(sheet, frozen_, run_.Table, group,
+                       FollowQualities(builtNames_, QualityNames(run_.Table)));
   } else {
-    FillSheetMatrix(sheet, PropTable, group);
+    FillSheetMatrix(sheet, run_.Table, group);
     frozen_.clear();
   }
   ShowSheet(sheet);
@@ -352,11 +351,11 @@ void TMeritSheetForm::ShowSheet(const TStringMatrix& sheet) {
 
 void TMeritSheetForm::NoteBuilt() {
   built_ = true;
-  builtTable_ = PropTable.FileName();
-  builtNames_ = QualityNames(PropTable);
-  builtGroup_ = WorkerIdent.JobGroup;
-  builtGroupName_ = PropTable.GroupName(builtGroup_);
-  builtGroupCount_ = PropTable.GroupCount();
+  builtTable_ = run_.Table.FileName();
+  builtNames_ = QualityNames(run_.Table);
+  builtGroup_ = particulars_.Worker.JobGroup;
+  builtGroupName_ = run_.Table.GroupName(builtGroup_);
+  builtGroupCount_ = run_.Table.GroupCount();
 }
 
 bool TMeritSheetForm::MayClearGrades() {
@@ -366,20 +365,18 @@ bool TMeritSheetForm::MayClearGrades() {
 
 std::string TMeritSheetForm::GradeDescriptions() const {
   // From the assessment, so rows frozen from a file give their own texts.
-  PropTable.Feminine = WorkerIdent.Sex == 1;
+  run_.Table.Feminine = particulars_.Worker.Sex == 1;
   std::string text;
   for (const TGradedQuality& q : Assessment().Qualities) {
     if (q.Grade == 0) continue;
-    text += q.ChosenText(WorkerIdent.Sex);
+    text += q.ChosenText(particulars_.Worker.Sex);
     text += ' ';
   }
   return text;
 }
 
 TAssessment TMeritSheetForm::Assessment() const {
-  const TSheetParticulars particulars{WorkerIdent, BossIdent, PeriodStart, PeriodEnd,
-                                      CurrentDate, Duties,    RecVariant,  UchVariant};
-  return SheetAssessment(Sheet(), PropTable, WorkerIdent.JobGroup, particulars, frozen_);
+  return SheetAssessment(Sheet(), run_.Table, particulars_.Worker.JobGroup, particulars_, frozen_);
 }
 
 bool TMeritSheetForm::Unsaved() const {
@@ -387,8 +384,8 @@ bool TMeritSheetForm::Unsaved() const {
 }
 
 void TMeritSheetForm::UpdateCaption() {
-  setWindowTitle(
-      ToScreen(SheetCaption(WorkerIdent.ShortName, fileName_, PropTable.TableTitle(), Unsaved())));
+  setWindowTitle(ToScreen(
+      SheetCaption(particulars_.Worker.ShortName, fileName_, run_.Table.TableTitle(), Unsaved())));
 }
 
 // ---- the assessment file -----------------------------------------------------
@@ -400,19 +397,12 @@ bool TMeritSheetForm::OpenAssessmentFile(const std::filesystem::path& file) {
     ShowError(outcome.Message, outcome.HelpContext);
     return false;
   }
-  const TOpenedSheet opened = OpenAssessment(a, PropTable);
-  WorkerIdent = a.Worker;
-  BossIdent = a.Boss;
-  PeriodStart = a.PeriodStart;
-  PeriodEnd = a.PeriodEnd;
-  CurrentDate = a.CurrentDate;
-  Duties = a.Duties;
-  RecVariant = a.Recommendations;
-  UchVariant = a.Participation;
-  WorkerIdent.JobGroup = opened.JobGroup >= 0
-                             ? opened.JobGroup
-                             : std::clamp(a.JobGroup, 0, std::max(PropTable.GroupCount() - 1, 0));
-  PropTable.Feminine = WorkerIdent.Sex != 0;
+  const TOpenedSheet opened = OpenAssessment(a, run_.Table);
+  particulars_ = a;
+  particulars_.Worker.JobGroup =
+      opened.JobGroup >= 0 ? opened.JobGroup
+                           : std::clamp(a.JobGroup, 0, std::max(run_.Table.GroupCount() - 1, 0));
+  run_.Table.Feminine = particulars_.Worker.Sex != 0;
   frozen_ = opened.Frozen;
   ShowSheet(opened.Sheet);
   NoteBuilt();
@@ -421,7 +411,7 @@ bool TMeritSheetForm::OpenAssessmentFile(const std::filesystem::path& file) {
   fileName_ = file;
   fileStamp_ = stamp;
   saved_ = Assessment();
-  NoteRecentAssessment(FormsIniFile, file);
+  NoteRecentAssessment(run_.Paths.FormsIniFile, file);
   UpdateCaption();
   if (opened.JobGroup < 0)
     ShowWarning(std::string(kGroupMissing) + a.JobGroupName, kGroupMissingContext);
@@ -438,7 +428,9 @@ bool TMeritSheetForm::SaveAssessment() {
 
 bool TMeritSheetForm::SaveAssessmentAs() {
   const std::filesystem::path proposed =
-      fileName_.empty() ? ProposedAssessmentFile(AssessmentsDir, WorkerIdent.ShortName) : fileName_;
+      fileName_.empty()
+          ? ProposedAssessmentFile(run_.Paths.AssessmentsDir, particulars_.Worker.ShortName)
+          : fileName_;
   const auto file = ChooseAssessmentFile(this, true, proposed);
   return file && SaveTo(*file);
 }
@@ -447,11 +439,11 @@ bool TMeritSheetForm::SaveTo(const std::filesystem::path& file) {
   // Someone else saved the file read here since: their change would go.
   if (!MayOverwrite(file, fileName_, fileStamp_)) return false;
   const TAssessment a = Assessment();
-  if (!SaveAssessmentFile(file, a, PropTable.ConfirmReadOnly)) return false;
+  if (!SaveAssessmentFile(file, a, run_.Table.ConfirmReadOnly)) return false;
   fileName_ = file;
   fileStamp_ = FileStampOf(file);
   saved_ = a;
-  NoteRecentAssessment(FormsIniFile, file);
+  NoteRecentAssessment(run_.Paths.FormsIniFile, file);
   UpdateCaption();
   return true;
 }
@@ -487,7 +479,7 @@ bool TMeritSheetForm::IsQualityRow(int row) const {
 }
 
 std::string TMeritSheetForm::RowText(int row, int col) const {
-  return SheetRowText(Sheet(), row, col, PropTable, frozen_);
+  return SheetRowText(Sheet(), row, col, run_.Table, frozen_, particulars_.Worker.Sex);
 }
 
 void TMeritSheetForm::SetGrade(int col, int row) {
@@ -557,7 +549,7 @@ void TMeritSheetForm::OpenEvalForm(int row, QPoint point) {
   if (ModalShowing()) return;
   const std::string code = Sheet().Cell(0, row);
   const std::string name = Sheet().Cell(1, row);
-  TGradeViewerForm form(this);
+  TGradeViewerForm form(run_.Paths.FormsIniFile, this);
   form.SheetGrid = PropStringGrid;
   form.move(PropStringGrid->viewport()->mapToGlobal(point));
   form.setWindowTitle(ToScreen(RowText(row, 0)));
@@ -585,7 +577,7 @@ void TMeritSheetForm::SetStatus(int col, int row) {
   const TStringGrid* grid = PropStringGrid;
   const int g = std::max(col - 1, 0);
   const int k = std::max(row, 0);
-  const std::string group = PropTable.GroupName(WorkerIdent.JobGroup);
+  const std::string group = run_.Table.GroupName(particulars_.Worker.JobGroup);
   OnOffStaticText->setText(grid->Cell(col, row) == "Y" ? ToScreen("ВКЛ."_cp)
                                                        : ToScreen("выкл."_cp));
   std::string hint;
@@ -623,6 +615,10 @@ void TMeritSheetForm::DrawCell(QPainter& painter, int col, int row, const QRect&
 
 // ---- buttons ---------------------------------------------------------------
 
+bool TMeritSheetForm::CompileDocument(const std::string& templateName, bool marks) {
+  return CompileAssessmentDocument(run_, Assessment(), templateName, marks);
+}
+
 void TMeritSheetForm::EnableSheetButton(TSheetButton button) {
   QPushButton* const buttons[] = {BossBtn, DateBtn, BlankBtn, ReviewBtn};
   buttons[int(button)]->setEnabled(true);
@@ -632,13 +628,14 @@ void TMeritSheetForm::NameBtnClick() { OpenWorkerFile({}); }
 
 void TMeritSheetForm::OpenWorkerFile(const std::filesystem::path& personFile) {
   if (ModalShowing()) return;
-  TPersonForm form(this);
+  TPersonForm form(*this, this);
   form.BossMode = false;
   // Read once shown: showing fills the fields from the employee in progress.
   if (!personFile.empty())
     QTimer::singleShot(0, &form, [&form, personFile] { form.ReadFile(personFile); });
-  const TIdentFile before = WorkerIdent;
-  if (form.exec() == QDialog::Accepted && !fileName_.empty() && !SamePerson(before, WorkerIdent))
+  const TIdentFile before = particulars_.Worker;
+  if (form.exec() == QDialog::Accepted && !fileName_.empty() &&
+      !SamePerson(before, particulars_.Worker))
     DetachFile();
   UpdateCaption();
 }
@@ -651,7 +648,7 @@ void TMeritSheetForm::DetachFile() {
 
 void TMeritSheetForm::BossBtnClick() {
   if (ModalShowing()) return;
-  TPersonForm form(this);
+  TPersonForm form(*this, this);
   form.BossMode = true;
   form.exec();
   UpdateCaption();
@@ -659,7 +656,7 @@ void TMeritSheetForm::BossBtnClick() {
 
 void TMeritSheetForm::DateBtnClick() {
   if (ModalShowing()) return;
-  TPeriodForm form(this);
+  TPeriodForm form(*this, this);
   form.exec();
   UpdateCaption();
 }
@@ -702,7 +699,8 @@ void TMeritSheetForm::showEvent(QShowEvent* event) {
   placed_ = true;
   QWidget* frame = Frame();
   frame->setMinimumHeight(std::max(frame->minimumHeight(), minimumHeight() + kTitleAllowance));
-  TFormPlacement p = RestoreFormPlacement(kFormName, kDefaultWidth, kDefaultHeight);
+  TFormPlacement p =
+      RestoreFormPlacement(run_.Paths.FormsIniFile, kFormName, kDefaultWidth, kDefaultHeight);
   // Saved in a larger frame or a damaged file: back inside the frame.
   SetGeometryInside(frame, QRect(p.Left, p.Top, p.Width, p.Height));
   normalBounds_ = frame->geometry();
@@ -760,61 +758,114 @@ bool TMeritSheetForm::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- main menu commands -----------------------------------------------------
 
-void CreateMeritSheetCommand(QMdiArea* area) {
-  if (MeritSheetForm || !area) return;
-  auto* form = new TMeritSheetForm;
+std::vector<TMeritSheetForm*> MeritSheets(const QMdiArea* area) {
+  std::vector<TMeritSheetForm*> sheets;
+  if (!area) return sheets;
+  // Oldest activation first.
+  for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::ActivationHistoryOrder))
+    if (auto* sheet = qobject_cast<TMeritSheetForm*>(sub->widget()))
+      sheets.insert(sheets.begin(), sheet);
+  return sheets;
+}
+
+TMeritSheetForm* ActiveMeritSheet(const QMdiArea* area) {
+  const std::vector<TMeritSheetForm*> sheets = MeritSheets(area);
+  return sheets.empty() ? nullptr : sheets.front();
+}
+
+TMeritSheetForm* NewMeritSheetCommand(TRunState& run, QMdiArea* area) {
+  if (!area) return nullptr;
+  auto* form = new TMeritSheetForm(run);
   area->addSubWindow(form);
   form->show();
+  return form;
 }
 
-void CloseMeritSheetCommand() {
-  if (MeritSheetForm) MeritSheetForm->CloseBtn->click();
+TMeritSheetForm* CreateMeritSheetCommand(TRunState& run, QMdiArea* area) {
+  if (TMeritSheetForm* sheet = ActiveMeritSheet(area)) return sheet;
+  return NewMeritSheetCommand(run, area);
 }
 
-void OpenPersonFileCommand(QMdiArea* area, const std::filesystem::path& personFile) {
-  if (MeritSheetForm) return;
-  CreateMeritSheetCommand(area);
-  if (MeritSheetForm) MeritSheetForm->OpenWorkerFile(personFile);
+void CloseMeritSheetCommand(QMdiArea* area) {
+  if (TMeritSheetForm* sheet = ActiveMeritSheet(area)) sheet->CloseBtn->click();
 }
 
-void OpenAssessmentCommand(QMdiArea* area, const std::filesystem::path& file) {
-  // Unsaved grades are asked about before anything else.
-  if (MeritSheetForm && !MeritSheetForm->CloseQuery()) return;
+void OpenPersonFileCommand(TRunState& run, QMdiArea* area,
+                           const std::filesystem::path& personFile) {
+  if (ActiveMeritSheet(area)) return;
+  if (TMeritSheetForm* sheet = NewMeritSheetCommand(run, area)) sheet->OpenWorkerFile(personFile);
+}
+
+namespace {
+
+// The sheet that has the file open, or nullptr.
+TMeritSheetForm* SheetOfFile(const QMdiArea* area, const std::filesystem::path& file) {
+  std::error_code ec;
+  for (TMeritSheetForm* sheet : MeritSheets(area))
+    if (!sheet->FileName().empty() && std::filesystem::equivalent(sheet->FileName(), file, ec))
+      return sheet;
+  return nullptr;
+}
+
+void ShowSheet(QMdiArea* area, TMeritSheetForm* sheet) {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(sheet->parentWidget())) {
+    if (sub->isMinimized()) sub->showNormal();
+    area->setActiveSubWindow(sub);
+  }
+}
+
+}  // namespace
+
+void OpenAssessmentCommand(TRunState& run, QMdiArea* area, const std::filesystem::path& file) {
+  TMeritSheetForm* active = ActiveMeritSheet(area);
   std::filesystem::path chosen = file;
+  if (!chosen.empty()) {
+    // A file already open is shown rather than read twice.
+    if (TMeritSheetForm* open = SheetOfFile(area, chosen); open && open != active) {
+      ShowSheet(area, open);
+      return;
+    }
+  }
+  // Unsaved grades are asked about before anything else.
+  if (active && !active->CloseQuery()) return;
   if (chosen.empty()) {
     const auto picked =
-        ChooseAssessmentFile(area ? area->window() : nullptr, false, AssessmentsDir);
+        ChooseAssessmentFile(area ? area->window() : nullptr, false, run.Paths.AssessmentsDir);
     if (!picked) return;
     chosen = *picked;
   }
-  if (MeritSheetForm) {
-    MeritSheetForm->OpenAssessmentFile(chosen);
+  if (active) {
+    active->OpenAssessmentFile(chosen);
     return;
   }
-  if (!area) return;
-  CreateMeritSheetCommand(area);
-  TMeritSheetForm* sheet = MeritSheetForm;
+  TMeritSheetForm* sheet = NewMeritSheetCommand(run, area);
   if (!sheet || sheet->OpenAssessmentFile(chosen)) return;
   // Made only for the file that could not be read: gone again.
   QWidget* frame = sheet->parentWidget();
   delete (frame ? frame : static_cast<QWidget*>(sheet));
 }
 
-void SaveAssessmentCommand(bool saveAs) {
-  if (!MeritSheetForm) return;
+void SaveAssessmentCommand(QMdiArea* area, bool saveAs) {
+  TMeritSheetForm* sheet = ActiveMeritSheet(area);
+  if (!sheet) return;
   if (saveAs)
-    MeritSheetForm->SaveAssessmentAs();
+    sheet->SaveAssessmentAs();
   else
-    MeritSheetForm->SaveAssessment();
+    sheet->SaveAssessment();
 }
 
-void RegisterMeritSheetCommands() {
-  MainFormHooks().CreateMeritSheet = CreateMeritSheetCommand;
-  MainFormHooks().OpenPersonFile = OpenPersonFileCommand;
-  MainFormHooks().CloseMeritSheet = CloseMeritSheetCommand;
-  MainFormHooks().OpenAssessment = OpenAssessmentCommand;
-  MainFormHooks().SaveAssessment = SaveAssessmentCommand;
-  MainFormHooks().RecentAssessments = [] { return ReadRecentAssessments(FormsIniFile); };
+void RegisterMeritSheetCommands(TRunState& run, TMainFormHooks& hooks) {
+  hooks.CreateMeritSheet = [&run](QMdiArea* area) { CreateMeritSheetCommand(run, area); };
+  hooks.NewMeritSheet = [&run](QMdiArea* area) { NewMeritSheetCommand(run, area); };
+  hooks.OpenPersonFile = [&run](QMdiArea* area, const std::filesystem::path& file) {
+    OpenPersonFileCommand(run, area, file);
+  };
+  hooks.CloseMeritSheet = CloseMeritSheetCommand;
+  hooks.OpenAssessment = [&run](QMdiArea* area, const std::filesystem::path& file) {
+    OpenAssessmentCommand(run, area, file);
+  };
+  hooks.SaveAssessment = SaveAssessmentCommand;
+  hooks.RecentAssessments = [&run] { return ReadRecentAssessments(run.Paths.FormsIniFile); };
 }
 
 }  // namespace kadrotch

@@ -5,7 +5,8 @@
 // no longer holds. From here the employee, the superior and the period are
 // entered, a blank form or a filled document is started through the document
 // kind dialog, and the whole assessment is saved to and opened from an
-// assessment file. At most one exists, a child of the main window's frame.
+// assessment file. Each sheet owns its assessment; several may be open at
+// once in the main window's frame, each for its own employee and file.
 #pragma once
 
 #include <QString>
@@ -53,11 +54,11 @@ class TMeritSheetForm : public QWidget, public TCloseQuery, public TSheetHost {
   Q_OBJECT
 
  public:
-  explicit TMeritSheetForm(QWidget* parent = nullptr);
+  explicit TMeritSheetForm(TRunState& run, QWidget* parent = nullptr);
   // Writes the placement.
   ~TMeritSheetForm() override;
 
-  // Rebuilds the grid for WorkerIdent's job group from the table. For the
+  // Rebuilds the grid for the employee's job group from the table. For the
   // same group of the same table file every grade of a quality still on the
   // sheet stays; another group or another table file starts without grades
   // (whoever changes them asks MayClearGrades first). The group is followed
@@ -67,8 +68,11 @@ class TMeritSheetForm : public QWidget, public TCloseQuery, public TSheetHost {
   // would be lost. True when the change may go on.
   bool MayClearGrades() override;
   void EnableSheetButton(TSheetButton button) override;
+  TParticulars& Particulars() override { return particulars_; }
+  const TParticulars& Particulars() const { return particulars_; }
+  TRunState& Run() override { return run_; }
 
-  // The assessment as it stands: the run's people, dates and choices, the
+  // The assessment as it stands: the sheet's people, dates and choices, the
   // job group, every row with its descriptions for both sexes.
   TAssessment Assessment() const;
   // Changed since saved or opened; a sheet never saved: graded.
@@ -89,6 +93,9 @@ class TMeritSheetForm : public QWidget, public TCloseQuery, public TSheetHost {
   bool LineEmpty(int row) const;
   // The grade grid as report assembly reads it.
   const TStringMatrix& Sheet() const;
+  // Compiles the document of that template (marks false: a blank form) from
+  // the assessment; false after a failure, which has been shown.
+  bool CompileDocument(const std::string& templateName, bool marks);
 
   // Vertical position (grid pixels) of the last press on the grid, or of the
   // current cell when Space stands in for a double click.
@@ -148,6 +155,9 @@ class TMeritSheetForm : public QWidget, public TCloseQuery, public TSheetHost {
   // The status line again for the cell it last described, after a change.
   void RefreshStatus();
 
+  TRunState& run_;
+  // Who, by whom, when, and the choices of the document: the sheet's own.
+  TParticulars particulars_;
   int clickY_ = 0;
   bool placed_ = false;
   int panelWidth_ = 0;
@@ -176,22 +186,28 @@ class TMeritSheetForm : public QWidget, public TCloseQuery, public TSheetHost {
   std::optional<TAssessment> saved_;
 };
 
-// The one merit sheet, or nullptr.
-extern TMeritSheetForm* MeritSheetForm;
+// The sheets in area, the active one (or the last one active) first; none
+// without an area.
+std::vector<TMeritSheetForm*> MeritSheets(const QMdiArea* area);
+// The sheet the commands act on: the active one, else the last one active.
+TMeritSheetForm* ActiveMeritSheet(const QMdiArea* area);
 
-// The main menu's commands: "&Составить" creates the sheet inside the frame
-// (when there is none), "&Закрыть" presses the sheet's own close button.
-void CreateMeritSheetCommand(QMdiArea* area);
-void CloseMeritSheetCommand();
+// The main menu's commands: "&Составить" creates a sheet inside the frame
+// when there is none, "&Новый лист" always another one, "&Закрыть" presses
+// the active sheet's own close button.
+TMeritSheetForm* CreateMeritSheetCommand(TRunState& run, QMdiArea* area);
+TMeritSheetForm* NewMeritSheetCommand(TRunState& run, QMdiArea* area);
+void CloseMeritSheetCommand(QMdiArea* area);
 // A new sheet with its employee's dialog showing the person file; nothing
 // when a sheet is open already.
-void OpenPersonFileCommand(QMdiArea* area, const std::filesystem::path& personFile);
+void OpenPersonFileCommand(TRunState& run, QMdiArea* area, const std::filesystem::path& personFile);
 
-// "&Файл": opening (file empty: the open dialog) creates the sheet when
-// there is none; saving acts on the sheet there is.
-void OpenAssessmentCommand(QMdiArea* area, const std::filesystem::path& file);
-void SaveAssessmentCommand(bool saveAs);
-// Hands both commands to the main window.
-void RegisterMeritSheetCommands();
+// "&Файл": opening (file empty: the open dialog) shows the sheet that has
+// the file already, else opens it in the active sheet, creating one when
+// there is none; saving acts on the active sheet.
+void OpenAssessmentCommand(TRunState& run, QMdiArea* area, const std::filesystem::path& file);
+void SaveAssessmentCommand(QMdiArea* area, bool saveAs);
+// Hands the commands to the main window.
+void RegisterMeritSheetCommands(TRunState& run, TMainFormHooks& hooks);
 
 }  // namespace kadrotch

@@ -61,7 +61,7 @@ bool UserMovedFocus(const QEvent* event) {
 
 }  // namespace
 
-TPeriodForm::TPeriodForm(QWidget* parent) : QDialog(parent) {
+TPeriodForm::TPeriodForm(TSheetHost& sheet, QWidget* parent) : QDialog(parent), sheet_(sheet) {
   setObjectName("PeriodForm");
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setWindowTitle(ToScreen("Установка дат"_cp));
@@ -159,7 +159,8 @@ TPeriodForm::TPeriodForm(QWidget* parent) : QDialog(parent) {
 
   // Created: the dates in use, grey; the calendar on today.
   for (QLineEdit* edit : {SEdit, EEdit, CurrentEdit}) SetFieldColour(edit, TFieldColour::Untouched);
-  WorkingDates = {CurrentDate, PeriodStart, PeriodEnd};
+  const TParticulars& p = sheet_.Particulars();
+  WorkingDates = {p.CurrentDate, p.PeriodStart, p.PeriodEnd};
   CurrentEdit->setText(QString::fromLatin1(PartsToText(WorkingDates.Current, '/')));
   SEdit->setText(QString::fromLatin1(PartsToText(WorkingDates.Start, '/')));
   EEdit->setText(QString::fromLatin1(PartsToText(WorkingDates.End, '/')));
@@ -298,13 +299,12 @@ void TPeriodForm::OkBtnClick() {
     return;
   }
   WorkingDates = {TextToParts(current), TextToParts(start), TextToParts(end)};
-  if (TSheetHost* sheet = SheetHostOf(this)) {
-    sheet->EnableSheetButton(TSheetButton::Blank);
-    sheet->EnableSheetButton(TSheetButton::Review);
-  }
-  CurrentDate = WorkingDates.Current;
-  PeriodStart = WorkingDates.Start;
-  PeriodEnd = WorkingDates.End;
+  sheet_.EnableSheetButton(TSheetButton::Blank);
+  sheet_.EnableSheetButton(TSheetButton::Review);
+  TParticulars& p = sheet_.Particulars();
+  p.CurrentDate = WorkingDates.Current;
+  p.PeriodStart = WorkingDates.Start;
+  p.PeriodEnd = WorkingDates.End;
   accept();
 }
 

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <string>
 
+#include "meritsheet/SheetHost.h"
 #include "shell/Records.h"
 
 class QCalendarWidget;
@@ -18,16 +19,18 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
+#include "meritsheet/SheetHost.h"
+
 namespace kadrotch {
 
 class TPeriodForm : public QDialog {
   Q_OBJECT
 
  public:
-  // The merit sheet is the parent.
-  explicit TPeriodForm(QWidget* parent = nullptr);
+  // Opened over the merit sheet, whose dates it edits.
+  explicit TPeriodForm(TSheetHost& sheet, QWidget* parent = nullptr);
 
-  // The dates being edited; the globals get them only after a valid OK.
+  // The dates being edited; the sheet gets them only after a valid OK.
   struct TWorkingDates {
     TDateParts Current, Start, End;
   } WorkingDates;
@@ -66,6 +69,7 @@ class TPeriodForm : public QDialog {
   void MonthBoxChange(int index);
   void YearSpinEditChange(int year);
 
+  TSheetHost& sheet_;
   bool calendarMode_ = false;
   bool calendarHandlerOn_ = true;
 };

@@ -112,7 +112,7 @@ void SetFieldColour(QWidget* edit, TFieldColour colour) {
   edit->setPalette(palette);
 }
 
-TPersonForm::TPersonForm(QWidget* parent) : QDialog(parent) {
+TPersonForm::TPersonForm(TSheetHost& sheet, QWidget* parent) : QDialog(parent), sheet_(sheet) {
   setObjectName("InputNameForm");
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   const double scale = DesignScale(fontMetrics());
@@ -288,14 +288,16 @@ void TPersonForm::showEvent(QShowEvent* event) {
 void TPersonForm::FormShow() {
   setWindowTitle(ToScreen(BossMode ? "Ввод данных начальника"_cp : "Ввод данных работника"_cp));
   GroupListBox->clear();
-  for (int g = 0; g < PropTable.GroupCount(); ++g)
-    GroupListBox->addItem(ToScreen(PropTable.GroupName(g)));
+  const TQualitiesTable& table = sheet_.Run().Table;
+  for (int g = 0; g < table.GroupCount(); ++g) GroupListBox->addItem(ToScreen(table.GroupName(g)));
   for (QLineEdit* edit : Edits) SetFieldColour(edit, TFieldColour::Untouched);
   // Beside the sheet's corner, yet whole on the screen.
-  if (auto* sheet = dynamic_cast<QWidget*>(SheetHostOf(this)))
+  if (auto* sheet = dynamic_cast<QWidget*>(&sheet_))
     MoveInside(this, sheet->mapToGlobal(QPoint(24, 40)));
-  Cases->Load(DataDir.empty() ? std::filesystem::path() : DataDir / CorrectionsFileName);
-  SetEntry(EntryFromIdent(BossMode ? BossIdent : WorkerIdent));
+  const std::filesystem::path& data = sheet_.Run().Paths.DataDir;
+  Cases->Load(data.empty() ? std::filesystem::path() : data / CorrectionsFileName);
+  const TParticulars& p = sheet_.Particulars();
+  SetEntry(EntryFromIdent(BossMode ? p.Boss : p.Worker));
   GroupListBoxClick();
   SetStatus(std::string(kWaiting));
   ClearBtn->setFocus();
@@ -408,7 +410,7 @@ void TPersonForm::SexRadioGroupClick() {
 
 void TPersonForm::GroupListBoxClick() {
   const int group = SelectedGroup();
-  if (group >= 0) SetStatus(PropTable.GroupName(group));
+  if (group >= 0) SetStatus(sheet_.Run().Table.GroupName(group));
 }
 
 void TPersonForm::ClearBtnClick() {
@@ -430,7 +432,10 @@ bool TPersonForm::FieldsIncomplete() {
   return true;
 }
 
-std::filesystem::path TPersonForm::PersonsDir() const { return BossMode ? BossesDir : WorkersDir; }
+std::filesystem::path TPersonForm::PersonsDir() const {
+  const TAppPaths& paths = sheet_.Run().Paths;
+  return BossMode ? paths.BossesDir : paths.WorkersDir;
+}
 
 std::optional<std::filesystem::path> TPersonForm::ChooseFile(TPersonFileDialog kind,
                                                              const std::string& proposedName) {
@@ -445,7 +450,7 @@ void TPersonForm::SaveBtnClick() {
   if (!file) return;
   // Someone else saved the file read here since: their change would go.
   if (!MayOverwrite(*file, readFile_, readStamp_)) return;
-  if (SavePersonFile(*file, Entry(), PropTable.ConfirmReadOnly)) {
+  if (SavePersonFile(*file, Entry(), sheet_.Run().Table.ConfirmReadOnly)) {
     readFile_ = *file;
     readStamp_ = FileStampOf(*file);
   }
@@ -474,18 +479,16 @@ void TPersonForm::OkBtnClick() {
     SexButtons->button(SexIndex())->setFocus(Qt::OtherFocusReason);
     return;
   }
-  TSheetHost* sheet = SheetHostOf(this);
+  TParticulars& p = sheet_.Particulars();
   const TIdentFile ident = IdentFromEntry(Entry());
   // Another job group starts the sheet without grades: the sheet asks first.
-  if (!BossMode && sheet && ident.JobGroup != WorkerIdent.JobGroup && !sheet->MayClearGrades())
-    return;
-  if (BossMode && sheet) sheet->EnableSheetButton(TSheetButton::Date);
-  (BossMode ? BossIdent : WorkerIdent) = ident;
-  if (sheet) {
-    sheet->FillSheet();
-    sheet->EnableSheetButton(TSheetButton::Boss);
-  }
-  PropTable.Feminine = WorkerIdent.Sex != 0;
+  if (!BossMode && ident.JobGroup != p.Worker.JobGroup && !sheet_.MayClearGrades()) return;
+  if (BossMode) sheet_.EnableSheetButton(TSheetButton::Date);
+  (BossMode ? p.Boss : p.Worker) = ident;
+  sheet_.FillSheet();
+  sheet_.EnableSheetButton(TSheetButton::Boss);
+  // The table shows the wording of the employee last entered.
+  sheet_.Run().Table.Feminine = p.Worker.Sex != 0;
   // The record is kept even when the corrections could not be saved.
   Cases->Remember(Texts(), SexIndex());
   accept();

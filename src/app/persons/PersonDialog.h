@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "meritsheet/SheetHost.h"
 #include "persons/PersonEntry.h"
 #include "shell/FileUtil.h"
 
@@ -46,10 +47,11 @@ class TPersonForm : public QDialog {
   Q_OBJECT
 
  public:
-  // The merit sheet is the parent; BossMode is set before the dialog is shown.
-  explicit TPersonForm(QWidget* parent = nullptr);
+  // Opened over the merit sheet, whose employee or superior it edits;
+  // BossMode is set before the dialog is shown.
+  explicit TPersonForm(TSheetHost& sheet, QWidget* parent = nullptr);
 
-  // True: the dialog edits BossIdent; false: WorkerIdent.
+  // True: the dialog edits the superior; false: the employee.
   bool BossMode = false;
   // Set on entering a field: true unless it is a nominative field whose
   // accusative partner holds text the user typed (shown in the status line).
@@ -109,6 +111,7 @@ class TPersonForm : public QDialog {
                                                   const std::string& proposedName);
   void SetStatus(const std::string& cp1251);
 
+  TSheetHost& sheet_;
   TAccusativeProposals Proposals;
   // The person file last read or written here, as it was then.
   std::filesystem::path readFile_;

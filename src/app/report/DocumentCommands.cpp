@@ -17,6 +17,8 @@
 #include "report/DocumentSettings.h"
 #include "report/Editor.h"
 #include "report/PdfConversion.h"
+#include "report/Report.h"
+#include "russian/Corrections.h"
 #include "russian/Cp1251.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
@@ -65,14 +67,10 @@ TPdfConverter* SessionPdfConverter() {
   return &session->Converter();
 }
 
-// The assessment as the window opens it against the table.
-TReadOutcome ReadForBatch(const std::filesystem::path& file, TAssessment& out) {
-  return ReadAssessmentAgainstTable(file, PropTable, out);
-}
-
 }  // namespace
 
-TBatchResult CompileWithProgress(QWidget* parent, const std::vector<std::filesystem::path>& files,
+TBatchResult CompileWithProgress(QWidget* parent, const TQualitiesTable& table,
+                                 const std::vector<std::filesystem::path>& files,
                                  const TBatchOptions& options) {
   QProgressDialog progress(QStringLiteral("Составление документов…"), QStringLiteral("Отмена"), 0,
                            static_cast<int>(files.size()), parent);
@@ -90,7 +88,11 @@ TBatchResult CompileWithProgress(QWidget* parent, const std::vector<std::filesys
     QApplication::processEvents();
     return !progress.wasCanceled();
   };
-  TBatchResult result = CompileBatch(files, options, ReadForBatch, step);
+  // Each file as the window opens it against the table.
+  const auto read = [&table](const std::filesystem::path& file, TAssessment& out) {
+    return ReadAssessmentAgainstTable(file, table, out);
+  };
+  TBatchResult result = CompileBatch(files, options, read, step);
   progress.setValue(static_cast<int>(files.size()));
   return result;
 }
@@ -138,9 +140,10 @@ void ShowBatchFailures(QWidget* parent, const TBatchResult& result) {
   dialog.exec();
 }
 
-void CompileFolderCommand(QWidget* parent) {
+void CompileFolderCommand(TRunState& run, QWidget* parent) {
+  const TAppPaths& paths = run.Paths;
   const QString folder = QFileDialog::getExistingDirectory(parent, QStringLiteral("Папка оценок"),
-                                                           ScreenPath(DataDir));
+                                                           ScreenPath(paths.DataDir));
   if (folder.isEmpty()) return;
   const QStringList kinds = {QStringLiteral("Отзывы"), QStringLiteral("Оценочные листы"),
                              QStringLiteral("Бланки оценочных листов")};
@@ -164,13 +167,13 @@ void CompileFolderCommand(QWidget* parent) {
   TBatchOptions options;
   options.Compile.Kind = kind == kinds[0] ? TDocumentKind::Review : TDocumentKind::EvaluationSheet;
   options.Compile.Marks = kind != kinds[2];
-  options.Compile.MinSIncluding = ReadMinSIncluding(EditorIniFile);
+  options.Compile.MinSIncluding = ReadMinSIncluding(paths.EditorIniFile);
   options.Compile.Today = Today();
-  options.Compile.AuthorLine = ReadAuthorLine(EditorIniFile);
-  options.TemplatesDir = PatternsDir;
-  options.OutputDir = ArchiveDir;
-  const TBatchResult result = CompileWithProgress(parent, files, options);
-  if (!result.Written.empty()) LastDocument = result.Written.back();
+  options.Compile.AuthorLine = ReadAuthorLine(paths.EditorIniFile);
+  options.TemplatesDir = paths.PatternsDir;
+  options.OutputDir = paths.ArchiveDir;
+  const TBatchResult result = CompileWithProgress(parent, run.Table, files, options);
+  if (!result.Written.empty()) run.LastDocument = result.Written.back();
   const std::string summary = BatchSummary(result, files.size());
   if (result.Failures.empty()) {
     ShowWarning(summary, kBatchHelp);
@@ -229,18 +232,19 @@ bool SaveAsPdf(QWidget* parent, const std::vector<std::filesystem::path>& docume
   return true;
 }
 
-void SavePdfCommand(QWidget* parent) {
+void SavePdfCommand(const TRunState& run, QWidget* parent) {
   // The converter warms up while the user chooses.
   SessionPdfConverter();
-  QFileDialog chooser(parent, QStringLiteral("Сохранить как PDF"), ScreenPath(ArchiveDir),
+  const std::filesystem::path& last = run.LastDocument;
+  QFileDialog chooser(parent, QStringLiteral("Сохранить как PDF"), ScreenPath(run.Paths.ArchiveDir),
                       QStringLiteral("Документы (*.rtf)"));
   chooser.setObjectName(QStringLiteral("PdfDocumentChooser"));
   chooser.setFileMode(QFileDialog::ExistingFiles);
   chooser.setAcceptMode(QFileDialog::AcceptOpen);
   std::error_code ec;
-  if (!LastDocument.empty() && std::filesystem::is_regular_file(LastDocument, ec)) {
-    chooser.setDirectory(ScreenPath(LastDocument.parent_path()));
-    chooser.selectFile(ScreenPath(LastDocument.filename()));
+  if (!last.empty() && std::filesystem::is_regular_file(last, ec)) {
+    chooser.setDirectory(ScreenPath(last.parent_path()));
+    chooser.selectFile(ScreenPath(last.filename()));
   }
   if (chooser.exec() != QDialog::Accepted) return;
   std::vector<std::filesystem::path> documents;
@@ -248,14 +252,25 @@ void SavePdfCommand(QWidget* parent) {
   if (!documents.empty()) SaveAsPdf(parent, documents);
 }
 
-void AddDocumentCommands(QMenu* menu, QWidget* parent) {
+bool CompileAssessmentDocument(TRunState& run, const TAssessment& assessment,
+                               const std::string& templateName, bool marks) {
+  const TAppPaths& p = run.Paths;
+  return CompileReport(
+      templateName, marks,
+      {p.PatternsDir, p.ReportFile, p.EditorIniFile, p.ArchiveDir, p.DataDir / CorrectionsFileName},
+      assessment, &run.LastDocument);
+}
+
+void AddDocumentCommands(QMenu* menu, TRunState& run, QWidget* parent) {
   menu->addSeparator();
   QAction* batch = menu->addAction(QStringLiteral("Составить документы по &папке оценок…"));
   batch->setObjectName(QStringLiteral("CompileFolderMMenu"));
-  QObject::connect(batch, &QAction::triggered, parent, [parent] { CompileFolderCommand(parent); });
+  QObject::connect(batch, &QAction::triggered, parent,
+                   [&run, parent] { CompileFolderCommand(run, parent); });
   QAction* pdf = menu->addAction(QStringLiteral("Сохранить как P&DF"));
   pdf->setObjectName(QStringLiteral("SavePdfMMenu"));
-  QObject::connect(pdf, &QAction::triggered, parent, [parent] { SavePdfCommand(parent); });
+  QObject::connect(pdf, &QAction::triggered, parent,
+                   [&run, parent] { SavePdfCommand(run, parent); });
 }
 
 }  // namespace kadrotch

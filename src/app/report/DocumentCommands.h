@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "meritsheet/Assessment.h"
 #include "report/DocumentBatch.h"
+#include "shell/AppState.h"
 
 class QMenu;
 class QWidget;
@@ -19,11 +21,13 @@ namespace kadrotch {
 // document and whether PDFs are wanted too, compiles every assessment file
 // of the folder into the documents archive and says what was done and what
 // failed.
-void CompileFolderCommand(QWidget* parent);
+void CompileFolderCommand(TRunState& run, QWidget* parent);
 
 // The batch with a modal progress dialog (object name "BatchProgress"),
-// which stops the batch after the current file when cancelled.
-TBatchResult CompileWithProgress(QWidget* parent, const std::vector<std::filesystem::path>& files,
+// which stops the batch after the current file when cancelled; each file is
+// opened against table.
+TBatchResult CompileWithProgress(QWidget* parent, const TQualitiesTable& table,
+                                 const std::vector<std::filesystem::path>& files,
                                  const TBatchOptions& options);
 
 // What the batch did, as the message after it, short enough for the
@@ -38,7 +42,7 @@ void ShowBatchFailures(QWidget* parent, const TBatchResult& result);
 
 // "Сохранить как PDF": documents chosen in the archive (a file dialog named
 // "PdfDocumentChooser", the last compiled one selected) saved as PDF.
-void SavePdfCommand(QWidget* parent);
+void SavePdfCommand(const TRunState& run, QWidget* parent);
 
 // Converts documents beside themselves with the session's converter, with a
 // progress dialog (object name "PdfProgress") whose cancel ends the
@@ -46,7 +50,13 @@ void SavePdfCommand(QWidget* parent);
 // processor when it is missing. True when every PDF is made.
 bool SaveAsPdf(QWidget* parent, const std::vector<std::filesystem::path>& documents);
 
+// The document of one assessment from the run's templates into its report
+// file and archive, opened in the editor; the run's LastDocument names it.
+// False after a failure, which has been shown.
+bool CompileAssessmentDocument(TRunState& run, const TAssessment& assessment,
+                               const std::string& templateName, bool marks);
+
 // Adds both commands to menu.
-void AddDocumentCommands(QMenu* menu, QWidget* parent);
+void AddDocumentCommands(QMenu* menu, TRunState& run, QWidget* parent);
 
 }  // namespace kadrotch

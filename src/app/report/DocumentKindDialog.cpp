@@ -38,8 +38,9 @@ std::string VariantSuffix(bool recommendations, bool participation) {
   return TemplateName(TDocumentKind::Review, recommendations, participation).substr(1);
 }
 
-TDocumentKindForm::TDocumentKindForm(const TStringMatrix& sheet, QWidget* parent)
-    : QDialog(parent), sheet_(sheet) {
+TDocumentKindForm::TDocumentKindForm(const TStringMatrix& sheet, TParticulars& particulars,
+                                     QWidget* parent)
+    : QDialog(parent), sheet_(sheet), particulars_(particulars) {
   setObjectName("AnotherForm");
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
@@ -88,10 +89,11 @@ TDocumentKindForm::TDocumentKindForm(const TStringMatrix& sheet, QWidget* parent
 
 void TDocumentKindForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  const int choice = Duties.Choice >= 1 && Duties.Choice <= 3 ? Duties.Choice : 1;
+  const TDuties& duties = particulars_.Duties;
+  const int choice = duties.Choice >= 1 && duties.Choice <= 3 ? duties.Choice : 1;
   EvItems[choice - 1]->setChecked(true);
-  RecCheckBox->setChecked(RecVariant);
-  UchCheckBox->setChecked(UchVariant);
+  RecCheckBox->setChecked(particulars_.Recommendations);
+  UchCheckBox->setChecked(particulars_.Participation);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect frame = frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
@@ -103,34 +105,32 @@ void TDocumentKindForm::showEvent(QShowEvent* event) {
 void TDocumentKindForm::StoreChoices() {
   for (int i = 0; i < 3; ++i) {
     if (!EvItems[i]->isChecked()) continue;
-    Duties.Choice = i + 1;
-    Duties.Text = std::string(kDutyItems[i]);
+    particulars_.Duties.Choice = i + 1;
+    particulars_.Duties.Text = std::string(kDutyItems[i]);
   }
-  RecVariant = RecCheckBox->isChecked();
-  UchVariant = UchCheckBox->isChecked();
+  particulars_.Recommendations = RecCheckBox->isChecked();
+  particulars_.Participation = UchCheckBox->isChecked();
 }
 
-void TDocumentKindForm::Compile(const std::string& prefix, bool marks) {
-  const std::string name = prefix + VariantSuffix(RecVariant, UchVariant);
+void TDocumentKindForm::CompileDocument(const std::string& prefix, bool marks) {
+  const std::string name =
+      prefix + VariantSuffix(particulars_.Recommendations, particulars_.Participation);
   if (Compiler)
     Compiler(name, marks, sheet_);
-  else if (Assessment)
-    CompileReport(name, marks, {PatternsDir, ReportFile, EditorIniFile, ArchiveDir}, Assessment(),
-                  &LastDocument);
-  else
-    CompileReport(name, marks, sheet_);
+  else if (Compile)
+    Compile(name, marks);
   accept();
 }
 
 void TDocumentKindForm::ReviewBtnClick() {
   StoreChoices();
-  Compile("o", true);
+  CompileDocument("o", true);
 }
 
 void TDocumentKindForm::EvListBtnClick() {
   // Also in the blank mode, where the disabled duties still hold the last choice.
   StoreChoices();
-  Compile("lst", EvRadioGroup->isEnabled());
+  CompileDocument("lst", EvRadioGroup->isEnabled());
 }
 
 void TDocumentKindForm::HelpBtnClick() { ShowHelpTopic(EvRadioGroup->isEnabled() ? 106 : 110); }
@@ -138,8 +138,10 @@ void TDocumentKindForm::HelpBtnClick() { ShowHelpTopic(EvRadioGroup->isEnabled()
 void OpenDocumentKindDialog(QWidget* sheet, bool review, const QString& caption) {
   auto* meritSheet = qobject_cast<TMeritSheetForm*>(sheet);
   if (!meritSheet) return;
-  TDocumentKindForm form(meritSheet->Sheet(), sheet);
-  form.Assessment = [meritSheet] { return meritSheet->Assessment(); };
+  TDocumentKindForm form(meritSheet->Sheet(), meritSheet->Particulars(), sheet);
+  form.Compile = [meritSheet](const std::string& name, bool marks) {
+    return meritSheet->CompileDocument(name, marks);
+  };
   form.setWindowTitle(caption);
   form.EvRadioGroup->setEnabled(review);
   form.ReviewBtn->setEnabled(review);

@@ -1,8 +1,8 @@
 // The document kind dialog: review or evaluation sheet, with or without the
 // recommendations and personal participation parts, and how the duties were
-// fulfilled. The answers are kept in Duties, RecVariant and UchVariant before
-// the document is compiled, so they outlive the dialog even when compiling
-// fails.
+// fulfilled. The answers are kept in the particulars the dialog was given
+// before the document is compiled, so they outlive the dialog even when
+// compiling fails.
 #pragma once
 
 #include <QDialog>
@@ -20,10 +20,10 @@ class QRadioButton;
 namespace kadrotch {
 
 // Compiles the template of that name (marks false: a blank form). The
-// application uses CompileReport; tests install their own.
+// dialog uses its Compile; tests install their own in its place.
 using TReportCompiler =
     std::function<bool(const std::string& templateName, bool marks, const TStringMatrix& sheet)>;
-// Returns the previous compiler (empty while CompileReport is in use).
+// Returns the previous compiler (empty while the dialog's Compile is in use).
 TReportCompiler SetReportCompiler(TReportCompiler compiler);
 
 // "_full", "_rec", "_uch" or nothing, after the two parts chosen.
@@ -33,8 +33,10 @@ class TDocumentKindForm : public QDialog {
   Q_OBJECT
 
  public:
-  // sheet: the merit sheet's grade grid, read when a document is compiled.
-  explicit TDocumentKindForm(const TStringMatrix& sheet, QWidget* parent = nullptr);
+  // sheet: the merit sheet's grade grid, read when a document is compiled;
+  // particulars: the assessment's, whose duties and parts the dialog edits.
+  TDocumentKindForm(const TStringMatrix& sheet, TParticulars& particulars,
+                    QWidget* parent = nullptr);
 
   void ReviewBtnClick();
   void EvListBtnClick();
@@ -49,22 +51,24 @@ class TDocumentKindForm : public QDialog {
   QPushButton* CloseBtn;
   QPushButton* HelpBtn;
 
-  // The whole assessment behind the dialog, frozen rows included; when unset
-  // the document is compiled from the grade grid alone.
-  std::function<TAssessment()> Assessment;
+  // Compiles the document of the template named (marks false: a blank form)
+  // once the choices are kept.
+  std::function<bool(const std::string& templateName, bool marks)> Compile;
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
   void StoreChoices();
-  void Compile(const std::string& prefix, bool marks);
+  void CompileDocument(const std::string& prefix, bool marks);
 
   const TStringMatrix& sheet_;
+  TParticulars& particulars_;
 };
 
 // Opens the dialog from the merit sheet: "&Бланк" (review false: the duties
-// and the review button disabled, no marks) or "&Отзыв".
+// and the review button disabled, no marks) or "&Отзыв"; the sheet's
+// particulars are edited and its document compiled.
 void OpenDocumentKindDialog(QWidget* sheet, bool review, const QString& caption);
 // Hands the dialog to the merit sheet.
 void RegisterDocumentKindDialog();

@@ -57,7 +57,8 @@ TEditorChooser SetEditorChooser(TEditorChooser chooser) {
   return Chooser.Replace(std::move(chooser));
 }
 
-TEditorSettingsForm::TEditorSettingsForm(QWidget* parent) : QDialog(parent) {
+TEditorSettingsForm::TEditorSettingsForm(std::filesystem::path editorIni, QWidget* parent)
+    : QDialog(parent), editorIni_(std::move(editorIni)) {
   setObjectName("NewEditForm");
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setWindowTitle(ToScreen("Настройка связей / параметров компиляции"_cp));
@@ -114,8 +115,8 @@ TEditorSettingsForm::TEditorSettingsForm(QWidget* parent) : QDialog(parent) {
 
 void TEditorSettingsForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  ShowPath(ReadEditorPath(EditorIniFile));
-  SSpinEdit->setValue(ReadMinSIncluding(EditorIniFile));
+  ShowPath(ReadEditorPath(editorIni_));
+  SSpinEdit->setValue(ReadMinSIncluding(editorIni_));
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect frame = frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
@@ -146,13 +147,13 @@ void TEditorSettingsForm::SetBtnClick() {
 }
 
 void TEditorSettingsForm::OkBtnClick() {
-  WriteEditorSettings(EditorIniFile, editorPath_, SSpinEdit->value());
+  WriteEditorSettings(editorIni_, editorPath_, SSpinEdit->value());
   accept();
 }
 
-void RegisterEditorSettingsCommand(TMainFormHooks& hooks) {
-  hooks.EditEditors = [](QWidget* parent) {
-    TEditorSettingsForm form(parent);
+void RegisterEditorSettingsCommand(const TRunState& run, TMainFormHooks& hooks) {
+  hooks.EditEditors = [&run](QWidget* parent) {
+    TEditorSettingsForm form(run.Paths.EditorIniFile, parent);
     form.exec();
   };
 }

@@ -17,6 +17,7 @@ class QSpinBox;
 namespace kadrotch {
 
 struct TMainFormHooks;
+struct TRunState;
 
 // Picks a program, starting at the current one; nothing when the user cancels.
 // The application uses the file open dialog; tests install their own.
@@ -29,7 +30,8 @@ class TEditorSettingsForm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TEditorSettingsForm(QWidget* parent = nullptr);
+  // editorIni: the settings file edited.
+  explicit TEditorSettingsForm(std::filesystem::path editorIni, QWidget* parent = nullptr);
 
   // The editor path shown (Windows-1251).
   const std::string& EditorPath() const { return editorPath_; }
@@ -51,10 +53,11 @@ class TEditorSettingsForm : public QDialog {
  private:
   void ShowPath(std::string path);
 
+  std::filesystem::path editorIni_;
   std::string editorPath_;
 };
 
 // Hands "&Связи" to the main window: the dialog, modal over the main window.
-void RegisterEditorSettingsCommand(TMainFormHooks& hooks);
+void RegisterEditorSettingsCommand(const TRunState& run, TMainFormHooks& hooks);
 
 }  // namespace kadrotch

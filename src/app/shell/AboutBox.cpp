@@ -17,8 +17,6 @@
 
 namespace kadrotch {
 
-TAboutForm* AboutForm = nullptr;
-
 QPixmap AppEmblem(int size) {
   // A sheet with written lines and a grade mark on a blue badge.
   const qreal ratio = 2.0;  // drawn finer, so it stays sharp on dense screens
@@ -87,7 +85,8 @@ QFont PixelFont(const QString& family, int pixels, bool bold) {
 
 }  // namespace
 
-TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
+TAboutForm::TAboutForm(std::filesystem::path dataDir, QWidget* parent)
+    : QDialog(parent), dataDir_(std::move(dataDir)) {
   setObjectName(QStringLiteral("AboutForm"));
   setWindowTitle(QStringLiteral("О программе"));
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -140,7 +139,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
 void TAboutForm::showEvent(QShowEvent* event) {
   VersionLabel->setText(QStringLiteral("Версия 1.1.0.2"));
   // The path decides the width: it is shown whole, never cut.
-  const QString folder = ToScreen(PathText(DataDir));
+  const QString folder = ToScreen(PathText(dataDir_));
   DataFolderLabel->setText(QStringLiteral("Папка данных:\n") + folder);
   const int pathWidth = DataFolderLabel->fontMetrics().horizontalAdvance(folder) + 2;
   DataFolderLabel->resize(std::max(193, pathWidth), DataFolderLabel->height());

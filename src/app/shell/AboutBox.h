@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <filesystem>
 
 class QLabel;
 class QPushButton;
@@ -17,7 +18,8 @@ class TAboutForm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TAboutForm(QWidget* parent = nullptr);
+  // dataDir: the data folder the box names.
+  explicit TAboutForm(std::filesystem::path dataDir, QWidget* parent = nullptr);
 
   QLabel* Image;
   QLabel* Label1;
@@ -32,9 +34,9 @@ class TAboutForm : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;     // FormShow
   void keyPressEvent(QKeyEvent* event) override;  // FormKeyDown
-};
 
-// The About box of the run, created hidden at start.
-extern TAboutForm* AboutForm;
+ private:
+  std::filesystem::path dataDir_;
+};
 
 }  // namespace kadrotch

@@ -113,7 +113,8 @@ void RestoreIfMinimized(QMdiSubWindow* window) {
 
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+TMainForm::TMainForm(TRunState& run, QWidget* parent)
+    : QMainWindow(parent), run_(run), placements_(run.Paths.FormsIniFile) {
   MainForm = this;
   setObjectName(QString::fromLatin1(kName));
   setWindowTitle(QStringLiteral("Характерист"));
@@ -126,12 +127,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   BuildMenu();
 
   // FormCreate: the folder tree first; a folder that cannot be made ends the run.
-  if (!CreateFolderTree())
+  if (!CreateFolderTree(run_))
     terminate_ = true;
   else
-    RemoveLeftoverSaves();
+    RemoveLeftoverSaves(run_.Paths);
   RestorePlacement();
-  // The help viewer reads HelpFile, set with the other paths of the state.
 }
 
 TMainForm::~TMainForm() {
@@ -215,7 +215,10 @@ void TMainForm::BuildMenu() {
   CreateMSheetMMenu = item(MeritSheetMMenu, "CreateMSheetMMenu", QStringLiteral("&Составить"),
                            &TMainForm::CreateMSheetMMenuClick);
   MakeDefault(CreateMSheetMMenu);
-  AddDocumentCommands(MeritSheetMMenu, this);
+  // Another employee beside the sheets open.
+  NewMSheetMMenu = item(MeritSheetMMenu, "NewMSheetMMenu", QStringLiteral("&Новый лист"),
+                        &TMainForm::NewMSheetMMenuClick);
+  AddDocumentCommands(MeritSheetMMenu, run_, this);
   MeritSheetMMenu->addSeparator();
   CloseMSheetMMenu = item(MeritSheetMMenu, "CloseMSheetMMenu", QStringLiteral("&Закрыть"),
                           &TMainForm::CloseMSheetMMenuClick);
@@ -366,16 +369,20 @@ void TMainForm::CathegoryMMenuClick() {
 void TMainForm::MeritSheetMMenuClick() {
   const bool sheet = ChildFormCreated(kMeritSheetForm);
   CloseMSheetMMenu->setEnabled(sheet && bool(MainFormHooks().CloseMeritSheet));
-  if (!PropTable.TableTitle().empty()) {
+  if (!run_.Table.TableTitle().empty()) {
     CreateMSheetMMenu->setEnabled(!sheet && bool(MainFormHooks().CreateMeritSheet));
+    NewMSheetMMenu->setEnabled(bool(MainFormHooks().NewMeritSheet));
   } else {
     // No table file read or written yet (the fallback table): nothing to grade.
     CreateMSheetMMenu->setEnabled(false);
+    NewMSheetMMenu->setEnabled(false);
   }
 }
 
 void TMainForm::WindowMMenuClick() {
-  const bool both = ChildFormCreated(kTableForm) && ChildFormCreated(kMeritSheetForm);
+  // Arranging needs two windows: the table and a sheet, or two sheets.
+  const bool both = MdiArea->subWindowList().size() >= 2 &&
+                    (ChildFormCreated(kTableForm) || ChildFormCreated(kMeritSheetForm));
   for (QAction* action : {CascadeMMenu, HTileMMenu, VTileMMenu, NextMMenu})
     action->setEnabled(both);
 }
@@ -390,12 +397,12 @@ void TMainForm::OpenAssessmentMMenuClick() {
 
 void TMainForm::SaveAssessmentMMenuClick() {
   if (MainFormHooks().SaveAssessment && ChildFormCreated(kMeritSheetForm))
-    MainFormHooks().SaveAssessment(false);
+    MainFormHooks().SaveAssessment(MdiArea, false);
 }
 
 void TMainForm::SaveAssessmentAsMMenuClick() {
   if (MainFormHooks().SaveAssessment && ChildFormCreated(kMeritSheetForm))
-    MainFormHooks().SaveAssessment(true);
+    MainFormHooks().SaveAssessment(MdiArea, true);
 }
 
 void TMainForm::MainTableOpenMMenuClick() {
@@ -409,16 +416,18 @@ void TMainForm::ReadTableMMenuClick() {
 }
 
 void TMainForm::SaveAsMMenuClick() {
-  if (ChildFormCreated(kTableForm) && MainFormHooks().SaveTableAs) MainFormHooks().SaveTableAs();
+  if (ChildFormCreated(kTableForm) && MainFormHooks().SaveTableAs)
+    MainFormHooks().SaveTableAs(MdiArea);
 }
 
 void TMainForm::SaveTableMMenuClick() {
   if (ChildFormCreated(kTableForm) && MainFormHooks().SaveTableAsMain)
-    MainFormHooks().SaveTableAsMain();
+    MainFormHooks().SaveTableAsMain(MdiArea);
 }
 
 void TMainForm::ClosePersonalsMenuClick() {
-  if (ChildFormCreated(kTableForm) && MainFormHooks().CloseTable) MainFormHooks().CloseTable();
+  if (ChildFormCreated(kTableForm) && MainFormHooks().CloseTable)
+    MainFormHooks().CloseTable(MdiArea);
 }
 
 void TMainForm::CreateMSheetMMenuClick() {
@@ -427,14 +436,18 @@ void TMainForm::CreateMSheetMMenuClick() {
   RestoreIfMinimized(ChildWindow(kMeritSheetForm));
 }
 
+void TMainForm::NewMSheetMMenuClick() {
+  if (MainFormHooks().NewMeritSheet) MainFormHooks().NewMeritSheet(MdiArea);
+}
+
 void TMainForm::CloseMSheetMMenuClick() {
   if (ChildFormCreated(kMeritSheetForm) && MainFormHooks().CloseMeritSheet)
-    MainFormHooks().CloseMeritSheet();
+    MainFormHooks().CloseMeritSheet(MdiArea);
 }
 
 void TMainForm::EditTemplate(const char* baseName) {
   // The editor reports its own failures.
-  OpenInEditor(PatternsDir / (std::string(baseName) + ".rtf"), EditorIniFile);
+  OpenInEditor(run_.Paths.PatternsDir / (std::string(baseName) + ".rtf"), run_.Paths.EditorIniFile);
 }
 
 void TMainForm::EditEditorsMMenuClick() {
@@ -442,8 +455,9 @@ void TMainForm::EditEditorsMMenuClick() {
 }
 
 void TMainForm::BothChildrenNormal() {
-  for (const QString& name : {kMeritSheetForm, kTableForm})
-    if (QMdiSubWindow* window = ChildWindow(name))
+  for (QMdiSubWindow* window : MdiArea->subWindowList())
+    if (window->widget() && (window->widget()->objectName() == kMeritSheetForm ||
+                             window->widget()->objectName() == kTableForm))
       if (window->isMinimized() || window->isMaximized()) window->showNormal();
 }
 
@@ -504,6 +518,11 @@ void TMainForm::HTileMMenuClick() { Tile(true); }
 void TMainForm::VTileMMenuClick() { Tile(false); }
 
 void TMainForm::NextMMenuClick() {
+  if (MdiArea->subWindowList().size() > 2) {
+    MdiArea->activateNextSubWindow();
+    RestoreIfMinimized(MdiArea->activeSubWindow());
+    return;
+  }
   QMdiSubWindow* active = MdiArea->activeSubWindow();
   const bool tableActive =
       active && active->widget() && active->widget()->objectName() == kTableForm;
@@ -539,7 +558,9 @@ void TMainForm::OpenFileFromCommandLine(const std::filesystem::path& file) {
 }
 
 void TMainForm::AboutMMenuClick() {
-  if (AboutForm) AboutForm->exec();
+  // Made on first use: most runs never show it.
+  if (!about_) about_ = std::make_unique<TAboutForm>(run_.Paths.DataDir, this);
+  about_->exec();
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {
@@ -596,7 +617,8 @@ void TMainForm::changeEvent(QEvent* event) {
 }
 
 void TMainForm::RestorePlacement() {
-  TFormPlacement p = RestoreFormPlacement(kName, kDefaultWidth, kDefaultHeight);
+  TFormPlacement p =
+      RestoreFormPlacement(run_.Paths.FormsIniFile, kName, kDefaultWidth, kDefaultHeight);
   // Saved on a larger screen or a damaged file: the window comes back whole
   // on the screen, its size kept where it fits.
   SetGeometryInside(this, QRect(p.Left, p.Top, p.Width, p.Height));
@@ -615,7 +637,8 @@ void TMainForm::SavePlacement() {
                                                   : wsNormal;
   const TFormBounds normal{normalBounds_.x(), normalBounds_.y(), normalBounds_.width(),
                            normalBounds_.height()};
-  SaveFormPlacement(kName, {pos().x(), pos().y(), width(), height(), saved}, normal, &placements_);
+  SaveFormPlacement(run_.Paths.FormsIniFile, kName,
+                    {pos().x(), pos().y(), width(), height(), saved}, normal, &placements_);
 }
 
 }  // namespace kadrotch

@@ -1,14 +1,17 @@
-// The main window: the frame of the child windows (the qualities table window
-// and the merit sheet, at most one of each, found by component name) and the
-// menu of the whole program.
+// The main window: the frame of the child windows (the qualities table window,
+// at most one, and the merit sheets, found by component name) and the menu of
+// the whole program. It holds the run's state, which it hands to the windows
+// it makes.
 #pragma once
 
 #include <QMainWindow>
 #include <QRect>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "shell/AppState.h"
 #include "shell/Placement.h"
 
 class QAction;
@@ -17,6 +20,8 @@ class QMdiSubWindow;
 class QMenu;
 
 namespace kadrotch {
+
+class TAboutForm;
 
 // Commands of windows that live in other units. Each unit registers its own
 // at start (kadrotch.cpp); until then the menu items that need them stay
@@ -31,18 +36,20 @@ struct TMainFormHooks {
   std::function<void(QMdiArea* frame, const std::filesystem::path& file)> OpenTableFile;
   std::function<void(QMdiArea* frame, const std::filesystem::path& file)> OpenPersonFile;
   // "в файле", "как &Главную", "&Закрыть" of the table window.
-  std::function<void()> SaveTableAs;
-  std::function<void()> SaveTableAsMain;
-  std::function<void()> CloseTable;
-  // "&Составить": creates the merit sheet inside the frame.
+  std::function<void(QMdiArea* frame)> SaveTableAs;
+  std::function<void(QMdiArea* frame)> SaveTableAsMain;
+  std::function<void(QMdiArea* frame)> CloseTable;
+  // "&Составить": creates the merit sheet inside the frame; "&Новый лист":
+  // one more sheet beside those open.
   std::function<void(QMdiArea* frame)> CreateMeritSheet;
-  // "&Закрыть" of the merit sheet: presses the sheet's own close button.
-  std::function<void()> CloseMeritSheet;
+  std::function<void(QMdiArea* frame)> NewMeritSheet;
+  // "&Закрыть" of the merit sheet: presses the active sheet's own close button.
+  std::function<void(QMdiArea* frame)> CloseMeritSheet;
   // "&Файл": open an assessment file (empty: through the open dialog), save
-  // the merit sheet's assessment (saveAs: under a new name), and the last
-  // files opened or saved, newest first.
+  // the active merit sheet's assessment (saveAs: under a new name), and the
+  // last files opened or saved, newest first.
   std::function<void(QMdiArea* frame, const std::filesystem::path& file)> OpenAssessment;
-  std::function<void(bool saveAs)> SaveAssessment;
+  std::function<void(QMdiArea* frame, bool saveAs)> SaveAssessment;
   std::function<std::vector<std::filesystem::path>()> RecentAssessments;
   // "&Связи": the editor settings dialog, modal over parent.
   std::function<void(QWidget* parent)> EditEditors;
@@ -64,7 +71,7 @@ class TMainForm : public QMainWindow {
  public:
   // FormCreate: creates the folder tree (asks the run to end when a folder
   // cannot be made) and restores the placement.
-  explicit TMainForm(QWidget* parent = nullptr);
+  explicit TMainForm(TRunState& run, QWidget* parent = nullptr);
   // FormDestroy: closes the child windows, then saves every placement in
   // one write.
   ~TMainForm() override;
@@ -74,6 +81,7 @@ class TMainForm : public QMainWindow {
   // That child window, or nullptr.
   QWidget* ChildForm(const QString& name) const;
   QMdiArea* Frame() const { return MdiArea; }
+  TRunState& Run() { return run_; }
   // A folder could not be created: the run ends without showing the window.
   bool TerminateRequested() const { return terminate_; }
   // While the run ends, where the child windows leave their placement to be
@@ -101,6 +109,7 @@ class TMainForm : public QMainWindow {
   void SaveTableMMenuClick();
   void ClosePersonalsMenuClick();
   void CreateMSheetMMenuClick();
+  void NewMSheetMMenuClick();
   void CloseMSheetMMenuClick();
   void EditTemplate(const char* baseName);
   void EditEditorsMMenuClick();
@@ -126,6 +135,7 @@ class TMainForm : public QMainWindow {
   QAction* ClosePersonalsMenu;
   QMenu* MeritSheetMMenu;
   QAction* CreateMSheetMMenu;
+  QAction* NewMSheetMMenu;
   QAction* CloseMSheetMMenu;
   QAction* MakeUserDocumentMMenu;
   QMenu* N2;
@@ -163,6 +173,8 @@ class TMainForm : public QMainWindow {
   void BothChildrenNormal();
   void Tile(bool horizontal);
 
+  TRunState& run_;
+  std::unique_ptr<TAboutForm> about_;
   bool terminate_ = false;
   bool closing_ = false;
   TPlacementBatch placements_;

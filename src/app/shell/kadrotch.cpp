@@ -9,17 +9,21 @@
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "meritsheet/MeritSheetWindow.h"
+#include "meritsheet/SheetAssessment.h"
+#include "report/DocumentCommands.h"
 #include "report/DocumentKindDialog.h"
 #include "report/EditorSettingsDialog.h"
 #include "report/Report.h"
 #include "russian/CyrillicText.h"
 #include "shell/AboutBox.h"
 #include "shell/AppState.h"
+#include "shell/Clock.h"
 #include "shell/CommandLine.h"
 #include "shell/HelpViewer.h"
 #include "shell/IniFile.h"
@@ -32,10 +36,10 @@ namespace kadrotch {
 namespace {
 
 // Commands of the windows that live in other units.
-void RegisterChildWindows() {
-  RegisterTableWindowCommands(MainFormHooks());
-  RegisterMeritSheetCommands();
-  RegisterEditorSettingsCommand(MainFormHooks());
+void RegisterChildWindows(TRunState& run) {
+  RegisterTableWindowCommands(run, MainFormHooks());
+  RegisterMeritSheetCommands(run, MainFormHooks());
+  RegisterEditorSettingsCommand(run, MainFormHooks());
   RegisterDocumentKindDialog();
 }
 
@@ -43,6 +47,9 @@ void RegisterChildWindows() {
 // and building its widgets would lengthen every start.
 class TLazyHelp : public THelpEngine {
  public:
+  // file: the help file, asked when the viewer is made (the paths are
+  // decided after the engine is installed).
+  explicit TLazyHelp(std::function<std::filesystem::path()> file) : file_(std::move(file)) {}
   void Topic(int context) override { Viewer().Topic(context); }
   void OnHelp() override { Viewer().OnHelp(); }
   void Finder() override { Viewer().Finder(); }
@@ -52,9 +59,10 @@ class TLazyHelp : public THelpEngine {
 
  private:
   THelpViewer& Viewer() {
-    if (!viewer_) viewer_ = std::make_unique<THelpViewer>([] { return HelpFile; });
+    if (!viewer_) viewer_ = std::make_unique<THelpViewer>(file_);
     return *viewer_;
   }
+  std::function<std::filesystem::path()> file_;
   std::unique_ptr<THelpViewer> viewer_;
 };
 
@@ -71,8 +79,8 @@ class TLazyHelp : public THelpEngine {
 // the editor.
 class TTestScript : public TMessagePresenter {
  public:
-  TTestScript(const char* logPath, TMessageBoxForm& box)
-      : log_(std::fopen(logPath, "a")), box_(box) {
+  TTestScript(const char* logPath, TMessageBoxForm& box, TRunState& run)
+      : log_(std::fopen(logPath, "a")), box_(box), run_(run) {
     SetIniWriteErrorReporter([this](const std::string& text, const std::string&) {
       Log("ini-error " + ToScreen(text));
     });
@@ -113,7 +121,7 @@ class TTestScript : public TMessagePresenter {
       // has done what it does once shown.
       QTimer::singleShot(0, &form, [this, &form] {
         AnswerOpenDialog();
-        RunSteps();
+        RunSteps(form);
         form.close();
       });
     });
@@ -127,22 +135,33 @@ class TTestScript : public TMessagePresenter {
     if (auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("OkBtn"))) ok->click();
     if (dialog->isVisible()) dialog->reject();
   }
-  void RunSteps() {
+  void RunSteps(TMainForm& form) {
+    const TQualitiesTable& table = run_.Table;
     Log(QStringLiteral("table %1 %2 groups %3 qualities")
-            .arg(ToScreen(PathText(PropTable.FileName())))
-            .arg(PropTable.GroupCount())
-            .arg(PropTable.QualityCount()));
+            .arg(ToScreen(PathText(table.FileName())))
+            .arg(table.GroupCount())
+            .arg(table.QualityCount()));
     if (const QString path = qEnvironmentVariable("KADROTCH_TEST_SAVE_TABLE"); !path.isEmpty())
       Log(QStringLiteral("save-table %1")
-              .arg(PropTable.SaveToFile(path.toStdString()) ? "ok" : "failed"));
-    if (const QString name = qEnvironmentVariable("KADROTCH_TEST_COMPILE"); !name.isEmpty())
+              .arg(run_.Table.SaveToFile(path.toStdString()) ? "ok" : "failed"));
+    if (const QString name = qEnvironmentVariable("KADROTCH_TEST_COMPILE"); !name.isEmpty()) {
+      // The active sheet's assessment, or a new sheet's.
+      TAssessment assessment;
+      if (const TMeritSheetForm* sheet = ActiveMeritSheet(form.Frame()))
+        assessment = sheet->Assessment();
+      else
+        static_cast<TParticulars&>(assessment) = StartParticulars(Today());
       Log(QStringLiteral("compile %1 %2")
               .arg(name)
-              .arg(CompileReport(name.toStdString(), true, TStringMatrix()) ? "ok" : "failed"));
+              .arg(CompileAssessmentDocument(run_, assessment, name.toStdString(), true)
+                       ? "ok"
+                       : "failed"));
+    }
   }
 
   std::FILE* log_;
   TMessageBoxForm& box_;
+  TRunState& run_;
 };
 
 int Run(int argc, char** argv) {
@@ -180,23 +199,23 @@ int Run(int argc, char** argv) {
   // 3. The message box, hidden, and the help viewer behind its seam.
   auto box = std::make_unique<TMessageBoxForm>();
   SetMessagePresenter(box.get());
-  std::unique_ptr<TTestScript> script;
-  if (const char* log = std::getenv("KADROTCH_TEST_SCRIPT"); log && *log) {
-    script = std::make_unique<TTestScript>(log, *box);
-    SetMessagePresenter(script.get());
-  }
-  auto help = std::make_unique<TLazyHelp>();
-  SetHelpEngine(help.get());
   // 4. The Cyrillic tables.
   BuildCyrillicTables();
-  // 5. The application state with the main table.
-  InitApplicationState(StartRoots());
+  // 5. The run's state: its paths and the main table.
+  TRunState run;
+  std::unique_ptr<TTestScript> script;
+  if (const char* log = std::getenv("KADROTCH_TEST_SCRIPT"); log && *log) {
+    script = std::make_unique<TTestScript>(log, *box, run);
+    SetMessagePresenter(script.get());
+  }
+  auto help = std::make_unique<TLazyHelp>([&run] { return run.Paths.HelpFile; });
+  SetHelpEngine(help.get());
+  InitApplicationState(run, StartRoots());
   const qint64 stateMs = clock.elapsed();
 
-  // 6. The main window (folders, placement) and the About box, hidden.
-  RegisterChildWindows();
-  auto mainForm = std::make_unique<TMainForm>();
-  AboutForm = new TAboutForm;
+  // 6. The main window (folders, placement).
+  RegisterChildWindows(run);
+  auto mainForm = std::make_unique<TMainForm>(run);
   int code = 1;  // a folder that cannot be made ends the run at once
   if (!mainForm->TerminateRequested()) {
     mainForm->show();
@@ -226,8 +245,6 @@ int Run(int argc, char** argv) {
 
   // Stop: the windows go (their placements written in one go), then the help viewer.
   mainForm.reset();
-  delete AboutForm;
-  AboutForm = nullptr;
   QuitHelp();
   SetHelpEngine(nullptr);
   help.reset();

@@ -17,7 +17,8 @@ namespace {
 constexpr int kPanelHeight = 32;
 }  // namespace
 
-TJobGroupForm::TJobGroupForm(QWidget* parent) : QDialog(parent) {
+TJobGroupForm::TJobGroupForm(std::filesystem::path formsIni, QWidget* parent)
+    : QDialog(parent), formsIni_(std::move(formsIni)) {
   setObjectName("InputHeadersForm");
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
@@ -39,15 +40,15 @@ TJobGroupForm::TJobGroupForm(QWidget* parent) : QDialog(parent) {
   // The dialog sees these keys before its controls.
   PreviewHelpAndEscape(this, HelpBtn, CloseBtn);
 
-  const TFormSize size = RestoreFormSize("InputHeadersForm", 300, 83);
+  const TFormSize size = RestoreFormSize(formsIni_, "InputHeadersForm", 300, 83);
   setMinimumWidth(120);
   resize(size.Width, size.Height);
   FormResize();
   // At the last click in the table, yet whole on the screen.
-  if (const QPoint at = TableClickPoint(); !at.isNull()) MoveInside(this, at);
+  if (const QPoint at = TableClickPoint(this); !at.isNull()) MoveInside(this, at);
 }
 
-TJobGroupForm::~TJobGroupForm() { SaveFormSize("InputHeadersForm", width(), height()); }
+TJobGroupForm::~TJobGroupForm() { SaveFormSize(formsIni_, "InputHeadersForm", width(), height()); }
 
 void TJobGroupForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);

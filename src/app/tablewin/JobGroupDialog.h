@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <filesystem>
 
 class QFrame;
 class QLineEdit;
@@ -16,7 +17,8 @@ class TJobGroupForm : public QDialog {
 
  public:
   // Placed at the last click in the table window; size from forms.ini.
-  explicit TJobGroupForm(QWidget* parent = nullptr);
+  // formsIni: where the size is kept.
+  explicit TJobGroupForm(std::filesystem::path formsIni, QWidget* parent = nullptr);
   ~TJobGroupForm() override;
 
   QLineEdit* NewHeaderEdit;
@@ -31,6 +33,8 @@ class TJobGroupForm : public QDialog {
 
  private:
   void FormResize();
+
+  std::filesystem::path formsIni_;
 };
 
 }  // namespace kadrotch

@@ -58,7 +58,9 @@ bool IsBlank(const std::string& text) {
 
 }  // namespace
 
-TQualityForm::TQualityForm(QWidget* parent) : QDialog(parent) {
+TQualityForm::TQualityForm(const TQualitiesTable& table, std::filesystem::path formsIni,
+                           QWidget* parent)
+    : QDialog(parent), table_(table), formsIni_(std::move(formsIni)) {
   setObjectName("NewPropertyForm");
   setWindowTitle(ToScreen("Введите личностное качество"_cp));
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -137,20 +139,20 @@ TQualityForm::TQualityForm(QWidget* parent) : QDialog(parent) {
 
   // Size from forms.ini; position at the last click in the table window,
   // kept above that window's bottom edge and below the top of the screen.
-  const TFormSize size = RestoreFormSize("NewPropertyForm", 470, 300);
+  const TFormSize size = RestoreFormSize(formsIni_, "NewPropertyForm", 470, 300);
   resize(std::max(size.Width, kMinWidth), std::max(size.Height, 0));
   // Widened to its least width before it is placed, so it is placed whole.
   FormResize();
-  const QPoint click = TableClickPoint();
-  const QRect table = TableWindowRect();
-  if (!table.isNull()) {
+  const QPoint click = TableClickPoint(this);
+  const QRect window = TableWindowRect(this);
+  if (!window.isNull()) {
     int top = click.y() - 20;
-    if (top + height() > table.bottom() + 1) top = table.bottom() + 1 - height();
+    if (top + height() > window.bottom() + 1) top = window.bottom() + 1 - height();
     MoveInside(this, QPoint(click.x(), std::max(top, 40)));
   }
 }
 
-TQualityForm::~TQualityForm() { SaveFormSize("NewPropertyForm", width(), height()); }
+TQualityForm::~TQualityForm() { SaveFormSize(formsIni_, "NewPropertyForm", width(), height()); }
 
 std::array<TTextMemo*, 9> TQualityForm::Memos() const {
   return {EMemo0, MMemo[1], MMemo[2], MMemo[3], MMemo[4], WMemo[1], WMemo[2], WMemo[3], WMemo[4]};
@@ -161,13 +163,11 @@ int TQualityForm::GradeDigit(const TTextMemo* memo) {
 }
 
 void TQualityForm::FillMemos(int index) {
-  const bool feminine = PropTable.Feminine;
-  EMemo0->SetText(PropTable.QualityName(index));
-  PropTable.Feminine = false;
-  for (int g = 1; g <= 4; ++g) MMemo[g]->SetText(PropTable.GetText(g, index));
-  PropTable.Feminine = true;
-  for (int g = 1; g <= 4; ++g) WMemo[g]->SetText(PropTable.GetText(g, index));
-  PropTable.Feminine = feminine;
+  EMemo0->SetText(table_.QualityName(index));
+  for (int g = 1; g <= 4; ++g) {
+    MMemo[g]->SetText(table_.MenGrid().Cell(g, index));
+    WMemo[g]->SetText(table_.WomenGrid().Cell(g, index));
+  }
 }
 
 TManFeature TQualityForm::MFeature() const {
@@ -216,7 +216,7 @@ void TQualityForm::OkBtnClick() {
   ProgressBar->setGeometry(EvalStaticText->geometry());
   ProgressBar->setValue(0);
   ProgressBar->show();
-  const int editedRow = TableClickedCell().Row - 1;
+  const int editedRow = TableClickedCell(this).Row - 1;
   const std::array<TTextMemo*, 9> memos = Memos();
   for (auto it = memos.rbegin(); it != memos.rend(); ++it) {
     TTextMemo* memo = *it;
@@ -238,7 +238,7 @@ void TQualityForm::OkBtnClick() {
         return;
       }
     }
-    const TCellPos found = PropTable.FindText(text);
+    const TCellPos found = table_.FindText(text);
     ProgressBar->setValue(std::min(100, ProgressBar->value() + 12));
     if (found.Row >= 0 && !(found.Col == digit && found.Row == editedRow)) {
       refuse(std::string("Запись уже присутствует: "_cp) + text, 13);

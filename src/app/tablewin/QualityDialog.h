@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <array>
+#include <filesystem>
 
 #include "table/QualitiesTable.h"
 
@@ -23,12 +24,14 @@ class TQualityForm : public QDialog {
   Q_OBJECT
 
  public:
-  // Sized from forms.ini and placed at the last click in the table window.
-  explicit TQualityForm(QWidget* parent = nullptr);
+  // Sized from forms.ini and placed at the last click in the table window;
+  // table: the table edited, for its texts and its duplicates; formsIni:
+  // where the size is kept.
+  TQualityForm(const TQualitiesTable& table, std::filesystem::path formsIni,
+               QWidget* parent = nullptr);
   ~TQualityForm() override;
 
-  // Loads quality `index` of PropTable for editing; the Feminine switch is
-  // put back as it was.
+  // Loads quality `index` of the table for editing.
   void FillMemos(int index);
   // The texts after OK: the name with the men's or the women's grades.
   TManFeature MFeature() const;
@@ -55,6 +58,8 @@ class TQualityForm : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  const TQualitiesTable& table_;
+  std::filesystem::path formsIni_;
   void FormResize();
   int LeastWidth() const;
   int Gap() const;

@@ -31,8 +31,6 @@
 
 namespace kadrotch {
 
-TQualitiesTableForm* PersonalsTableForm = nullptr;
-
 namespace {
 
 constexpr const char* kFormName = "PersonalsTableForm";
@@ -42,11 +40,12 @@ const std::string& ModifiedQuestion() {
 }
 constexpr int kModifiedContext = 14;
 
-std::optional<std::filesystem::path> RealTableFileChooser(QWidget* parent, TTableFileDialog kind) {
+std::optional<std::filesystem::path> RealTableFileChooser(QWidget* parent, TTableFileDialog kind,
+                                                          const std::filesystem::path& folder) {
   QFileDialog dialog(parent);
   dialog.setNameFilter(ToScreen("Файлы таблиц (*.tbl)"_cp));
   dialog.setDefaultSuffix("tbl");
-  dialog.setDirectory(QFile::decodeName(TablesDir.c_str()));
+  dialog.setDirectory(QFile::decodeName(folder.c_str()));
   if (kind == TTableFileDialog::Open) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -76,12 +75,12 @@ TTableFileChooser SetTableFileChooser(TTableFileChooser chooser) {
   return Chooser.Replace(std::move(chooser));
 }
 
-TQualitiesTableForm::TQualitiesTableForm(QWidget* parent) : QWidget(parent) {
+TQualitiesTableForm::TQualitiesTableForm(TRunState& run, QWidget* parent)
+    : QWidget(parent), run_(run) {
   setObjectName(kFormName);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(ToScreen("Качества, подлежащие оценке"_cp));
   resize(381, 280);
-  PersonalsTableForm = this;
 
   PersonalsStringGrid = new TStringGrid(this);
   PersonalsStringGrid->setObjectName("PersonalsStringGrid");
@@ -144,8 +143,8 @@ TQualitiesTableForm::TQualitiesTableForm(QWidget* parent) : QWidget(parent) {
       });
   connect(PersonalsStringGrid, &TStringGrid::CellMousePressed, this,
           [this](Qt::MouseButton button, QPoint point, Qt::KeyboardModifiers) {
-            LastClickX = point.x();
-            LastClickY = point.y();
+            clickX_ = point.x();
+            clickY_ = point.y();
             if (button == Qt::RightButton) RightClick(point);
           });
   connect(PersonalsStringGrid, &TStringGrid::CellMouseMoved, this, [this](QPoint point) {
@@ -160,7 +159,7 @@ TQualitiesTableForm::TQualitiesTableForm(QWidget* parent) : QWidget(parent) {
   });
   connect(PersonalsStringGrid, &TStringGrid::CellDoubleClicked, this,
           &TQualitiesTableForm::DoubleClick);
-  chosenWidths_ = RestoreColumnWidths(kFormName);
+  chosenWidths_ = RestoreColumnWidths(run_.Paths.FormsIniFile, kFormName);
   connect(PersonalsStringGrid, &TStringGrid::ColumnResized, this,
           [this](int col, int width) { NoteChosenWidth(chosenWidths_, col, width); });
 
@@ -172,9 +171,8 @@ TQualitiesTableForm::TQualitiesTableForm(QWidget* parent) : QWidget(parent) {
 }
 
 TQualitiesTableForm::~TQualitiesTableForm() {
-  // Never leave PropTable calling into a window that is gone.
-  PropTable.OnChange = nullptr;
-  if (PersonalsTableForm == this) PersonalsTableForm = nullptr;
+  // Never leave the table calling into a window that is gone.
+  run_.Table.OnChange = nullptr;
 }
 
 QAction* TQualitiesTableForm::Item(QMenu* menu, const char* name, std::string_view caption,
@@ -270,7 +268,7 @@ void TQualitiesTableForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!placed_) {
     placed_ = true;
-    const TFormPlacement p = RestoreFormPlacement(kFormName, 380, 280);
+    const TFormPlacement p = RestoreFormPlacement(run_.Paths.FormsIniFile, kFormName, 380, 280);
     QWidget* frame = Frame();
     // Saved in a larger frame or a damaged file: back inside the frame.
     SetGeometryInside(frame, QRect(p.Left, p.Top, p.Width, p.Height));
@@ -281,14 +279,15 @@ void TQualitiesTableForm::showEvent(QShowEvent* event) {
 }
 
 bool TQualitiesTableForm::ResolveModified(bool revertOnDiscard) {
-  if (!PropTable.Modified()) return true;
+  if (!run_.Table.Modified()) return true;
   switch (AskSaveQuestion(ModifiedQuestion(), kModifiedContext)) {
     case TSaveAnswer::Save:
       return SaveTable();
     case TSaveAnswer::Discard:
       // The edits really go: the table is read back from its file.
       if (revertOnDiscard)
-        PropTable.LoadFromFile(PropTable.FileName().empty() ? MainTableFile : PropTable.FileName());
+        run_.Table.LoadFromFile(run_.Table.FileName().empty() ? run_.Paths.MainTableFile
+                                                              : run_.Table.FileName());
       return true;
     case TSaveAnswer::Cancel:
       break;
@@ -297,19 +296,19 @@ bool TQualitiesTableForm::ResolveModified(bool revertOnDiscard) {
 }
 
 bool TQualitiesTableForm::SaveTable() {
-  if (PropTable.FileName().empty()) {
+  if (run_.Table.FileName().empty()) {
     SaveTableAsPMenuClick();
   } else {
-    PropTable.SaveToFile(PropTable.FileName());
+    run_.Table.SaveToFile(run_.Table.FileName());
     UpdateCaption();
   }
   // Not saved (cancelled, declined or failed): nothing may go.
-  return !PropTable.Modified();
+  return !run_.Table.Modified();
 }
 
 bool TQualitiesTableForm::MayReadTable(const std::filesystem::path& file) {
   // The same file read again keeps the sheet's grades.
-  if (file == PropTable.FileName()) return true;
+  if (file == run_.Table.FileName()) return true;
   auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
   if (!sub || !sub->mdiArea()) return true;
   // Every open sheet is rebuilt from the new table: each may refuse.
@@ -320,7 +319,7 @@ bool TQualitiesTableForm::MayReadTable(const std::filesystem::path& file) {
 }
 
 void TQualitiesTableForm::ReadTableFile(const std::filesystem::path& file) {
-  if (MayReadTable(file)) PropTable.ReadTable(file);
+  if (MayReadTable(file)) run_.Table.ReadTable(file);
 }
 
 bool TQualitiesTableForm::CloseQuery() {
@@ -336,7 +335,7 @@ void TQualitiesTableForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  PropTable.OnChange = nullptr;
+  run_.Table.OnChange = nullptr;
   SavePlacement();
   event->accept();
 }
@@ -347,32 +346,33 @@ void TQualitiesTableForm::SavePlacement() {
                     : frame->isMaximized() ? wsMaximized
                                            : wsNormal;
   const QRect g = frame->geometry();
-  SaveFormPlacement(kFormName, {g.x(), g.y(), g.width(), g.height(), state}, std::nullopt,
+  SaveFormPlacement(run_.Paths.FormsIniFile, kFormName,
+                    {g.x(), g.y(), g.width(), g.height(), state}, std::nullopt,
                     ClosingPlacements());
-  SaveColumnWidths(kFormName, chosenWidths_, ClosingPlacements());
+  SaveColumnWidths(run_.Paths.FormsIniFile, kFormName, chosenWidths_, ClosingPlacements());
 }
 
 void TQualitiesTableForm::UpdateCaption() {
-  setWindowTitle(ToScreen("Качества, подлежащие оценке: "_cp) + ToScreen(PropTable.TableTitle()));
+  setWindowTitle(ToScreen("Качества, подлежащие оценке: "_cp) + ToScreen(run_.Table.TableTitle()));
 }
 
 void TQualitiesTableForm::Refresh() {
-  PropTable.OnChange = [this] { Refresh(); };
+  run_.Table.OnChange = [this] { Refresh(); };
   // Every merit sheet follows every change of the table.
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea()) {
     for (QMdiSubWindow* other : sub->mdiArea()->subWindowList())
       if (auto* sheet = dynamic_cast<TSheetHost*>(other->widget())) sheet->FillSheet();
   }
   TStringGrid* grid = PersonalsStringGrid;
-  const int groups = PropTable.GroupCount();
-  const int qualities = PropTable.QualityCount();
+  const int groups = run_.Table.GroupCount();
+  const int qualities = run_.Table.QualityCount();
   grid->SetSize(groups + 2, qualities + 1);
   if (grid->ColCount() > 2) grid->SetFixedCols(2);
   if (grid->RowCount() > 1) grid->SetFixedRows(1);
-  for (int j = 0; j < groups; ++j) grid->SetCell(j + 2, 0, PropTable.GroupName(j));
+  for (int j = 0; j < groups; ++j) grid->SetCell(j + 2, 0, run_.Table.GroupName(j));
   for (int i = 0; i < qualities; ++i) {
     grid->SetCell(0, i + 1, std::to_string(i + 1));
-    grid->SetCell(1, i + 1, PropTable.QualityName(i));
+    grid->SetCell(1, i + 1, run_.Table.QualityName(i));
   }
   grid->SetCell(0, 0, std::string("Код "_cp));
   SizeQualityColumns(*grid, chosenWidths_);
@@ -390,7 +390,7 @@ void TQualitiesTableForm::DrawCell(QPainter& painter, int col, int row, const QR
     painter.setPen(text);
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
   }
-  if (PropTable.IsAssessed(col - 2, row - 1)) {
+  if (run_.Table.IsAssessed(col - 2, row - 1)) {
     const QPoint c = rect.center();
     painter.fillRect(QRect(c.x() - 3, c.y() - 3, 8, 8), text);
   }
@@ -399,7 +399,7 @@ void TQualitiesTableForm::DrawCell(QPainter& painter, int col, int row, const QR
 void TQualitiesTableForm::SetStatHints(int col, int row) {
   statusCol_ = col;
   statusRow_ = row;
-  const bool on = PropTable.IsAssessed(col - 2, row - 1);
+  const bool on = run_.Table.IsAssessed(col - 2, row - 1);
   OnOffStaticText->setText(on ? ToScreen("ВКЛ."_cp) : ToScreen("выкл."_cp));
   findChild<QAction*>("DeleteFlag")->setEnabled(on);
   findChild<QAction*>("SetFlag")->setEnabled(!on);
@@ -440,7 +440,7 @@ void TQualitiesTableForm::RightClick(QPoint point) {
     menu = NewRowPMenu;
   } else if (r != 0 && c != grid->ColCount()) {
     grid->SetCurrentCell(c, r);
-    const bool on = PropTable.IsAssessed(c - 2, r - 1);
+    const bool on = run_.Table.IsAssessed(c - 2, r - 1);
     findChild<QAction*>("DeleteFlag")->setEnabled(on);
     findChild<QAction*>("SetFlag")->setEnabled(!on);
     menu = ChangeCellPMenu;
@@ -462,10 +462,10 @@ void TQualitiesTableForm::KeyDown(QKeyEvent* event) {
       (event->key() == Qt::Key_Menu && mods == Qt::NoModifier)) {
     // The short flag menu, once on the double click, at the current cell.
     event->accept();
-    LastClickX = current.X;
-    LastClickY = current.Y;
+    clickX_ = current.X;
+    clickY_ = current.Y;
     const bool on =
-        PropTable.IsAssessed(PersonalsStringGrid->Col() - 2, PersonalsStringGrid->Row() - 1);
+        run_.Table.IsAssessed(PersonalsStringGrid->Col() - 2, PersonalsStringGrid->Row() - 1);
     findChild<QAction*>("LDeleteFlag")->setEnabled(on);
     findChild<QAction*>("LSetFlag")->setEnabled(!on);
     PopupAt(LChangeCellPMenu, QPoint(current.X + 10, current.Y + 20));
@@ -483,8 +483,8 @@ void TQualitiesTableForm::KeyDown(QKeyEvent* event) {
   else
     return;
   event->accept();
-  LastClickX = point.x();
-  LastClickY = point.y();
+  clickX_ = point.x();
+  clickY_ = point.y();
   RightClick(point);
 }
 
@@ -499,7 +499,7 @@ void TQualitiesTableForm::ToggleFlag(int col, int row) {
   if (col < grid->FixedCols() || row < grid->FixedRows() || col >= grid->ColCount() ||
       row >= grid->RowCount())
     return;
-  PropTable.SetAssessed(col - 2, row - 1, !PropTable.IsAssessed(col - 2, row - 1));
+  run_.Table.SetAssessed(col - 2, row - 1, !run_.Table.IsAssessed(col - 2, row - 1));
 }
 
 void TQualitiesTableForm::FindClick() {
@@ -519,7 +519,7 @@ void TQualitiesTableForm::FindNextClick() {
 void TQualitiesTableForm::Find(int after) {
   const std::string part = FromScreen(FindEdit->text());
   if (SearchKey(part).empty()) return;
-  const int found = FindQuality(PropTable, part, after);
+  const int found = FindQuality(run_.Table, part, after);
   if (found < 0) {
     ShowWarning(std::string("Качество не найдено: "_cp) + part, 102);
     return;
@@ -546,19 +546,19 @@ bool TQualitiesTableForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 TGridCell TQualitiesTableForm::ClickedCell() const {
-  return GridPointToCell(PersonalsStringGrid->Geometry(), LastClickX, LastClickY);
+  return GridPointToCell(PersonalsStringGrid->Geometry(), clickX_, clickY_);
 }
 
 void TQualitiesTableForm::SetFlagClick() {
-  PropTable.SetAssessed(PersonalsStringGrid->Col() - 2, PersonalsStringGrid->Row() - 1, true);
+  run_.Table.SetAssessed(PersonalsStringGrid->Col() - 2, PersonalsStringGrid->Row() - 1, true);
 }
 
 void TQualitiesTableForm::DeleteFlagClick() {
-  PropTable.SetAssessed(PersonalsStringGrid->Col() - 2, PersonalsStringGrid->Row() - 1, false);
+  run_.Table.SetAssessed(PersonalsStringGrid->Col() - 2, PersonalsStringGrid->Row() - 1, false);
 }
 
 bool TQualitiesTableForm::RunQualityDialog(int fillIndex, TManFeature& men, TManFeature& women) {
-  TQualityForm dialog(this);
+  TQualityForm dialog(run_.Table, run_.Paths.FormsIniFile, this);
   if (fillIndex >= 0) dialog.FillMemos(fillIndex);
   if (dialog.exec() != QDialog::Accepted) return false;
   women = dialog.WFeature();
@@ -567,7 +567,7 @@ bool TQualitiesTableForm::RunQualityDialog(int fillIndex, TManFeature& men, TMan
 }
 
 bool TQualitiesTableForm::RunGroupDialog(const std::string& start, std::string& name) {
-  TJobGroupForm dialog(this);
+  TJobGroupForm dialog(run_.Paths.FormsIniFile, this);
   dialog.setWindowTitle(ToScreen("Введите группу должностей."_cp));
   dialog.NewHeaderEdit->setText(ToScreen(start));
   if (dialog.exec() != QDialog::Accepted) return false;
@@ -578,45 +578,45 @@ bool TQualitiesTableForm::RunGroupDialog(const std::string& start, std::string& 
 void TQualitiesTableForm::AddRowClick() {
   TManFeature men, women;
   if (!RunQualityDialog(-1, men, women)) return;
-  PropTable.AddQuality(men, women);
+  run_.Table.AddQuality(men, women);
   PersonalsStringGrid->SetRow(PersonalsStringGrid->RowCount() - 1);
 }
 
 void TQualitiesTableForm::InsertRowClick() {
   const int r = ClickedCell().Row;
   TManFeature men, women;
-  if (RunQualityDialog(-1, men, women)) PropTable.InsertQuality(r - 1, men, women);
+  if (RunQualityDialog(-1, men, women)) run_.Table.InsertQuality(r - 1, men, women);
 }
 
 void TQualitiesTableForm::EditRowClick() {
   const int r = ClickedCell().Row;
   TManFeature men, women;
-  if (RunQualityDialog(r - 1, men, women)) PropTable.SetQuality(r - 1, men, women);
+  if (RunQualityDialog(r - 1, men, women)) run_.Table.SetQuality(r - 1, men, women);
 }
 
-void TQualitiesTableForm::DeleteRowClick() { PropTable.DeleteQuality(ClickedCell().Row - 1); }
+void TQualitiesTableForm::DeleteRowClick() { run_.Table.DeleteQuality(ClickedCell().Row - 1); }
 
 void TQualitiesTableForm::AddColClick() {
   std::string name;
-  if (RunGroupDialog({}, name)) PropTable.AddGroup(name);
+  if (RunGroupDialog({}, name)) run_.Table.AddGroup(name);
 }
 
 void TQualitiesTableForm::InsertColClick() {
   std::string name;
-  if (RunGroupDialog({}, name)) PropTable.InsertGroup(ClickedCell().Col - 2, name);
+  if (RunGroupDialog({}, name)) run_.Table.InsertGroup(ClickedCell().Col - 2, name);
 }
 
 void TQualitiesTableForm::EditColClick() {
   const int c = ClickedCell().Col;
   std::string name;
-  if (RunGroupDialog(PropTable.GroupName(c - 2), name)) PropTable.RenameGroup(c - 2, name);
+  if (RunGroupDialog(run_.Table.GroupName(c - 2), name)) run_.Table.RenameGroup(c - 2, name);
 }
 
-void TQualitiesTableForm::DeleteColClick() { PropTable.DeleteGroup(ClickedCell().Col - 2); }
+void TQualitiesTableForm::DeleteColClick() { run_.Table.DeleteGroup(ClickedCell().Col - 2); }
 
 std::optional<std::filesystem::path> TQualitiesTableForm::ChooseTableToOpen() {
   return Chooser ? Chooser(this, TTableFileDialog::Open)
-                 : RealTableFileChooser(this, TTableFileDialog::Open);
+                 : RealTableFileChooser(this, TTableFileDialog::Open, run_.Paths.TablesDir);
 }
 
 void TQualitiesTableForm::ReadTablePMenuClick() {
@@ -627,23 +627,24 @@ void TQualitiesTableForm::ReadTablePMenuClick() {
 void TQualitiesTableForm::ReadTableDefPMenuClick() {
   // A table without a file is asked about too once the user has changed it:
   // only the untouched start-up fallback is replaced without a question.
-  const bool worthKeeping = !PropTable.TableTitle().empty() || !IsUntouchedFallback(PropTable);
+  const bool worthKeeping = !run_.Table.TableTitle().empty() || !IsUntouchedFallback(run_.Table);
   if (worthKeeping && !ResolveModified(false)) return;
-  ReadTableFile(MainTableFile);
+  ReadTableFile(run_.Paths.MainTableFile);
 }
 
 void TQualitiesTableForm::SaveTableAsPMenuClick() {
-  const auto file = Chooser ? Chooser(this, TTableFileDialog::Save)
-                            : RealTableFileChooser(this, TTableFileDialog::Save);
+  const auto file = Chooser
+                        ? Chooser(this, TTableFileDialog::Save)
+                        : RealTableFileChooser(this, TTableFileDialog::Save, run_.Paths.TablesDir);
   if (!file) return;
-  PropTable.SaveToFile(*file);
+  run_.Table.SaveToFile(*file);
   UpdateCaption();
 }
 
 void TQualitiesTableForm::SaveCellsDefault() {
   if (!AskQuestion(std::string("Вы действительно хотите сохранить эту таблицу как Главную?"_cp), 1))
     return;
-  PropTable.SaveToFile(MainTableFile);
+  run_.Table.SaveToFile(run_.Paths.MainTableFile);
   UpdateCaption();
 }
 
@@ -653,28 +654,42 @@ void TQualitiesTableForm::StartingHelpClick() { ShowHelpTopic(102); }
 
 // Outside the window.
 
-QPoint TableClickPoint() {
-  if (!PersonalsTableForm) return {};
-  return PersonalsTableForm->PersonalsStringGrid->viewport()->mapToGlobal(
-      QPoint(LastClickX, LastClickY));
+namespace {
+
+const TQualitiesTableForm* TableFormOf(const QWidget* dialog) {
+  for (const QWidget* w = dialog; w; w = w->parentWidget())
+    if (auto* form = qobject_cast<const TQualitiesTableForm*>(w)) return form;
+  return nullptr;
 }
 
-QRect TableWindowRect() {
-  if (!PersonalsTableForm) return {};
-  QWidget* form = PersonalsTableForm;
-  return QRect(form->mapToGlobal(QPoint(0, 0)), form->size());
+}  // namespace
+
+QPoint TableClickPoint(const QWidget* dialog) {
+  const TQualitiesTableForm* form = TableFormOf(dialog);
+  return form ? form->PersonalsStringGrid->viewport()->mapToGlobal(form->ClickPoint()) : QPoint();
 }
 
-TGridCell TableClickedCell() {
-  if (!PersonalsTableForm) return {-1, -1};
-  return GridPointToCell(PersonalsTableForm->PersonalsStringGrid->Geometry(), LastClickX,
-                         LastClickY);
+QRect TableWindowRect(const QWidget* dialog) {
+  const TQualitiesTableForm* form = TableFormOf(dialog);
+  return form ? QRect(form->mapToGlobal(QPoint(0, 0)), form->size()) : QRect();
+}
+
+TGridCell TableClickedCell(const QWidget* dialog) {
+  const TQualitiesTableForm* form = TableFormOf(dialog);
+  return form ? form->ClickedCell() : TGridCell{-1, -1};
+}
+
+TQualitiesTableForm* TableWindowIn(const QMdiArea* area) {
+  if (!area) return nullptr;
+  for (QMdiSubWindow* sub : area->subWindowList())
+    if (auto* form = qobject_cast<TQualitiesTableForm*>(sub->widget())) return form;
+  return nullptr;
 }
 
 namespace {
 
-TQualitiesTableForm* CreateTableWindow(QMdiArea* area) {
-  auto* form = new TQualitiesTableForm;
+TQualitiesTableForm* CreateTableWindow(TRunState& run, QMdiArea* area) {
+  auto* form = new TQualitiesTableForm(run);
   area->addSubWindow(form);
   form->show();
   return form;
@@ -686,24 +701,25 @@ void RestoreIfMinimized(TQualitiesTableForm* form) {
 
 }  // namespace
 
-void MainTableOpenCommand(QMdiArea* area) {
-  TQualitiesTableForm* form = PersonalsTableForm ? PersonalsTableForm : CreateTableWindow(area);
+void MainTableOpenCommand(TRunState& run, QMdiArea* area) {
+  TQualitiesTableForm* form = TableWindowIn(area);
+  if (!form) form = CreateTableWindow(run, area);
   form->ReadTableDefPMenuClick();
   RestoreIfMinimized(form);
 }
 
-void ReadTableCommand(QMdiArea* area) {
-  if (TQualitiesTableForm* form = PersonalsTableForm) {
+void ReadTableCommand(TRunState& run, QMdiArea* area) {
+  if (TQualitiesTableForm* form = TableWindowIn(area)) {
     if (!form->ResolveModified(false)) return;
     if (const auto file = form->ChooseTableToOpen()) form->ReadTableFile(*file);
     RestoreIfMinimized(form);
     return;
   }
-  TQualitiesTableForm* form = CreateTableWindow(area);
+  TQualitiesTableForm* form = CreateTableWindow(run, area);
   const auto file = form->ChooseTableToOpen();
   if (!file) {
     // Made only for the dialog: gone again, without the close question.
-    PropTable.OnChange = nullptr;
+    run.Table.OnChange = nullptr;
     QWidget* frame = form->parentWidget();
     delete (frame ? frame : static_cast<QWidget*>(form));
     return;
@@ -712,30 +728,32 @@ void ReadTableCommand(QMdiArea* area) {
   RestoreIfMinimized(form);
 }
 
-void OpenTableFileCommand(QMdiArea* area, const std::filesystem::path& file) {
-  TQualitiesTableForm* form = PersonalsTableForm;
-  if (form && PropTable.Modified() && !AskQuestion(ModifiedQuestion(), 14)) return;
-  if (!form) form = CreateTableWindow(area);
-  PropTable.ReadTable(file);
+void OpenTableFileCommand(TRunState& run, QMdiArea* area, const std::filesystem::path& file) {
+  TQualitiesTableForm* form = TableWindowIn(area);
+  if (form && run.Table.Modified() && !AskQuestion(ModifiedQuestion(), 14)) return;
+  if (!form) form = CreateTableWindow(run, area);
+  run.Table.ReadTable(file);
   RestoreIfMinimized(form);
 }
 
-void SaveTableAsCommand() {
-  if (PersonalsTableForm) PersonalsTableForm->SaveTableAsPMenuClick();
+void SaveTableAsCommand(QMdiArea* area) {
+  if (TQualitiesTableForm* form = TableWindowIn(area)) form->SaveTableAsPMenuClick();
 }
 
-void SaveTableAsMainCommand() {
-  if (PersonalsTableForm) PersonalsTableForm->SaveCellsDefault();
+void SaveTableAsMainCommand(QMdiArea* area) {
+  if (TQualitiesTableForm* form = TableWindowIn(area)) form->SaveCellsDefault();
 }
 
-void CloseTableCommand() {
-  if (PersonalsTableForm) PersonalsTableForm->CloseTablePMenu4Click();
+void CloseTableCommand(QMdiArea* area) {
+  if (TQualitiesTableForm* form = TableWindowIn(area)) form->CloseTablePMenu4Click();
 }
 
-void RegisterTableWindowCommands(TMainFormHooks& hooks) {
-  hooks.MainTableOpen = MainTableOpenCommand;
-  hooks.ReadTable = ReadTableCommand;
-  hooks.OpenTableFile = OpenTableFileCommand;
+void RegisterTableWindowCommands(TRunState& run, TMainFormHooks& hooks) {
+  hooks.MainTableOpen = [&run](QMdiArea* area) { MainTableOpenCommand(run, area); };
+  hooks.ReadTable = [&run](QMdiArea* area) { ReadTableCommand(run, area); };
+  hooks.OpenTableFile = [&run](QMdiArea* area, const std::filesystem::path& file) {
+    OpenTableFileCommand(run, area, file);
+  };
   hooks.SaveTableAs = SaveTableAsCommand;
   hooks.SaveTableAsMain = SaveTableAsMainCommand;
   hooks.CloseTable = CloseTableCommand;

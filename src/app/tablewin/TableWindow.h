@@ -1,7 +1,7 @@
-// The qualities table window: PropTable as a grid, qualities down, job
+// The qualities table window: the run's table as a grid, qualities down, job
 // groups across, a mark where a quality is assessed for a group. It keeps no
-// data of its own: every command goes through PropTable, and the grid is
-// rebuilt whenever PropTable reports a change (the window owns OnChange while
+// data of its own: every command goes through the table, and the grid is
+// rebuilt whenever the table reports a change (the window owns OnChange while
 // it is open). Commands open from popup menus on the right button, Enter,
 // F10, Shift+Left, Shift+Up and Shift+F10, and from the main menu; a double
 // click or Space turns a flag over at once, Ctrl+F and F3 find a quality.
@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "shell/AppState.h"
 #include "shell/MainWindow.h"
 #include "table/QualitiesTable.h"
 #include "tablewin/GridGeometry.h"
@@ -29,7 +30,7 @@ namespace kadrotch {
 class TStringGrid;
 
 // The file dialogs of the table window. The real chooser runs the toolkit's
-// dialog (filter "*.tbl", folder TablesDir, extension "tbl", a question
+// dialog (filter "*.tbl", the tables folder, extension "tbl", a question
 // before overwriting); tests install one that returns a path given by the test.
 enum class TTableFileDialog { Open, Save };
 using TTableFileChooser =
@@ -41,10 +42,10 @@ class TQualitiesTableForm : public QWidget, public TCloseQuery {
   Q_OBJECT
 
  public:
-  explicit TQualitiesTableForm(QWidget* parent = nullptr);
+  explicit TQualitiesTableForm(TRunState& run, QWidget* parent = nullptr);
   ~TQualitiesTableForm() override;
 
-  // Rebuilds the grid and the caption from PropTable and takes OnChange.
+  // Rebuilds the grid and the caption from the table and takes OnChange.
   void Refresh();
   // Status line for a grid cell, which may lie outside the grid.
   void SetStatHints(int col, int row);
@@ -75,6 +76,9 @@ class TQualitiesTableForm : public QWidget, public TCloseQuery {
   void ReadTableFile(const std::filesystem::path& file);
   // The open dialog alone; empty when cancelled.
   std::optional<std::filesystem::path> ChooseTableToOpen();
+  // Where the last click in the grid lies (viewport pixels) and its cell.
+  QPoint ClickPoint() const { return {clickX_, clickY_}; }
+  TGridCell ClickedCell() const;
 
   TStringGrid* PersonalsStringGrid;
   QFrame* Panel1;
@@ -105,7 +109,6 @@ class TQualitiesTableForm : public QWidget, public TCloseQuery {
   void KeyDown(QKeyEvent* event);
   void DoubleClick();
   void Find(int after);
-  TGridCell ClickedCell() const;
   void UpdateCaption();
   QWidget* Frame();
   void SavePlacement();
@@ -129,6 +132,9 @@ class TQualitiesTableForm : public QWidget, public TCloseQuery {
   bool RunQualityDialog(int fillIndex, TManFeature& men, TManFeature& women);
   bool RunGroupDialog(const std::string& start, std::string& name);
 
+  TRunState& run_;
+  int clickX_ = 0;
+  int clickY_ = 0;
   bool placed_ = false;
   std::vector<int> chosenWidths_;  // widths the user dragged columns to, 0 where none
   // The cell the status line last described; row -1 before any.
@@ -136,27 +142,28 @@ class TQualitiesTableForm : public QWidget, public TCloseQuery {
   int statusRow_ = -1;
 };
 
-// The one table window, or nullptr.
-extern TQualitiesTableForm* PersonalsTableForm;
+// The table window in area, or nullptr.
+TQualitiesTableForm* TableWindowIn(const QMdiArea* area);
 
-// Where the last click in the table grid lies on the screen, the table
-// window's frame on the screen, and the grid cell under the last click; null
-// (cell -1, -1) without a table window. The two dialogs place themselves by
-// these and the quality dialog finds its row by the cell.
-QPoint TableClickPoint();
-QRect TableWindowRect();
-TGridCell TableClickedCell();
+// For a dialog opened over the table window: where the last click in the
+// table grid lies on the screen, the table window's frame on the screen, and
+// the grid cell under the last click; null (cell -1, -1) when the dialog has
+// no table window behind it. The two dialogs place themselves by these and
+// the quality dialog finds its row by the cell.
+QPoint TableClickPoint(const QWidget* dialog);
+QRect TableWindowRect(const QWidget* dialog);
+TGridCell TableClickedCell(const QWidget* dialog);
 
 // The main menu's table commands, acting on the table window inside `area`
 // (created there when needed), and their registration with the main window.
-void MainTableOpenCommand(QMdiArea* area);
-void ReadTableCommand(QMdiArea* area);
+void MainTableOpenCommand(TRunState& run, QMdiArea* area);
+void ReadTableCommand(TRunState& run, QMdiArea* area);
 // The table window (made when needed) showing that table file; asks first
 // when the table in use has unsaved changes.
-void OpenTableFileCommand(QMdiArea* area, const std::filesystem::path& file);
-void SaveTableAsCommand();
-void SaveTableAsMainCommand();
-void CloseTableCommand();
-void RegisterTableWindowCommands(TMainFormHooks& hooks);
+void OpenTableFileCommand(TRunState& run, QMdiArea* area, const std::filesystem::path& file);
+void SaveTableAsCommand(QMdiArea* area);
+void SaveTableAsMainCommand(QMdiArea* area);
+void CloseTableCommand(QMdiArea* area);
+void RegisterTableWindowCommands(TRunState& run, TMainFormHooks& hooks);
 
 }  // namespace kadrotch

@@ -32,15 +32,23 @@ struct TGradedQuality {
   }
 };
 
-struct TAssessment {
+// Who, by whom, when and what kind of review: everything of an assessment
+// but the grades.
+struct TParticulars {
   TIdentFile Worker;
   TIdentFile Boss;
   TDateParts PeriodStart;
   TDateParts PeriodEnd;
-  TDateParts CurrentDate;  // the document date
+  TDateParts CurrentDate;
   TDuties Duties;
-  bool Recommendations = false;           // the review includes recommendations
-  bool Participation = false;             // the review includes personal participation
+  bool Recommendations = false;
+  bool Participation = false;
+  bool operator==(const TParticulars&) const = default;
+};
+
+// The particulars with the grades: what a sheet owns, a file holds and a
+// document is compiled from.
+struct TAssessment : TParticulars {
   std::int32_t JobGroup = 0;              // 0-based job group column of the table graded with
   std::string JobGroupName;               // that column's head
   std::string TableName;                  // file name of that table, empty for the main table

@@ -26,19 +26,6 @@ TGradedQuality TableQuality(const TQualitiesTable& table, int quality, int sex) 
   return q;
 }
 
-// Between an assessment and its particulars: the same fields by the same names.
-template <typename From, typename To>
-void CopyParticulars(const From& from, To& to) {
-  to.Worker = from.Worker;
-  to.Boss = from.Boss;
-  to.PeriodStart = from.PeriodStart;
-  to.PeriodEnd = from.PeriodEnd;
-  to.CurrentDate = from.CurrentDate;
-  to.Duties = from.Duties;
-  to.Recommendations = from.Recommendations;
-  to.Participation = from.Participation;
-}
-
 }  // namespace
 
 namespace {
@@ -66,24 +53,21 @@ TGradedQuality SheetRowQuality(const TStringMatrix& sheet, int row, const TQuali
 }
 
 std::string SheetRowText(const TStringMatrix& sheet, int row, int col, const TQualitiesTable& table,
-                         const std::vector<TGradedQuality>& frozen) {
+                         const std::vector<TGradedQuality>& frozen, int sex) {
   if (row < 1 || row >= sheet.RowCount() || col < 0 || col > 4) return {};
   std::size_t frozenIndex = 0;
   for (int r = 1; r < row; ++r)
     if (!TableRow(sheet, r, table)) ++frozenIndex;
-  const TGradedQuality q =
-      SheetRowQuality(sheet, row, table, frozen, frozenIndex, table.Feminine ? 1 : 0);
-  // A table row's name in the wording the table shows.
-  if (col == 0)
-    return TableRow(sheet, row, table) ? table.GetText(0, RowQuality(sheet, row)) : q.Name;
-  return (table.Feminine ? q.WomenTexts : q.MenTexts)[std::size_t(col - 1)];
+  const TGradedQuality q = SheetRowQuality(sheet, row, table, frozen, frozenIndex, sex);
+  if (col == 0) return q.Name;
+  return (sex == 1 ? q.WomenTexts : q.MenTexts)[std::size_t(col - 1)];
 }
 
 TAssessment SheetAssessment(const TStringMatrix& sheet, const TQualitiesTable& table, int jobGroup,
-                            const TSheetParticulars& particulars,
+                            const TParticulars& particulars,
                             const std::vector<TGradedQuality>& frozen) {
   TAssessment a;
-  CopyParticulars(particulars, a);
+  static_cast<TParticulars&>(a) = particulars;
   a.JobGroup = jobGroup;
   a.JobGroupName = table.GroupName(jobGroup);
   const std::string title = table.TableTitle();
@@ -95,9 +79,16 @@ TAssessment SheetAssessment(const TStringMatrix& sheet, const TQualitiesTable& t
   return a;
 }
 
-TSheetParticulars AssessmentParticulars(const TAssessment& a) {
-  TSheetParticulars p;
-  CopyParticulars(a, p);
+TParticulars AssessmentParticulars(const TAssessment& a) { return a; }
+
+TParticulars StartParticulars(const TDate& today) {
+  TParticulars p;
+  p.PeriodStart = DateToParts(today);
+  p.PeriodEnd = p.PeriodStart;
+  p.CurrentDate = p.PeriodStart;
+  p.Duties.Choice = 1;
+  p.Recommendations = true;
+  p.Participation = true;
   return p;
 }
 

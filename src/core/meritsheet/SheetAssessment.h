@@ -18,19 +18,6 @@ namespace kadrotch {
 
 class TQualitiesTable;
 
-// Who, by whom, when and what kind of review: everything of an assessment
-// but the grades.
-struct TSheetParticulars {
-  TIdentFile Worker;
-  TIdentFile Boss;
-  TDateParts PeriodStart;
-  TDateParts PeriodEnd;
-  TDateParts CurrentDate;
-  TDuties Duties;
-  bool Recommendations = false;
-  bool Participation = false;
-};
-
 // The quality of one sheet row with its grade: the table's texts for a row
 // with a table number, its name in the wording of sex (1 woman), otherwise
 // the next of frozen (frozenIndex counts the rows without number before this
@@ -39,21 +26,25 @@ TGradedQuality SheetRowQuality(const TStringMatrix& sheet, int row, const TQuali
                                const std::vector<TGradedQuality>& frozen, std::size_t& frozenIndex,
                                int sex);
 
-// A text of one row as the table shows it (its Feminine wording): col 0 the
-// quality's name, 1..4 the descriptions of the grades; from the frozen texts
-// for a row without table number. Empty outside the sheet.
+// A text of one row in the wording of sex (1 woman): col 0 the quality's
+// name, 1..4 the descriptions of the grades; from the frozen texts for a row
+// without table number. Empty outside the sheet.
 std::string SheetRowText(const TStringMatrix& sheet, int row, int col, const TQualitiesTable& table,
-                         const std::vector<TGradedQuality>& frozen);
+                         const std::vector<TGradedQuality>& frozen, int sex);
 
 // The whole assessment of the sheet: particulars, the job group with its head
 // and the table's name (empty for the main table), and every row of the sheet
 // with its descriptions for both sexes and its name in the employee's wording.
 TAssessment SheetAssessment(const TStringMatrix& sheet, const TQualitiesTable& table, int jobGroup,
-                            const TSheetParticulars& particulars,
+                            const TParticulars& particulars,
                             const std::vector<TGradedQuality>& frozen = {});
 
+// The particulars of a new sheet: nobody yet, today for the period and the
+// document, the duties fulfilled, both parts of the review.
+TParticulars StartParticulars(const TDate& today);
+
 // The particulars of an assessment.
-TSheetParticulars AssessmentParticulars(const TAssessment& a);
+TParticulars AssessmentParticulars(const TAssessment& a);
 
 // Which quality of the table each saved quality is, or -1: the one of the
 // same name (comparison key, men's or women's wording); else, renamed, the

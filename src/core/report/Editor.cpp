@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "russian/Cp1251.h"
-#include "shell/AppState.h"
 #include "shell/IniFile.h"
 #include "shell/Messages.h"
 #include "shell/Seam.h"
@@ -197,7 +196,5 @@ bool OpenInEditor(const std::filesystem::path& file, const std::filesystem::path
   if (editor == DefaultEditor()) return OpenWithDefaultChain(file);
   return ReportStart(Start(PathFromText(editor), file), editor);
 }
-
-bool OpenInEditor(const std::filesystem::path& file) { return OpenInEditor(file, EditorIniFile); }
 
 }  // namespace kadrotch

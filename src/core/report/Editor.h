@@ -63,7 +63,5 @@ std::filesystem::path PathFromText(const std::string& cp1251);
 // 28); when no program of the default chain is installed, the message says
 // where the file was written and how to name an editor (46).
 bool OpenInEditor(const std::filesystem::path& file, const std::filesystem::path& editorIni);
-// The same with the application's EditorIniFile.
-bool OpenInEditor(const std::filesystem::path& file);
 
 }  // namespace kadrotch

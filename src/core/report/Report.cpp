@@ -16,7 +16,6 @@
 #include "russian/Cp1251.h"
 #include "russian/CyrillicText.h"
 #include "russian/Inflection.h"
-#include "shell/AppState.h"
 #include "shell/Clock.h"
 #include "shell/FileUtil.h"
 #include "shell/Messages.h"
@@ -564,16 +563,6 @@ bool CompileReport(const std::string& templateName, bool marks, const TReportFil
   }
   if (opened) *opened = document;
   return OpenInEditor(document, files.EditorIniFile);
-}
-
-bool CompileReport(const std::string& templateName, bool marks, const TStringMatrix& sheet) {
-  return CompileReport(
-      templateName, marks,
-      {PatternsDir, ReportFile, EditorIniFile, ArchiveDir, DataDir / CorrectionsFileName},
-      SheetAssessment(sheet, PropTable, WorkerIdent.JobGroup,
-                      {WorkerIdent, BossIdent, PeriodStart, PeriodEnd, CurrentDate, Duties,
-                       RecVariant, UchVariant}),
-      &LastDocument);
 }
 
 }  // namespace kadrotch

@@ -134,9 +134,4 @@ struct TReportFiles {
 bool CompileReport(const std::string& templateName, bool marks, const TReportFiles& files,
                    const TAssessment& assessment, std::filesystem::path* opened = nullptr);
 
-// The same for the assessment in progress: the application's paths, people,
-// dates, duties and qualities table, and the merit sheet's grade grid; the
-// document written is kept in LastDocument.
-bool CompileReport(const std::string& templateName, bool marks, const TStringMatrix& sheet);
-
 }  // namespace kadrotch

@@ -3,7 +3,6 @@
 #include <system_error>
 
 #include "russian/Cp1251.h"
-#include "shell/Clock.h"
 #include "shell/FileUtil.h"
 #include "shell/IniFile.h"
 #include "shell/Messages.h"
@@ -13,84 +12,16 @@ namespace kadrotch {
 
 namespace fs = std::filesystem;
 
-TDataMode DataMode = TDataMode::Portable;
-fs::path AppDir;
-fs::path SharedDir;
-fs::path InitDir;
-fs::path HelpDir;
-fs::path DataDir;
-fs::path TablesDir;
-fs::path PatternsDir;
-fs::path UserDocsDir;
-fs::path BossesDir;
-fs::path WorkersDir;
-fs::path ReportsDir;
-fs::path AssessmentsDir;
-fs::path ArchiveDir;
-
-fs::path FormsIniFile;
-fs::path EditorIniFile;
-fs::path ReportFile;
-fs::path HelpFile;
-fs::path MainTableFile;
-fs::path LastDocument;
-
-TIdentFile WorkerIdent;
-TIdentFile BossIdent;
-TDateParts CurrentDate;
-TDateParts PeriodStart;
-TDateParts PeriodEnd;
-TDuties Duties;
-bool RecVariant = true;
-bool UchVariant = true;
-
-TQualitiesTable PropTable;
-
-bool FolderCreateFailed = false;
-
 constexpr std::string_view kCannotCreateFolder = "Невозможно создать каталог: "_cp;
 
 namespace {
 
-// The paths of the tree.
-void SetPaths(const TAppPaths& paths) {
-  DataMode = paths.Mode;
-  AppDir = paths.AppDir;
-  SharedDir = paths.SharedDir;
-  InitDir = paths.InitDir;
-  HelpDir = paths.HelpDir;
-  DataDir = paths.DataDir;
-  PatternsDir = paths.PatternsDir;
-  UserDocsDir = paths.UserDocsDir;
-  BossesDir = paths.BossesDir;
-  WorkersDir = paths.WorkersDir;
-  TablesDir = paths.TablesDir;
-  ReportsDir = paths.ReportsDir;
-  ArchiveDir = paths.ArchiveDir;
-  AssessmentsDir = paths.AssessmentsDir;
-  InPlaceBackupFolder = DataDir;
-  FormsIniFile = paths.FormsIniFile;
-  EditorIniFile = paths.EditorIniFile;
-  ReportFile = paths.ReportFile;
-  HelpFile = paths.HelpFile;
-  MainTableFile = paths.MainTableFile;
-  LastDocument.clear();
-}
-
-// The start values of the run and the main table.
-void StartRun() {
-  WorkerIdent = {};
-  BossIdent = {};
-  PeriodStart = DateToParts(Today());
-  PeriodEnd = PeriodStart;
-  CurrentDate = PeriodStart;
-  Duties = {};
-  Duties.Choice = 1;
-  RecVariant = true;
-  UchVariant = true;
-
-  PropTable = TQualitiesTable();
-  LoadMainTable(PropTable, MainTableFile);
+// The start values of the run: the main table, read afresh.
+void StartRun(TRunState& run) {
+  InPlaceBackupFolder = run.Paths.DataDir;
+  run.LastDocument.clear();
+  run.Table = TQualitiesTable();
+  LoadMainTable(run.Table, run.Paths.MainTableFile);
 }
 
 // Copies a shipped file the user does not have yet; the user's own copy,
@@ -109,80 +40,82 @@ void CopyIfMissing(const fs::path& shipped, const fs::path& copy) {
 
 // The user's data folder on the first start: the folders the copies go into,
 // the shipped main table and templates.
-void ProvideUserData() {
+void ProvideUserData(TRunState& run) {
+  const TAppPaths& p = run.Paths;
   std::error_code ec;
   // The program's folders in the desktop's base folders (~/.local/share,
   // ~/.config), which may not exist yet for a new account: they are the
   // user's, so they are made whole.
-  for (const fs::path* folder : {&DataDir, &InitDir})
+  for (const fs::path* folder : {&p.DataDir, &p.InitDir})
     if (folder->has_parent_path()) fs::create_directories(folder->parent_path(), ec);
-  if (!CreateFolder(DataDir) || !CreateFolder(DataDir / "PATTERNS") || !CreateFolder(PatternsDir))
+  if (!CreateFolder(run, p.DataDir) || !CreateFolder(run, p.DataDir / "PATTERNS") ||
+      !CreateFolder(run, p.PatternsDir))
     return;
-  const fs::path shippedData = SharedDir / "DATA";
-  CopyIfMissing(shippedData / MainTableFile.filename(), MainTableFile);
+  const fs::path shippedData = p.SharedDir / "DATA";
+  CopyIfMissing(shippedData / p.MainTableFile.filename(), p.MainTableFile);
   const fs::path shippedPatterns = shippedData / "PATTERNS" / "KADROTCH";
   for (const fs::directory_entry& entry : fs::directory_iterator(shippedPatterns, ec))
-    CopyIfMissing(entry.path(), PatternsDir / entry.path().filename());
+    CopyIfMissing(entry.path(), p.PatternsDir / entry.path().filename());
 }
 
 }  // namespace
 
-void InitApplicationState(const fs::path& appDir) {
-  SetPaths(PathsFor({appDir, appDir, {}, {}}, TDataMode::Portable));
-  FolderCreateFailed = false;
-  StartRun();
+void InitApplicationState(TRunState& run, const fs::path& appDir) {
+  run.Paths = PathsFor({appDir, appDir, {}, {}}, TDataMode::Portable);
+  run.FolderCreateFailed = false;
+  StartRun(run);
 }
 
-void InitApplicationState(const TAppRoots& roots) {
+void InitApplicationState(TRunState& run, const TAppRoots& roots) {
   const TAppPaths paths = DecidePaths(roots);
   if (paths.Mode == TDataMode::Portable) {
-    InitApplicationState(roots.AppDir);
+    InitApplicationState(run, roots.AppDir);
     return;
   }
-  SetPaths(paths);
-  FolderCreateFailed = false;
+  run.Paths = paths;
+  run.FolderCreateFailed = false;
   // A relative folder would land wherever the program was started from.
   for (const fs::path* folder : {&roots.UserDataDir, &roots.UserConfigDir})
     if (!folder->is_absolute()) {
       ShowError(std::string(kCannotCreateFolder) + PathText(*folder), 0);
-      FolderCreateFailed = true;
+      run.FolderCreateFailed = true;
     }
-  if (!FolderCreateFailed) ProvideUserData();
-  StartRun();
+  if (!run.FolderCreateFailed) ProvideUserData(run);
+  StartRun(run);
 }
 
-void InitApplicationState() { InitApplicationState(ExecutablePath().parent_path()); }
-
-bool CreateFolder(const fs::path& path) {
+bool CreateFolder(TRunState& run, const fs::path& path) {
   std::error_code ec;
   if (!fs::is_directory(path, ec)) fs::create_directory(path, ec);
   // Whatever went wrong (parent missing, a file of that name, no access), the
   // folder is not there afterwards.
   if (fs::is_directory(path, ec)) return true;
   ShowError(std::string(kCannotCreateFolder) + PathText(path), 0);
-  FolderCreateFailed = true;
+  run.FolderCreateFailed = true;
   return false;
 }
 
-bool CreateFolderTree() {
+bool CreateFolderTree(TRunState& run) {
   // Already told at start (the user's data folder): no second message.
-  if (FolderCreateFailed) return false;
+  if (run.FolderCreateFailed) return false;
+  const TAppPaths& p = run.Paths;
   // Every folder is tried, so that each failing one gets its own message.
   for (const fs::path* folder :
-       {&DataDir, &InitDir, &TablesDir, &PatternsDir, &UserDocsDir, &BossesDir, &WorkersDir,
-        &ReportsDir, &ArchiveDir, &AssessmentsDir})
-    CreateFolder(*folder);
-  return !FolderCreateFailed;
+       {&p.DataDir, &p.InitDir, &p.TablesDir, &p.PatternsDir, &p.UserDocsDir, &p.BossesDir,
+        &p.WorkersDir, &p.ReportsDir, &p.ArchiveDir, &p.AssessmentsDir})
+    CreateFolder(run, *folder);
+  return !run.FolderCreateFailed;
 }
 
-void RemoveLeftoverSaves() {
+void RemoveLeftoverSaves(const TAppPaths& p) {
   std::string cutOff;
   // The data folders are reached from DATA without following links.
-  for (const fs::path* folder : {&DataDir, &InitDir, &TablesDir, &UserDocsDir, &BossesDir,
-                                 &WorkersDir, &ReportsDir, &ArchiveDir, &AssessmentsDir})
+  for (const fs::path* folder : {&p.DataDir, &p.InitDir, &p.TablesDir, &p.UserDocsDir, &p.BossesDir,
+                                 &p.WorkersDir, &p.ReportsDir, &p.ArchiveDir, &p.AssessmentsDir})
     for (const fs::path& file :
-         folder == &InitDir ? RemoveLeftoverTempFiles(InitDir)
-                            : RemoveLeftoverTempFiles(DataDir, folder->lexically_relative(DataDir)))
+         folder == &p.InitDir
+             ? RemoveLeftoverTempFiles(p.InitDir)
+             : RemoveLeftoverTempFiles(p.DataDir, folder->lexically_relative(p.DataDir)))
       cutOff += (cutOff.empty() ? "" : ", ") + PathText(file);
   if (!cutOff.empty())
     ShowWarning(

@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-#include "shell/AppState.h"
-
 namespace kadrotch {
 
 namespace {
-
-TIniSection Section(const std::string& name) { return {FormsIniFile, name}; }
 
 // Beyond any arrangement of real screens: such values come from a damaged
 // file, and a window's right or bottom edge computed from them must not
@@ -32,11 +28,12 @@ void AddBounds(std::vector<TIniValue>& values, const std::string& name, int left
 }
 
 // Placement is written without the user asking: an unreadable file stays.
-void Write(const std::vector<TIniValue>& values, TPlacementBatch* batch = nullptr) {
+void Write(const std::filesystem::path& file, const std::vector<TIniValue>& values,
+           TPlacementBatch* batch = nullptr) {
   if (batch)
     batch->Add(values);
   else
-    WriteIniValues(FormsIniFile, values, TUnreadableIni::Keep);
+    WriteIniValues(file, values, TUnreadableIni::Keep);
 }
 
 }  // namespace
@@ -58,10 +55,11 @@ void TPlacementBatch::Add(const std::vector<TIniValue>& values) {
 void TPlacementBatch::Flush() {
   std::vector<TIniValue> values;
   values.swap(values_);
-  Write(values);
+  if (!values.empty()) Write(file_, values);
 }
 
-void SaveFormPlacement(const std::string& name, const TFormPlacement& placement,
+void SaveFormPlacement(const std::filesystem::path& file, const std::string& name,
+                       const TFormPlacement& placement,
                        const std::optional<TFormBounds>& normalBounds, TPlacementBatch* batch) {
   std::vector<TIniValue> values;
   const int state = KnownState(placement.WindowState);
@@ -71,11 +69,12 @@ void SaveFormPlacement(const std::string& name, const TFormPlacement& placement,
     AddBounds(values, name, normalBounds->Left, normalBounds->Top, normalBounds->Width,
               normalBounds->Height);
   values.push_back({name, "WindowState", std::to_string(state)});
-  Write(values, batch);
+  Write(file, values, batch);
 }
 
-TFormPlacement RestoreFormPlacement(const std::string& name, int defaultWidth, int defaultHeight) {
-  const TIniSection ini = Section(name);
+TFormPlacement RestoreFormPlacement(const std::filesystem::path& file, const std::string& name,
+                                    int defaultWidth, int defaultHeight) {
+  const TIniSection ini(file, name);
   TFormPlacement placement;
   placement.Left = Coordinate(ini.ReadInt("Left", 0));
   placement.Top = Coordinate(ini.ReadInt("Top", 0));
@@ -113,15 +112,15 @@ std::vector<TFormBounds> CascadeBounds(const TFormBounds& area, int count,
   return result;
 }
 
-void SaveColumnWidths(const std::string& name, const std::vector<int>& widths,
-                      TPlacementBatch* batch) {
+void SaveColumnWidths(const std::filesystem::path& file, const std::string& name,
+                      const std::vector<int>& widths, TPlacementBatch* batch) {
   std::string text;
   for (int w : widths) text += (text.empty() ? "" : ",") + std::to_string(w);
-  Write({{name, "ColWidths", text}}, batch);
+  Write(file, {{name, "ColWidths", text}}, batch);
 }
 
-std::vector<int> RestoreColumnWidths(const std::string& name) {
-  const TIniSection ini = Section(name);
+std::vector<int> RestoreColumnWidths(const std::filesystem::path& file, const std::string& name) {
+  const TIniSection ini(file, name);
   const std::string text = ini.ReadStr("ColWidths", "");
   std::vector<int> widths;
   size_t start = 0;
@@ -135,12 +134,14 @@ std::vector<int> RestoreColumnWidths(const std::string& name) {
   return widths;
 }
 
-void SaveFormSize(const std::string& name, int width, int height) {
-  Write({{name, "Width", std::to_string(width)}, {name, "Height", std::to_string(height)}});
+void SaveFormSize(const std::filesystem::path& file, const std::string& name, int width,
+                  int height) {
+  Write(file, {{name, "Width", std::to_string(width)}, {name, "Height", std::to_string(height)}});
 }
 
-TFormSize RestoreFormSize(const std::string& name, int defaultWidth, int defaultHeight) {
-  const TIniSection ini = Section(name);
+TFormSize RestoreFormSize(const std::filesystem::path& file, const std::string& name,
+                          int defaultWidth, int defaultHeight) {
+  const TIniSection ini(file, name);
   TFormSize size;
   size.Width = Side(ini.ReadInt("Width", defaultWidth), defaultWidth);
   size.Height = Side(ini.ReadInt("Height", defaultHeight), defaultHeight);

@@ -1,8 +1,9 @@
-// Window placement kept in forms.ini, one section per window named after its
-// component name. These functions hold the rules; a form only reads its
-// geometry into a record before saving and applies the record it gets back.
+// Window placement kept in forms.ini (the file named at each call), one
+// section per window named after its component name. These functions hold the rules; a form only
+// reads its geometry into a record before saving and applies the record it gets back.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ namespace kadrotch {
 // written to forms.ini in one write; a value given twice keeps the later one.
 class TPlacementBatch {
  public:
-  TPlacementBatch() = default;
+  explicit TPlacementBatch(std::filesystem::path file) : file_(std::move(file)) {}
   TPlacementBatch(const TPlacementBatch&) = delete;
   TPlacementBatch& operator=(const TPlacementBatch&) = delete;
   ~TPlacementBatch() { Flush(); }
@@ -24,6 +25,7 @@ class TPlacementBatch {
   void Flush();
 
  private:
+  std::filesystem::path file_;
   std::vector<TIniValue> values_;
 };
 
@@ -63,7 +65,8 @@ struct TFormSize {
 // it had in the normal state: the ones given as normalBounds when the form
 // knows them, else those already in the file. A state other than minimised or
 // maximised counts as normal.
-void SaveFormPlacement(const std::string& name, const TFormPlacement& placement,
+void SaveFormPlacement(const std::filesystem::path& file, const std::string& name,
+                       const TFormPlacement& placement,
                        const std::optional<TFormBounds>& normalBounds = std::nullopt,
                        TPlacementBatch* batch = nullptr);
 
@@ -71,7 +74,8 @@ void SaveFormPlacement(const std::string& name, const TFormPlacement& placement,
 // given) and "WindowState" (default normal; an unknown value reads as normal).
 // Values no screen could have (a damaged file) read as their defaults, so
 // the edges computed from them never overflow.
-TFormPlacement RestoreFormPlacement(const std::string& name, int defaultWidth, int defaultHeight);
+TFormPlacement RestoreFormPlacement(const std::filesystem::path& file, const std::string& name,
+                                    int defaultWidth, int defaultHeight);
 
 // Bounds moved inside area: a side longer than the area's is cut to it, then
 // the window is shifted in as little as it takes, so a placement that fits
@@ -88,12 +92,14 @@ std::vector<TFormBounds> CascadeBounds(const TFormBounds& area, int count,
 // Column widths of a form's grid ("ColWidths", comma separated, 0 for a
 // column left to fit its texts), as many as were written; a damaged entry
 // ends the list there.
-void SaveColumnWidths(const std::string& name, const std::vector<int>& widths,
-                      TPlacementBatch* batch = nullptr);
-std::vector<int> RestoreColumnWidths(const std::string& name);
+void SaveColumnWidths(const std::filesystem::path& file, const std::string& name,
+                      const std::vector<int>& widths, TPlacementBatch* batch = nullptr);
+std::vector<int> RestoreColumnWidths(const std::filesystem::path& file, const std::string& name);
 
 // Size only, whatever the window state.
-void SaveFormSize(const std::string& name, int width, int height);
-TFormSize RestoreFormSize(const std::string& name, int defaultWidth, int defaultHeight);
+void SaveFormSize(const std::filesystem::path& file, const std::string& name, int width,
+                  int height);
+TFormSize RestoreFormSize(const std::filesystem::path& file, const std::string& name,
+                          int defaultWidth, int defaultHeight);
 
 }  // namespace kadrotch

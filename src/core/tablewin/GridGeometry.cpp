@@ -4,9 +4,6 @@
 
 namespace kadrotch {
 
-int LastClickX = 0;
-int LastClickY = 0;
-
 namespace {
 
 int SizeAt(const std::vector<int>& sizes, int index, int fallback) {

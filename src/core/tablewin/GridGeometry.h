@@ -53,10 +53,4 @@ TGridCell GridPointToCell(const TGridGeometry& grid, int x, int y);
 // while that cell is in view; where it lies otherwise is of no use.
 TGridPoint GridCurrentCellPoint(const TGridGeometry& grid);
 
-// The last click point in the qualities table grid, in its client pixels.
-// Written by the table window on every press and when a key stands in for a
-// right click; read by its commands and its dialogs. Outlives the window.
-extern int LastClickX;
-extern int LastClickY;
-
 }  // namespace kadrotch
