@@ -40,8 +40,8 @@ class AssessmentWindow : public test::SheetTest {
           choices.push_back({save, proposed});
           return chosen;
         });
-    AssessmentsDir = dir / "ASSESSMENTS";
-    fs::create_directory(AssessmentsDir);
+    test::TestRun().Paths.AssessmentsDir = dir / "ASSESSMENTS";
+    fs::create_directory(test::TestRun().Paths.AssessmentsDir);
   }
   void TearDown() override {
     SetAssessmentFileChooser(std::move(previousChooser_));
@@ -50,8 +50,8 @@ class AssessmentWindow : public test::SheetTest {
 
   // An employee of "Группа 1" (qualities 2, 5, 6) graded 1, 3 and 4.
   void Graded() {
-    WorkerIdent.Nominative = {W("Смирнова"), W("Ольга"), W("Викторовна")};
-    WorkerIdent.ShortName = W("Смирнова О.В.");
+    form->Particulars().Worker.Nominative = {W("Смирнова"), W("Ольга"), W("Викторовна")};
+    form->Particulars().Worker.ShortName = W("Смирнова О.В.");
     Ready(0);
     Press(Qt::RightButton, 2, 1);
     Press(Qt::RightButton, 4, 2);
@@ -76,7 +76,7 @@ class AssessmentWindow : public test::SheetTest {
     QCoreApplication::processEvents();
   }
   TQualitiesTableForm* OpenTableWindow() {
-    auto* table = new TQualitiesTableForm;
+    auto* table = new TQualitiesTableForm(test::TestRun());
     area->addSubWindow(table);
     table->show();
     return table;
@@ -101,17 +101,17 @@ TEST_F(AssessmentWindow, GradesSurviveAddingRenamingAndDeletingQualitiesInTheTab
   ASSERT_EQ(Rows(), (TRows{"2 Качество 2:YNNN", "5 Качество 5:NNYN", "6 Качество 6:NNNY"}));
 
   // A quality inserted first and assessed for the group: an empty row.
-  PropTable.InsertQuality(0, Feature("Новое", "n"), Feature("Новое", "f"));
-  PropTable.SetAssessed(0, 0, true);
+  test::TestRun().Table.InsertQuality(0, Feature("Новое", "n"), Feature("Новое", "f"));
+  test::TestRun().Table.SetAssessed(0, 0, true);
   EXPECT_EQ(Rows(),
             (TRows{"1 Новое:NNNN", "3 Качество 2:YNNN", "6 Качество 5:NNYN", "7 Качество 6:NNNY"}));
   // Renamed: the grade stays.
-  PropTable.SetQuality(5, Feature("Усердие", "u"), Feature("Усердие", "v"));
+  test::TestRun().Table.SetQuality(5, Feature("Усердие", "u"), Feature("Усердие", "v"));
   EXPECT_EQ(Rows(),
             (TRows{"1 Новое:NNNN", "3 Качество 2:YNNN", "6 Усердие:NNYN", "7 Качество 6:NNNY"}));
   // Deleted: its row goes, the others keep theirs.
-  PropTable.ConfirmDeletes = false;
-  PropTable.DeleteQuality(2);
+  test::TestRun().Table.ConfirmDeletes = false;
+  test::TestRun().Table.DeleteQuality(2);
   EXPECT_EQ(Rows(), (TRows{"1 Новое:NNNN", "5 Усердие:NNYN", "6 Качество 6:NNNY"}));
   // The new texts are what a document gets.
   const TAssessment a = form->Assessment();
@@ -119,7 +119,8 @@ TEST_F(AssessmentWindow, GradesSurviveAddingRenamingAndDeletingQualitiesInTheTab
   EXPECT_EQ(a.Qualities[1].ChosenText(0), "u3");
   EXPECT_EQ(a.Qualities[1].ChosenText(1), "v3");
   EXPECT_TRUE(form->Unsaved());
-  EXPECT_EQ(Caption(), "Оценочный лист: Смирнова О.В. — " + U(PropTable.TableTitle()) + " *");
+  EXPECT_EQ(Caption(),
+            "Оценочный лист: Смирнова О.В. — " + U(test::TestRun().Table.TableTitle()) + " *");
 }
 
 TEST_F(AssessmentWindow, EscapeOnAGradedUnsavedSheetAsksAndEachAnswerDoesWhatItSays) {
@@ -144,8 +145,7 @@ TEST_F(AssessmentWindow, EscapeOnAGradedUnsavedSheetAsksAndEachAnswerDoesWhatItS
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
     if (!form) {
-      CreateMeritSheetCommand(area.get());
-      form = MeritSheetForm;
+      form = CreateMeritSheetCommand(test::TestRun(), area.get());
       grid = form->PropStringGrid;
     }
     Graded();
@@ -176,14 +176,14 @@ TEST_F(AssessmentWindow, EscapeOnAGradedUnsavedSheetAsksAndEachAnswerDoesWhatItS
 
 TEST_F(AssessmentWindow, ASavedAssessmentOpensAgainWithEverythingAsItWas) {
   Graded();
-  BossIdent.ShortName = W("Петров И.И.");
-  PeriodStart = {"01", "02", "2026"};
-  Duties = {2, W("в основном")};
+  form->Particulars().Boss.ShortName = W("Петров И.И.");
+  form->Particulars().PeriodStart = {"01", "02", "2026"};
+  form->Particulars().Duties = {2, W("в основном")};
   chosen = dir / "smirnova.ocn";
   ASSERT_TRUE(form->SaveAssessment());
   ASSERT_EQ(choices.size(), 1u);
   EXPECT_TRUE(choices[0].save);
-  EXPECT_EQ(choices[0].proposed, AssessmentsDir / "Смирнова О.В.ocn");
+  EXPECT_EQ(choices[0].proposed, test::TestRun().Paths.AssessmentsDir / "Смирнова О.В.ocn");
   EXPECT_EQ(Caption(), "Оценочный лист: Смирнова О.В. — smirnova.ocn");
   EXPECT_FALSE(form->Unsaved());
   // A change marks the caption; saving again asks for no name.
@@ -197,20 +197,17 @@ TEST_F(AssessmentWindow, ASavedAssessmentOpensAgainWithEverythingAsItWas) {
   Settle();
   ASSERT_TRUE(form.isNull());
 
-  // Another run's state, then the file again.
-  WorkerIdent = BossIdent = TIdentFile();
-  PeriodStart = {};
-  Duties = {};
-  OpenAssessmentCommand(area.get(), dir / "smirnova.ocn");
-  form = MeritSheetForm;
+  // A new sheet, then the file again.
+  OpenAssessmentCommand(test::TestRun(), area.get(), dir / "smirnova.ocn");
+  form = ActiveMeritSheet(area.get());
   ASSERT_FALSE(form.isNull());
   grid = form->PropStringGrid;
   EXPECT_EQ(form->Assessment(), before);
   EXPECT_EQ(Grades(1) + Grades(2) + Grades(3), "NYNNNNYNNNNY");
-  EXPECT_EQ(U(BossIdent.ShortName), "Петров И.И.");
-  EXPECT_EQ(PeriodStart.Month, "02");
-  EXPECT_EQ(Duties.Choice, 2);
-  EXPECT_TRUE(PropTable.Feminine == (WorkerIdent.Sex == 1));
+  EXPECT_EQ(U(form->Particulars().Boss.ShortName), "Петров И.И.");
+  EXPECT_EQ(form->Particulars().PeriodStart.Month, "02");
+  EXPECT_EQ(form->Particulars().Duties.Choice, 2);
+  EXPECT_TRUE(test::TestRun().Table.Feminine == (form->Particulars().Worker.Sex == 1));
   for (QPushButton* b : {form->BossBtn, form->DateBtn, form->BlankBtn, form->ReviewBtn})
     EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
   EXPECT_EQ(Caption(), "Оценочный лист: Смирнова О.В. — smirnova.ocn");
@@ -233,15 +230,16 @@ TEST_F(AssessmentWindow, ARenamedAndAnAddedQualityOpenByTheRuleInTheWindowAndThe
 
   // After saving: quality 2 renamed with its texts, quality 5 deleted, one
   // added for the group.
-  PropTable.SetQuality(1, Renamed(2, "Аккуратность", false), Renamed(2, "Аккуратность", true));
-  PropTable.ConfirmDeletes = false;
-  PropTable.DeleteQuality(4);
-  PropTable.AddQuality(Feature("Новое", "n"), Feature("Новое", "f"));
-  PropTable.SetAssessed(0, 6, true);
+  test::TestRun().Table.SetQuality(1, Renamed(2, "Аккуратность", false),
+                                   Renamed(2, "Аккуратность", true));
+  test::TestRun().Table.ConfirmDeletes = false;
+  test::TestRun().Table.DeleteQuality(4);
+  test::TestRun().Table.AddQuality(Feature("Новое", "n"), Feature("Новое", "f"));
+  test::TestRun().Table.SetAssessed(0, 6, true);
   // The sheet did not follow (no table window): it is unsaved again.
   messages.boxes.clear();
   messages.AnswerSave(TSaveAnswer::Discard);
-  OpenAssessmentCommand(area.get(), dir / "smirnova.ocn");
+  OpenAssessmentCommand(test::TestRun(), area.get(), dir / "smirnova.ocn");
   ASSERT_EQ(messages.boxes.size(), 3u);
   EXPECT_EQ(messages.boxes[0].kind, TBoxKind::SaveQuestion);
   messages.boxes.erase(messages.boxes.begin());
@@ -285,7 +283,8 @@ TEST_F(AssessmentWindow, ARenamedAndAnAddedQualityOpenByTheRuleInTheWindowAndThe
   options.TemplatesDir = test::SourceDir() / "data" / "tree" / "DATA" / "PATTERNS" / "KADROTCH";
   options.OutputDir = dir / "out";
   fs::create_directory(options.OutputDir);
-  const TBatchResult result = CompileWithProgress(nullptr, {dir / "smirnova.ocn"}, options);
+  const TBatchResult result =
+      CompileWithProgress(nullptr, test::TestRun().Table, {dir / "smirnova.ocn"}, options);
   ASSERT_EQ(result.Written.size(), 1u);
   const std::string document = test::ReadBytes(result.Written[0]);
   for (const char* name : {"Аккуратность", "Качество 6", "Новое", "Качество 5"})
@@ -294,20 +293,25 @@ TEST_F(AssessmentWindow, ARenamedAndAnAddedQualityOpenByTheRuleInTheWindowAndThe
 }
 
 TEST_F(AssessmentWindow, AWomansDocumentNamesHerQualitiesInTheWomensWording) {
-  PropTable.SetQuality(1, Renamed(2, "Его качество", false), Renamed(2, "Её качество", true));
+  test::TestRun().Table.SetQuality(1, Renamed(2, "Его качество", false),
+                                   Renamed(2, "Её качество", true));
   EnterEmployee(0, 1);
   ConfirmPeriod();
   Press(Qt::RightButton, 2, 1);
   test::TTempDir out;
-  const auto saved = std::make_tuple(PatternsDir, ReportFile, EditorIniFile, ArchiveDir);
-  PatternsDir = test::SourceDir() / "data" / "tree" / "DATA" / "PATTERNS" / "KADROTCH";
-  ReportFile = out / "report.rtf";
-  EditorIniFile = out / "editor.ini";
-  ArchiveDir.clear();
+  const auto saved =
+      std::make_tuple(test::TestRun().Paths.PatternsDir, test::TestRun().Paths.ReportFile,
+                      test::TestRun().Paths.EditorIniFile, test::TestRun().Paths.ArchiveDir);
+  test::TestRun().Paths.PatternsDir =
+      test::SourceDir() / "data" / "tree" / "DATA" / "PATTERNS" / "KADROTCH";
+  test::TestRun().Paths.ReportFile = out / "report.rtf";
+  test::TestRun().Paths.EditorIniFile = out / "editor.ini";
+  test::TestRun().Paths.ArchiveDir.clear();
   SetProgramStarter([](const fs::path&, const fs::path&) { return TStartResult::Started; });
-  const bool compiled = CompileReport("lst", true, form->Sheet());
+  const bool compiled = form->CompileDocument("lst", true);
   SetProgramStarter(nullptr);
-  std::tie(PatternsDir, ReportFile, EditorIniFile, ArchiveDir) = saved;
+  std::tie(test::TestRun().Paths.PatternsDir, test::TestRun().Paths.ReportFile,
+           test::TestRun().Paths.EditorIniFile, test::TestRun().Paths.ArchiveDir) = saved;
   ASSERT_TRUE(compiled);
   const std::string report = test::ReadBytes(out / "report.rtf");
   EXPECT_NE(report.find(EncodeRtfText(W("Её качество"))), std::string::npos);
@@ -338,12 +342,12 @@ TEST_F(AssessmentWindow, AnotherJobGroupOrTableFileClearsGradesOnlyAfterAYes) {
   messages.Answer(false);
   table->ReadTableFile(dir / "other.tbl");
   EXPECT_EQ(messages.boxes.size(), 1u);
-  EXPECT_EQ(PropTable.FileName(), dir / "sheet.tbl");
+  EXPECT_EQ(test::TestRun().Table.FileName(), dir / "sheet.tbl");
   EXPECT_EQ(Grades(1), "YNNN");
   messages.Answer(true);
   table->ReadTableFile(dir / "other.tbl");
-  EXPECT_EQ(PropTable.FileName(), dir / "other.tbl");
-  EXPECT_EQ(WorkerIdent.JobGroup, 1) << "found by its name";
+  EXPECT_EQ(test::TestRun().Table.FileName(), dir / "other.tbl");
+  EXPECT_EQ(form->Particulars().Worker.JobGroup, 1) << "found by its name";
   ASSERT_EQ(grid->RowCount(), 8) << "the group that assesses all seven";
   for (int r = 1; r < grid->RowCount(); ++r) EXPECT_EQ(Grades(r), "NNNN") << r;
   // The same file read again keeps the grades and asks nothing.
@@ -364,7 +368,7 @@ TEST_F(AssessmentWindow, AHugeNameInTheFileOpensAtOnceAndTheCaptionShowsItsStart
   test::WriteBytes(dir / "huge.ocn", AssessmentFileText(a));
   QElapsedTimer timer;
   timer.start();
-  OpenAssessmentCommand(area.get(), dir / "huge.ocn");
+  OpenAssessmentCommand(test::TestRun(), area.get(), dir / "huge.ocn");
   Settle();
   // Painted as on the screen: the frame's title bar measures the caption.
   area->grab();
@@ -404,9 +408,9 @@ TEST_F(AssessmentWindow, AnotherEmployeeOnASavedSheetIsSavedToANewFile) {
 
   // Ctrl+S asks for a name, offering the new person's.
   chosen = dir / "morozov.ocn";
-  SaveAssessmentCommand(false);
+  SaveAssessmentCommand(area.get(), false);
   ASSERT_EQ(choices.size(), 2u);
-  EXPECT_EQ(choices[1].proposed, AssessmentsDir / "Морозов А.П.ocn");
+  EXPECT_EQ(choices[1].proposed, test::TestRun().Paths.AssessmentsDir / "Морозов А.П.ocn");
   EXPECT_EQ(test::ReadBytes(dir / "smirnova.ocn"), first);
   TAssessment saved;
   ASSERT_TRUE(ReadAssessmentFile(dir / "morozov.ocn", saved).Ok());
@@ -423,21 +427,21 @@ TEST_F(AssessmentWindow, AnotherEmployeeOnASavedSheetIsSavedToANewFile) {
 TEST_F(AssessmentWindow, TheProposedFileNameIsReadableAndFree) {
   chosen = std::nullopt;
   for (const char* name : {"Петров С.И.", "Козлов Б.А."}) {
-    WorkerIdent.ShortName = W(name);
+    form->Particulars().Worker.ShortName = W(name);
     EXPECT_FALSE(form->SaveAssessmentAs());
   }
-  test::WriteBytes(AssessmentsDir / "Петров С.И.ocn", "taken");
-  test::WriteBytes(AssessmentsDir / "Петров С.И (2).ocn", "taken");
-  WorkerIdent.ShortName = W("Петров С.И.");
+  test::WriteBytes(test::TestRun().Paths.AssessmentsDir / "Петров С.И.ocn", "taken");
+  test::WriteBytes(test::TestRun().Paths.AssessmentsDir / "Петров С.И (2).ocn", "taken");
+  form->Particulars().Worker.ShortName = W("Петров С.И.");
   EXPECT_FALSE(form->SaveAssessmentAs());
-  WorkerIdent.ShortName = W(" / ");
+  form->Particulars().Worker.ShortName = W(" / ");
   EXPECT_FALSE(form->SaveAssessmentAs());
   ASSERT_EQ(choices.size(), 4u);
-  EXPECT_EQ(choices[0].proposed, AssessmentsDir / "Петров С.И.ocn");
-  EXPECT_EQ(choices[1].proposed, AssessmentsDir / "Козлов Б.А.ocn");
-  EXPECT_EQ(choices[2].proposed, AssessmentsDir / "Петров С.И (3).ocn");
-  EXPECT_EQ(choices[3].proposed, AssessmentsDir / "оценка.ocn");
-  EXPECT_EQ(test::ReadBytes(AssessmentsDir / "Петров С.И.ocn"), "taken");
+  EXPECT_EQ(choices[0].proposed, test::TestRun().Paths.AssessmentsDir / "Петров С.И.ocn");
+  EXPECT_EQ(choices[1].proposed, test::TestRun().Paths.AssessmentsDir / "Козлов Б.А.ocn");
+  EXPECT_EQ(choices[2].proposed, test::TestRun().Paths.AssessmentsDir / "Петров С.И (3).ocn");
+  EXPECT_EQ(choices[3].proposed, test::TestRun().Paths.AssessmentsDir / "оценка.ocn");
+  EXPECT_EQ(test::ReadBytes(test::TestRun().Paths.AssessmentsDir / "Петров С.И.ocn"), "taken");
 }
 
 // «Очистить данные» forgets the previous woman's sex, so a man typed next
@@ -449,7 +453,7 @@ TEST_F(AssessmentWindow, ClearingForgetsTheSexAndAContradictingPatronymicIsQuest
       [](QWidget* m) {
         test::EnterPerson(m, {"Смирнова", "Ольга", "Викторовна", "экономист", 0, 1});
       }));
-  ASSERT_EQ(WorkerIdent.Sex, 1);
+  ASSERT_EQ(form->Particulars().Worker.Sex, 1);
   EXPECT_TRUE(messages.boxes.empty());
 
   EXPECT_TRUE(test::WithModal(
@@ -480,8 +484,8 @@ TEST_F(AssessmentWindow, ClearingForgetsTheSexAndAContradictingPatronymicIsQuest
         QTest::mouseClick(dialog->OkBtn, Qt::LeftButton);
       }));
   EXPECT_EQ(messages.boxes.size(), 1u);
-  EXPECT_EQ(WorkerIdent.Sex, 0);
-  EXPECT_EQ(U(WorkerIdent.Accusative.Surname), "Морозова");
+  EXPECT_EQ(form->Particulars().Worker.Sex, 0);
+  EXPECT_EQ(U(form->Particulars().Worker.Accusative.Surname), "Морозова");
 }
 
 }  // namespace

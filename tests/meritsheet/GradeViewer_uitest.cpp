@@ -27,14 +27,14 @@ const QString kTexts[] = {QStringLiteral("Всегда доводит дело �
 
 class GradeViewerTest : public testing::Test {
  protected:
-  void SetUp() override { FormsIniFile = dir / "forms.ini"; }
+  void SetUp() override { test::TestRun().Paths.FormsIniFile = dir / "forms.ini"; }
   void TearDown() override {
     if (form) form->HelpPMenu->hide();
     form.reset();
   }
 
   TGradeViewerForm& Open() {
-    form = std::make_unique<TGradeViewerForm>();
+    form = std::make_unique<TGradeViewerForm>(test::TestRun().Paths.FormsIniFile);
     form->setWindowTitle(QStringLiteral("Исполнительность"));
     for (int g = 1; g <= 4; ++g) form->Memo(g)->setPlainText(kTexts[g - 1]);
     form->show();
@@ -146,7 +146,8 @@ TEST_F(GradeViewerTest, SizeIsKeptBetweenUses) {
   EXPECT_EQ(f.size(), QSize(360, 260));
   f.resize(420, 260);
   form.reset();
-  EXPECT_EQ(RestoreFormSize("EvalForm", 0, 0), (TFormSize{420, 260}));
+  EXPECT_EQ(RestoreFormSize(test::TestRun().Paths.FormsIniFile, "EvalForm", 0, 0),
+            (TFormSize{420, 260}));
   EXPECT_EQ(Open().size(), QSize(420, 260));
 }
 

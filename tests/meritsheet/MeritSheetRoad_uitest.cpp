@@ -28,14 +28,14 @@ class MeritSheetRoad : public testing::Test {
   void SetUp() override {
     saved_ = MainFormHooks();
     BuildCyrillicTables();  // the inflection of the person dialog needs them
-    InitApplicationState(dir.path());
-    FormsIniFile = dir / "forms.ini";
+    InitApplicationState(test::TestRun(), dir.path());
+    test::TestRun().Paths.FormsIniFile = dir / "forms.ini";
     test::WriteBytes(dir / "sheet.tbl", test::SheetTableText());
-    ASSERT_TRUE(PropTable.LoadFromFile(dir / "sheet.tbl"));
+    ASSERT_TRUE(test::TestRun().Table.LoadFromFile(dir / "sheet.tbl"));
     previousOpener_ = SetDocumentKindOpener(
         [this](QWidget*, bool review, const QString&) { opened.push_back(review); });
-    RegisterMeritSheetCommands();
-    main_ = std::make_unique<TMainForm>();
+    RegisterMeritSheetCommands(test::TestRun(), MainFormHooks());
+    main_ = std::make_unique<TMainForm>(test::TestRun());
     main_->resize(900, 600);
     main_->show();
     ASSERT_TRUE(test::ActivateNow(main_.get()));
@@ -68,7 +68,7 @@ class MeritSheetRoad : public testing::Test {
 TEST_F(MeritSheetRoad, EmployeeSuperiorPeriodGradesAndTheReviewCheckPasses) {
   main_->MeritSheetMMenuClick();
   main_->CreateMSheetMMenu->trigger();
-  TMeritSheetForm* sheet = MeritSheetForm;
+  TMeritSheetForm* sheet = ActiveMeritSheet(main_->Frame());
   ASSERT_NE(sheet, nullptr);
   TStringGrid* grid = sheet->PropStringGrid;
 
@@ -79,9 +79,9 @@ TEST_F(MeritSheetRoad, EmployeeSuperiorPeriodGradesAndTheReviewCheckPasses) {
         test::EnterPerson(m, {"Иванов", "Пётр", "Сергеевич", "инженер", 0, 0});
       }));
   EXPECT_TRUE(messages.boxes.empty()) << Boxes();
-  EXPECT_EQ(U(WorkerIdent.Nominative.Surname), "Иванов");
-  EXPECT_EQ(U(WorkerIdent.Accusative.Surname), "Иванова");
-  EXPECT_EQ(WorkerIdent.JobGroup, 0);
+  EXPECT_EQ(U(sheet->Particulars().Worker.Nominative.Surname), "Иванов");
+  EXPECT_EQ(U(sheet->Particulars().Worker.Accusative.Surname), "Иванова");
+  EXPECT_EQ(sheet->Particulars().Worker.JobGroup, 0);
   EXPECT_TRUE(sheet->BossBtn->isEnabled());
   EXPECT_FALSE(sheet->DateBtn->isEnabled());
   ASSERT_EQ(grid->RowCount(), 4);
@@ -94,7 +94,7 @@ TEST_F(MeritSheetRoad, EmployeeSuperiorPeriodGradesAndTheReviewCheckPasses) {
         test::EnterPerson(m, {"Петрова", "Анна", "Ивановна", "начальник отдела", 1, 1});
       }));
   EXPECT_TRUE(messages.boxes.empty()) << Boxes();
-  EXPECT_EQ(U(BossIdent.Nominative.Surname), "Петрова");
+  EXPECT_EQ(U(sheet->Particulars().Boss.Nominative.Surname), "Петрова");
   EXPECT_TRUE(sheet->DateBtn->isEnabled());
   EXPECT_FALSE(sheet->BlankBtn->isEnabled());
 
@@ -107,7 +107,7 @@ TEST_F(MeritSheetRoad, EmployeeSuperiorPeriodGradesAndTheReviewCheckPasses) {
       "PeriodForm", [&] { sheet->DateBtn->click(); },
       [](QWidget* m) { test::EnterPeriod(m, "01/01/2025", "31/12/2025", "15/01/2026"); }));
   EXPECT_TRUE(messages.boxes.empty()) << Boxes();
-  EXPECT_EQ(PeriodEnd.Year.str(), "2025");
+  EXPECT_EQ(sheet->Particulars().PeriodEnd.Year.str(), "2025");
   EXPECT_TRUE(sheet->BlankBtn->isEnabled());
   EXPECT_TRUE(sheet->ReviewBtn->isEnabled());
 

@@ -152,7 +152,7 @@ TEST_F(MeritSheet, RightButtonLeavesOneGradePerRow) {
   const std::string graded = Grades(1) + Grades(2) + Grades(3);
   form->FillSheet();
   EXPECT_EQ(Grades(1) + Grades(2) + Grades(3), graded);
-  WorkerIdent.JobGroup = 1;
+  form->Particulars().Worker.JobGroup = 1;
   form->FillSheet();
   for (int r = 1; r < grid->RowCount(); ++r) EXPECT_EQ(Grades(r), "NNNN") << r;
 }
@@ -262,9 +262,11 @@ TEST_F(MeritSheet, DoubleClickAndSpaceOpenTheViewerForTheirRow) {
   EXPECT_EQ(form->ClickY(), grid->CurrentCellPoint().Y);
 }
 
-TEST_F(MeritSheet, ViewerShowsTheWomensTextsWhenFeminine) {
-  Ready();
-  PropTable.Feminine = true;
+// Each sheet reads the wording of its own employee, whatever the table shows.
+TEST_F(MeritSheet, ViewerShowsTheWomensTextsForAWoman) {
+  EnterEmployee(0, 1);
+  ConfirmPeriod();
+  test::TestRun().Table.Feminine = false;
   std::string shown;
   WithModals([&] { Press(Qt::LeftButton, 1, 1); },
              [&](QWidget* modal) {
@@ -326,14 +328,14 @@ TEST_F(MeritSheet, SheetWithoutQualitiesRefusesTheReviewAndIgnoresPresses) {
 TEST_F(MeritSheet, GradeDescriptionsReadTheWomensTextsForAWoman) {
   EnterEmployee(0, 1);
   ConfirmPeriod();
-  PropTable.Feminine = false;
+  test::TestRun().Table.Feminine = false;
   Press(Qt::RightButton, 2, 1);
   Press(Qt::RightButton, 5, 2);
   Press(Qt::RightButton, 3, 3);
   EXPECT_EQ(U(form->GradeDescriptions()),
             U(Description(2, 1, true) + " " + Description(5, 4, true) + " " +
               Description(6, 2, true) + " "));
-  EXPECT_TRUE(PropTable.Feminine);
+  EXPECT_TRUE(test::TestRun().Table.Feminine);
 }
 
 struct TStatusCase {
@@ -435,12 +437,11 @@ TEST_F(MeritSheet, PlacementIsRestoredOnShowAndSavedWhenClosed) {
   form->CloseBtn->click();
   Settle();
   EXPECT_TRUE(form.isNull());
-  EXPECT_EQ(MeritSheetForm, nullptr);
-  EXPECT_EQ(RestoreFormPlacement("MeritSheetForm", 0, 0),
+  EXPECT_EQ(ActiveMeritSheet(area.get()), nullptr);
+  EXPECT_EQ(RestoreFormPlacement(test::TestRun().Paths.FormsIniFile, "MeritSheetForm", 0, 0),
             (TFormPlacement{30, 40, 640, 300, wsNormal}));
 
-  CreateMeritSheetCommand(area.get());
-  form = MeritSheetForm;
+  form = CreateMeritSheetCommand(test::TestRun(), area.get());
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(Frame()->geometry(), QRect(30, 40, 640, 300));
   // A new sheet starts empty again.
@@ -450,7 +451,7 @@ TEST_F(MeritSheet, PlacementIsRestoredOnShowAndSavedWhenClosed) {
   // Minimised, it keeps the normal bounds and remembers the state.
   Frame()->showMinimized();
   area.reset();
-  EXPECT_EQ(RestoreFormPlacement("MeritSheetForm", 0, 0),
+  EXPECT_EQ(RestoreFormPlacement(test::TestRun().Paths.FormsIniFile, "MeritSheetForm", 0, 0),
             (TFormPlacement{30, 40, 640, 300, wsMinimized}));
 }
 
@@ -472,8 +473,7 @@ TEST_F(MeritSheet, ADraggedColumnWidthComesBackWithTheNextSheet) {
   form->CloseBtn->click();
   Settle();
   ASSERT_TRUE(form.isNull());
-  CreateMeritSheetCommand(area.get());
-  form = MeritSheetForm;
+  form = CreateMeritSheetCommand(test::TestRun(), area.get());
   ASSERT_NE(form, nullptr);
   grid = form->PropStringGrid;
   EnterEmployee(1);
@@ -506,18 +506,18 @@ class MeritSheetMenu : public testing::Test {
  protected:
   void SetUp() override {
     saved_ = MainFormHooks();
-    InitApplicationState(dir.path());
-    FormsIniFile = dir / "forms.ini";
+    InitApplicationState(test::TestRun(), dir.path());
+    test::TestRun().Paths.FormsIniFile = dir / "forms.ini";
     test::WriteBytes(dir / "sheet.tbl", test::SheetTableText());
-    RegisterMeritSheetCommands();
-    main_ = std::make_unique<TMainForm>();
+    RegisterMeritSheetCommands(test::TestRun(), MainFormHooks());
+    main_ = std::make_unique<TMainForm>(test::TestRun());
     main_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
   }
   void TearDown() override {
     main_.reset();
     MainFormHooks() = saved_;
-    PropTable.OnChange = nullptr;
+    test::TestRun().Table.OnChange = nullptr;
   }
   static void Settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -538,19 +538,19 @@ TEST_F(MeritSheetMenu, CreateAndCloseFollowTheSheet) {
   // The fallback table: nothing to grade.
   m.MeritSheetMMenuClick();
   EXPECT_FALSE(m.CreateMSheetMMenu->isEnabled());
-  ASSERT_TRUE(PropTable.LoadFromFile(dir / "sheet.tbl"));
+  ASSERT_TRUE(test::TestRun().Table.LoadFromFile(dir / "sheet.tbl"));
   m.MeritSheetMMenuClick();
   EXPECT_TRUE(m.CreateMSheetMMenu->isEnabled());
   EXPECT_FALSE(m.CloseMSheetMMenu->isEnabled());
 
   m.CreateMSheetMMenu->trigger();
   ASSERT_TRUE(m.ChildFormCreated("MeritSheetForm"));
-  EXPECT_EQ(m.ChildForm("MeritSheetForm"), MeritSheetForm);
+  EXPECT_EQ(m.ChildForm("MeritSheetForm"), ActiveMeritSheet(main_->Frame()));
   m.MeritSheetMMenuClick();
   EXPECT_FALSE(m.CreateMSheetMMenu->isEnabled());
   EXPECT_TRUE(m.CloseMSheetMMenu->isEnabled());
   // Minimised it still exists.
-  MeritSheetForm->parentWidget()->showMinimized();
+  ActiveMeritSheet(main_->Frame())->parentWidget()->showMinimized();
   m.MeritSheetMMenuClick();
   EXPECT_FALSE(m.CreateMSheetMMenu->isEnabled());
   EXPECT_TRUE(m.CloseMSheetMMenu->isEnabled());
@@ -561,7 +561,7 @@ TEST_F(MeritSheetMenu, CreateAndCloseFollowTheSheet) {
   m.CloseMSheetMMenu->trigger();
   Settle();
   EXPECT_FALSE(m.ChildFormCreated("MeritSheetForm"));
-  EXPECT_EQ(MeritSheetForm, nullptr);
+  EXPECT_EQ(ActiveMeritSheet(main_->Frame()), nullptr);
   m.MeritSheetMMenuClick();
   EXPECT_TRUE(m.CreateMSheetMMenu->isEnabled());
   EXPECT_FALSE(m.CloseMSheetMMenu->isEnabled());
@@ -569,16 +569,16 @@ TEST_F(MeritSheetMenu, CreateAndCloseFollowTheSheet) {
 
 TEST_F(MeritSheetMenu, WindowCommandsNeedBothChildrenAndTheTableRebuildsTheSheet) {
   TMainForm& m = *main_;
-  ASSERT_TRUE(PropTable.LoadFromFile(dir / "sheet.tbl"));
+  ASSERT_TRUE(test::TestRun().Table.LoadFromFile(dir / "sheet.tbl"));
   m.MeritSheetMMenuClick();
   m.CreateMSheetMMenu->trigger();
-  TMeritSheetForm* sheet = MeritSheetForm;
+  TMeritSheetForm* sheet = ActiveMeritSheet(main_->Frame());
   ASSERT_NE(sheet, nullptr);
   m.WindowMMenuClick();
   for (QAction* a : {m.CascadeMMenu, m.HTileMMenu, m.VTileMMenu, m.NextMMenu})
     EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
 
-  WorkerIdent.JobGroup = 0;
+  sheet->Particulars().Worker.JobGroup = 0;
   sheet->FillSheet();
   for (QPushButton* b : {sheet->BossBtn, sheet->DateBtn, sheet->BlankBtn, sheet->ReviewBtn})
     b->setEnabled(true);
@@ -586,7 +586,7 @@ TEST_F(MeritSheetMenu, WindowCommandsNeedBothChildrenAndTheTableRebuildsTheSheet
   QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->CellRect(2, 1).center());
   ASSERT_EQ(grid->Cell(2, 1), "Y");
 
-  auto* table = new TQualitiesTableForm;
+  auto* table = new TQualitiesTableForm(test::TestRun());
   m.Frame()->addSubWindow(table);
   table->show();
   m.WindowMMenuClick();
@@ -600,7 +600,7 @@ TEST_F(MeritSheetMenu, WindowCommandsNeedBothChildrenAndTheTableRebuildsTheSheet
 
   // Quality 1 now assessed for group 1: the sheet is rebuilt, its new row
   // empty, the grade of quality 2 kept.
-  PropTable.SetAssessed(0, 0, true);
+  test::TestRun().Table.SetAssessed(0, 0, true);
   ASSERT_EQ(grid->RowCount(), 5);
   EXPECT_EQ(grid->Cell(0, 1), "1");
   EXPECT_EQ(grid->Cell(0, 2), "2");
@@ -613,15 +613,15 @@ TEST_F(MeritSheetMenu, WindowCommandsNeedBothChildrenAndTheTableRebuildsTheSheet
   m.MeritSheetMMenuClick();
   m.CloseMSheetMMenu->trigger();
   Settle();
-  PropTable.SetAssessed(0, 1, false);
-  EXPECT_EQ(MeritSheetForm, nullptr);
+  test::TestRun().Table.SetAssessed(0, 1, false);
+  EXPECT_EQ(ActiveMeritSheet(main_->Frame()), nullptr);
 }
 
 TEST_F(MeritSheetMenu, TheSheetsLettersAreItsOwnAndOpenOneDialogAtTheFirstPress) {
   TMainForm& m = *main_;
-  ASSERT_TRUE(PropTable.LoadFromFile(dir / "sheet.tbl"));
+  ASSERT_TRUE(test::TestRun().Table.LoadFromFile(dir / "sheet.tbl"));
   m.CreateMSheetMMenu->trigger();
-  TMeritSheetForm* sheet = MeritSheetForm;
+  TMeritSheetForm* sheet = ActiveMeritSheet(main_->Frame());
   ASSERT_NE(sheet, nullptr);
   // No button's letter is one of the menu bar's or another button's.
   std::set<int> letters;
@@ -667,13 +667,13 @@ TEST_F(MeritSheetMenu, TheSheetsLettersAreItsOwnAndOpenOneDialogAtTheFirstPress)
 
 TEST_F(MeritSheetMenu, TheTableWindowOpensOverAMaximizedSheetWithItsFrame) {
   TMainForm& m = *main_;
-  ASSERT_TRUE(PropTable.LoadFromFile(dir / "sheet.tbl"));
+  ASSERT_TRUE(test::TestRun().Table.LoadFromFile(dir / "sheet.tbl"));
   m.CreateMSheetMMenu->trigger();
-  ASSERT_NE(MeritSheetForm, nullptr);
-  auto* sheetFrame = qobject_cast<QMdiSubWindow*>(MeritSheetForm->parentWidget());
+  ASSERT_NE(ActiveMeritSheet(main_->Frame()), nullptr);
+  auto* sheetFrame = qobject_cast<QMdiSubWindow*>(ActiveMeritSheet(main_->Frame())->parentWidget());
   ASSERT_NE(sheetFrame, nullptr);
   sheetFrame->showMaximized();
-  auto* table = new TQualitiesTableForm;
+  auto* table = new TQualitiesTableForm(test::TestRun());
   QMdiSubWindow* tableFrame = m.Frame()->addSubWindow(table);
   table->show();
   QApplication::processEvents();
@@ -689,19 +689,19 @@ TEST_F(MeritSheetMenu, TheTableWindowOpensOverAMaximizedSheetWithItsFrame) {
 
 TEST_F(MeritSheetMenu, ExitAsksForAnUnsavedSheetAndAModifiedTable) {
   TMainForm& m = *main_;
-  ASSERT_TRUE(PropTable.LoadFromFile(dir / "sheet.tbl"));
-  auto* table = new TQualitiesTableForm;
+  ASSERT_TRUE(test::TestRun().Table.LoadFromFile(dir / "sheet.tbl"));
+  auto* table = new TQualitiesTableForm(test::TestRun());
   m.Frame()->addSubWindow(table);
   table->show();
   m.CreateMSheetMMenu->trigger();
-  TMeritSheetForm* sheet = MeritSheetForm;
+  TMeritSheetForm* sheet = ActiveMeritSheet(main_->Frame());
   ASSERT_NE(sheet, nullptr);
-  WorkerIdent.JobGroup = 0;
+  sheet->Particulars().Worker.JobGroup = 0;
   sheet->FillSheet();
   sheet->BlankBtn->setEnabled(true);
   TStringGrid* grid = sheet->PropStringGrid;
   QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->CellRect(3, 1).center());
-  PropTable.SetAssessed(2, 6, true);
+  test::TestRun().Table.SetAssessed(2, 6, true);
   messages.boxes.clear();  // the start without a main table
 
   // The table's "Не сохранять" and the sheet's "Отмена": the run goes on,
@@ -714,8 +714,8 @@ TEST_F(MeritSheetMenu, ExitAsksForAnUnsavedSheetAndAModifiedTable) {
   EXPECT_EQ(messages.boxes[0].helpContext, 14);
   EXPECT_EQ(messages.boxes[1].kind, TBoxKind::SaveQuestion);
   EXPECT_EQ(messages.boxes[1].helpContext, 38);
-  EXPECT_TRUE(PropTable.Modified());
-  EXPECT_EQ(MeritSheetForm, sheet);
+  EXPECT_TRUE(test::TestRun().Table.Modified());
+  EXPECT_EQ(ActiveMeritSheet(main_->Frame()), sheet);
   EXPECT_EQ(grid->Cell(3, 1), "Y");
 
   // The table's "Отмена" asks the sheet nothing.
@@ -735,7 +735,7 @@ TEST_F(MeritSheetMenu, ExitAsksForAnUnsavedSheetAndAModifiedTable) {
 
 TEST_F(MeritSheetMenu, FileMenuSavesOpensAndListsTheLastFiles) {
   TMainForm& m = *main_;
-  ASSERT_TRUE(PropTable.LoadFromFile(dir / "sheet.tbl"));
+  ASSERT_TRUE(test::TestRun().Table.LoadFromFile(dir / "sheet.tbl"));
   std::optional<std::filesystem::path> chosen;
   int dialogs = 0;
   const auto previous = SetAssessmentFileChooser(
@@ -757,10 +757,10 @@ TEST_F(MeritSheetMenu, FileMenuSavesOpensAndListsTheLastFiles) {
   close();
 
   m.CreateMSheetMMenu->trigger();
-  TMeritSheetForm* sheet = MeritSheetForm;
+  TMeritSheetForm* sheet = ActiveMeritSheet(main_->Frame());
   ASSERT_NE(sheet, nullptr);
-  WorkerIdent.JobGroup = 0;
-  WorkerIdent.ShortName = test::W("Смирнова О.В.");
+  sheet->Particulars().Worker.JobGroup = 0;
+  sheet->Particulars().Worker.ShortName = test::W("Смирнова О.В.");
   sheet->FillSheet();
   sheet->BlankBtn->setEnabled(true);
   TStringGrid* grid = sheet->PropStringGrid;
@@ -795,7 +795,7 @@ TEST_F(MeritSheetMenu, FileMenuSavesOpensAndListsTheLastFiles) {
   m.RecentAssessmentMMenu[1]->trigger();
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].helpContext, 38);
-  EXPECT_EQ(MeritSheetForm, sheet);
+  EXPECT_EQ(ActiveMeritSheet(main_->Frame()), sheet);
   EXPECT_EQ(grid->Cell(4, 2), "Y");
   EXPECT_EQ(grid->Cell(5, 2), "N");
   EXPECT_EQ(sheet->FileName(), dir / "a.ocn");
@@ -803,20 +803,20 @@ TEST_F(MeritSheetMenu, FileMenuSavesOpensAndListsTheLastFiles) {
   // Ctrl+O with the sheet closed opens the file into a new sheet.
   QTest::keyClick(grid, Qt::Key_Escape);
   Settle();
-  ASSERT_EQ(MeritSheetForm, nullptr);
+  ASSERT_EQ(ActiveMeritSheet(main_->Frame()), nullptr);
   chosen = dir / "b.ocn";
   QTest::keyClick(&m, Qt::Key_O, Qt::ControlModifier);
-  ASSERT_NE(MeritSheetForm, nullptr);
-  EXPECT_EQ(MeritSheetForm->FileName(), dir / "b.ocn");
+  ASSERT_NE(ActiveMeritSheet(main_->Frame()), nullptr);
+  EXPECT_EQ(ActiveMeritSheet(main_->Frame())->FileName(), dir / "b.ocn");
   // A damaged file makes no sheet.
-  MeritSheetForm->CloseBtn->click();
+  ActiveMeritSheet(main_->Frame())->CloseBtn->click();
   Settle();
   test::WriteBytes(dir / "bad.ocn", "junk\r\n");
   messages.boxes.clear();
   chosen = dir / "bad.ocn";
   m.OpenAssessmentMMenu->trigger();
   Settle();
-  EXPECT_EQ(MeritSheetForm, nullptr);
+  EXPECT_EQ(ActiveMeritSheet(main_->Frame()), nullptr);
   EXPECT_FALSE(m.ChildFormCreated("MeritSheetForm"));
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].helpContext, 10);

@@ -60,12 +60,10 @@ struct TOpened {
 class SheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FormsIniFile = dir / "forms.ini";
-    PropTable = TQualitiesTable();
+    test::TestRun().Paths.FormsIniFile = dir / "forms.ini";
+    test::TestRun().Table = TQualitiesTable();
     WriteBytes(dir / "sheet.tbl", SheetTableText());
-    ASSERT_TRUE(PropTable.LoadFromFile(dir / "sheet.tbl"));
-    WorkerIdent = TIdentFile();
-    BossIdent = TIdentFile();
+    ASSERT_TRUE(test::TestRun().Table.LoadFromFile(dir / "sheet.tbl"));
     previousOpener_ = SetDocumentKindOpener([this](QWidget*, bool review, const QString& caption) {
       opened.push_back({review, caption});
     });
@@ -73,8 +71,7 @@ class SheetTest : public ::testing::Test {
     area->resize(900, 600);
     area->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(area.get()));
-    CreateMeritSheetCommand(area.get());
-    form = MeritSheetForm;
+    form = CreateMeritSheetCommand(test::TestRun(), area.get());
     ASSERT_NE(form, nullptr);
     grid = form->PropStringGrid;
   }
@@ -82,13 +79,13 @@ class SheetTest : public ::testing::Test {
   void TearDown() override {
     area.reset();
     SetDocumentKindOpener(std::move(previousOpener_));
-    PropTable.OnChange = nullptr;
+    test::TestRun().Table.OnChange = nullptr;
   }
 
   // What the person dialog does on OK for the employee of a group.
   void EnterEmployee(int group, int sex = 0) {
-    WorkerIdent.JobGroup = group;
-    WorkerIdent.Sex = std::uint8_t(sex);
+    form->Particulars().Worker.JobGroup = group;
+    form->Particulars().Worker.Sex = std::uint8_t(sex);
     form->FillSheet();
     form->BossBtn->setEnabled(true);
   }

@@ -33,28 +33,31 @@ TDateParts Parts(const char* text) { return TextToParts(text); }
 // The merit sheet as the dialog sees it: four buttons.
 class TSheetStandIn : public QWidget, public TSheetHost {
  public:
+  TParticulars& Particulars() override { return particulars; }
+  TRunState& Run() override { return test::TestRun(); }
   void FillSheet() override {}
   bool MayClearGrades() override { return true; }
   void EnableSheetButton(TSheetButton button) override {
     const char* const names[] = {"BossBtn", "DateBtn", "BlankBtn", "ReviewBtn"};
     findChild<QPushButton*>(names[int(button)])->setEnabled(true);
   }
+  TParticulars particulars;
 };
 
 class PeriodFormTest : public testing::Test {
  protected:
   void SetUp() override {
     SetTodayForTests(TDate{2001, 1, 15});
-    PeriodStart = Parts("01/12/2000");
-    PeriodEnd = Parts("31/12/2000");
-    CurrentDate = Parts("10/01/2001");
+    sheet.particulars.PeriodStart = Parts("01/12/2000");
+    sheet.particulars.PeriodEnd = Parts("31/12/2000");
+    sheet.particulars.CurrentDate = Parts("10/01/2001");
     sheet.setObjectName("MeritSheetForm");
     for (const char* name : {"BossBtn", "DateBtn", "BlankBtn", "ReviewBtn"}) {
       auto* b = new QPushButton(name, &sheet);
       b->setObjectName(name);
       b->setEnabled(false);
     }
-    form = std::make_unique<TPeriodForm>(&sheet);
+    form = std::make_unique<TPeriodForm>(sheet, &sheet);
     form->show();
     ASSERT_TRUE(test::ActivateNow(form.get()));
   }
@@ -148,7 +151,7 @@ TEST_F(PeriodFormTest, OpensOnTheDatesInUseWithTheCalendarOnToday) {
   EXPECT_EQ(form->EEdit->palette().color(QPalette::Text),
             QApplication::palette(form->EEdit).color(QPalette::Text));
   // The calendar opens on today, then shows the date of SEdit, which takes the focus.
-  TPeriodForm unshown(&sheet);
+  TPeriodForm unshown(sheet, &sheet);
   EXPECT_EQ(unshown.Calendar->selectedDate(), QDate(2001, 1, 15));
   EXPECT_EQ(unshown.MonthBox->currentText(), "Январь");
   EXPECT_EQ(unshown.YearSpinEdit->value(), 2001);
@@ -177,16 +180,16 @@ TEST_F(PeriodFormTest, ValidPeriodIsStoredAndOpensTheDocumentButtons) {
     form.reset();
     sheet.findChild<QPushButton*>("BlankBtn")->setEnabled(false);
     sheet.findChild<QPushButton*>("ReviewBtn")->setEnabled(false);
-    form = std::make_unique<TPeriodForm>(&sheet);
+    form = std::make_unique<TPeriodForm>(sheet, &sheet);
     form->show();
     ASSERT_TRUE(test::ActivateNow(form.get()));
     Dates(c.start, c.end, c.current);
     Key(Qt::Key_Return);
     EXPECT_TRUE(messages.boxes.empty()) << c.start;
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(PeriodStart, Parts(c.start));
-    EXPECT_EQ(PeriodEnd, Parts(c.end));
-    EXPECT_EQ(CurrentDate, Parts(c.current));
+    EXPECT_EQ(sheet.particulars.PeriodStart, Parts(c.start));
+    EXPECT_EQ(sheet.particulars.PeriodEnd, Parts(c.end));
+    EXPECT_EQ(sheet.particulars.CurrentDate, Parts(c.current));
     EXPECT_TRUE(SheetButton("BlankBtn"));
     EXPECT_TRUE(SheetButton("ReviewBtn"));
     EXPECT_FALSE(SheetButton("DateBtn"));
@@ -205,7 +208,8 @@ TEST_F(PeriodFormTest, RefusedPeriodShowsOneMessageAndFocusesTheEditToCorrect) {
       {"01/01/2000", "31/04/2000", "15/01/2001", 22, "EEdit"},
       {"01/01/2000", "31/12/2000", "15/01/0999", 22, "CurrentEdit"},
   };
-  const TDateParts start = PeriodStart, end = PeriodEnd, current = CurrentDate;
+  const TDateParts start = sheet.particulars.PeriodStart, end = sheet.particulars.PeriodEnd,
+                   current = sheet.particulars.CurrentDate;
   for (const Case& c : cases) {
     Dates(c.start, c.end, c.current);
     messages.boxes.clear();
@@ -219,9 +223,9 @@ TEST_F(PeriodFormTest, RefusedPeriodShowsOneMessageAndFocusesTheEditToCorrect) {
   EXPECT_EQ(U(messages.boxes[0].text),
             "Введена некорректная дата. Проверьте правильность написания или воспользуйтесь для "
             "установки даты календарём.");
-  EXPECT_EQ(PeriodStart, start);
-  EXPECT_EQ(PeriodEnd, end);
-  EXPECT_EQ(CurrentDate, current);
+  EXPECT_EQ(sheet.particulars.PeriodStart, start);
+  EXPECT_EQ(sheet.particulars.PeriodEnd, end);
+  EXPECT_EQ(sheet.particulars.CurrentDate, current);
   EXPECT_FALSE(SheetButton("BlankBtn"));
   EXPECT_FALSE(SheetButton("ReviewBtn"));
 }
@@ -318,10 +322,11 @@ TEST_F(PeriodFormTest, YearsOutsideTheYearBoxStayOnTheCalendar) {
 }
 
 TEST_F(PeriodFormTest, EscapeOrCloseChangesNothing) {
-  const TDateParts start = PeriodStart, end = PeriodEnd, current = CurrentDate;
+  const TDateParts start = sheet.particulars.PeriodStart, end = sheet.particulars.PeriodEnd,
+                   current = sheet.particulars.CurrentDate;
   for (bool escape : {true, false}) {
     form.reset();
-    form = std::make_unique<TPeriodForm>(&sheet);
+    form = std::make_unique<TPeriodForm>(sheet, &sheet);
     form->show();
     ASSERT_TRUE(test::ActivateNow(form.get()));
     Dates("01/01/2000", "31/12/2000", "15/01/2001");
@@ -331,9 +336,9 @@ TEST_F(PeriodFormTest, EscapeOrCloseChangesNothing) {
       QTest::mouseClick(form->CloseBtn, Qt::LeftButton);
     }
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(PeriodStart, start);
-    EXPECT_EQ(PeriodEnd, end);
-    EXPECT_EQ(CurrentDate, current);
+    EXPECT_EQ(sheet.particulars.PeriodStart, start);
+    EXPECT_EQ(sheet.particulars.PeriodEnd, end);
+    EXPECT_EQ(sheet.particulars.CurrentDate, current);
     EXPECT_FALSE(SheetButton("BlankBtn"));
     EXPECT_FALSE(SheetButton("ReviewBtn"));
   }

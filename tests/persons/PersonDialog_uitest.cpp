@@ -43,6 +43,8 @@ class TSheetStandIn : public QWidget, public TSheetHost {
       b->setEnabled(false);
     }
   }
+  TParticulars& Particulars() override { return particulars; }
+  TRunState& Run() override { return test::TestRun(); }
   void FillSheet() override { ++fills; }
   bool MayClearGrades() override {
     ++clearQuestions;
@@ -53,6 +55,7 @@ class TSheetStandIn : public QWidget, public TSheetHost {
     findChild<QPushButton*>(names[int(button)])->setEnabled(true);
   }
   bool Enabled(const char* name) const { return findChild<QPushButton*>(name)->isEnabled(); }
+  TParticulars particulars;
   int fills = 0;
   int clearQuestions = 0;
   bool mayClear = true;
@@ -80,20 +83,20 @@ TPersonFileData Petrova() {
 class PersonFormTest : public testing::Test {
  protected:
   void SetUp() override {
-    WorkersDir = dir / "WORKERS";
-    BossesDir = dir / "BOSSES";
-    std::filesystem::create_directories(WorkersDir);
-    std::filesystem::create_directories(BossesDir);
-    FormsIniFile = dir / "forms.ini";
-    DataDir = dir / "DATA";
-    std::filesystem::create_directories(DataDir);
-    PropTable = TQualitiesTable();
-    PropTable.ShowNotices = false;
-    PropTable.RenameGroup(0, W("Рабочие"));
-    PropTable.AddGroup(W("Инженеры"));
-    PropTable.AddGroup(W("Руководители"));
-    WorkerIdent = {};
-    BossIdent = {};
+    test::TestRun().Paths.WorkersDir = dir / "WORKERS";
+    test::TestRun().Paths.BossesDir = dir / "BOSSES";
+    std::filesystem::create_directories(test::TestRun().Paths.WorkersDir);
+    std::filesystem::create_directories(test::TestRun().Paths.BossesDir);
+    test::TestRun().Paths.FormsIniFile = dir / "forms.ini";
+    test::TestRun().Paths.DataDir = dir / "DATA";
+    std::filesystem::create_directories(test::TestRun().Paths.DataDir);
+    test::TestRun().Table = TQualitiesTable();
+    test::TestRun().Table.ShowNotices = false;
+    test::TestRun().Table.RenameGroup(0, W("Рабочие"));
+    test::TestRun().Table.AddGroup(W("Инженеры"));
+    test::TestRun().Table.AddGroup(W("Руководители"));
+    sheet.particulars.Worker = {};
+    sheet.particulars.Boss = {};
     SetPersonFileChooser([this](QWidget*, TPersonFileDialog kind,
                                 const std::filesystem::path& folder, const std::string& name) {
       calls.push_back({kind, folder, name});
@@ -107,7 +110,7 @@ class PersonFormTest : public testing::Test {
   }
 
   void Open(bool bossMode = false) {
-    form = std::make_unique<TPersonForm>(&sheet);
+    form = std::make_unique<TPersonForm>(sheet, &sheet);
     form->BossMode = bossMode;
     form->show();
     ASSERT_TRUE(test::ActivateNow(form.get()));
@@ -241,10 +244,10 @@ TEST_F(PersonFormTest, TypedNameProposesAccusativeAndSurnameWithInitials) {
   };
   for (const Case& c : cases) {
     form.reset();
-    WorkerIdent = {};
-    WorkerIdent.Nominative.FirstName = W(c.first);
-    WorkerIdent.Nominative.Patronymic = W(c.patronymic);
-    WorkerIdent.Sex = std::uint8_t(c.sex);
+    sheet.particulars.Worker = {};
+    sheet.particulars.Worker.Nominative.FirstName = W(c.first);
+    sheet.particulars.Worker.Nominative.Patronymic = W(c.patronymic);
+    sheet.particulars.Worker.Sex = std::uint8_t(c.sex);
     Open();
     Type(form->IEdit1, c.surname);
     EXPECT_EQ(Status(), "Редактирование -> Автозаполнение");
@@ -290,10 +293,10 @@ TEST_F(PersonFormTest, AHandCorrectedCaseIsProposedAgainAndUsedInTheDocument) {
   QTest::mouseClick(form->OkBtn, Qt::LeftButton);
   EXPECT_TRUE(messages.boxes.empty());
   ASSERT_EQ(form->result(), QDialog::Accepted);
-  ASSERT_TRUE(std::filesystem::exists(DataDir / CorrectionsFileName));
+  ASSERT_TRUE(std::filesystem::exists(test::TestRun().Paths.DataDir / CorrectionsFileName));
 
   form.reset();
-  WorkerIdent = {};
+  sheet.particulars.Worker = {};
   Open();
   enter("Борис", "Ильич");
   EXPECT_EQ(cell(ptSurname, TCase::Genitive)->text(), "Дубка");
@@ -306,9 +309,9 @@ TEST_F(PersonFormTest, AHandCorrectedCaseIsProposedAgainAndUsedInTheDocument) {
   ASSERT_EQ(form->result(), QDialog::Accepted);
 
   TAssessment assessment;
-  assessment.Worker = WorkerIdent;
+  assessment.Worker = sheet.particulars.Worker;
   TCompileOptions options;
-  options.Corrections = LoadCorrections(DataDir / CorrectionsFileName);
+  options.Corrections = LoadCorrections(test::TestRun().Paths.DataDir / CorrectionsFileName);
   EXPECT_EQ(CompileDocument("{\\rtf1 GENIDENT_HERE|DATIDENT_HERE}", assessment, options),
             "{\\rtf1 " + EncodeRtfText(W("Дубка Бориса Ильича|Дубку Борису Ильичу")) + "}");
 }
@@ -399,7 +402,7 @@ TEST_F(PersonFormTest, IncompleteDataIsRefusedWithTheFocusOnWhatIsMissing) {
   EXPECT_EQ(messages.boxes[0].helpContext, 20);
   EXPECT_EQ(QApplication::focusWidget(), form->GroupListBox);
   EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(WorkerIdent, TIdentFile{});
+  EXPECT_EQ(sheet.particulars.Worker, TIdentFile{});
   EXPECT_EQ(sheet.fills, 0);
   EXPECT_FALSE(sheet.Enabled("BossBtn"));
 }
@@ -415,8 +418,8 @@ TEST_F(PersonFormTest, FieldOfBlanksPassesAndIsStoredEmpty) {
   QTest::mouseClick(form->OkBtn, Qt::LeftButton);
   EXPECT_TRUE(messages.boxes.empty());
   EXPECT_FALSE(form->isVisible());
-  EXPECT_EQ(WorkerIdent.PersonnelNumber, "");
-  EXPECT_EQ(U(WorkerIdent.DepartmentCode), "07");
+  EXPECT_EQ(sheet.particulars.Worker.PersonnelNumber, "");
+  EXPECT_EQ(U(sheet.particulars.Worker.DepartmentCode), "07");
 
   // ...while a name field of blanks is capitalised to nothing when left, and then refused.
   form.reset();
@@ -435,7 +438,7 @@ TEST_F(PersonFormTest, ConfirmingTheEmployeeStoresTheRecordAndOpensTheSuperior) 
   Open();
   SetAll(Petrova());
   form->IEdit1->setText(ToScreen(W("Петрова  ")));
-  PropTable.Feminine = false;
+  test::TestRun().Table.Feminine = false;
   QTest::mouseClick(form->IEdit1, Qt::LeftButton);
   QTest::keyClick(form->IEdit1, Qt::Key_Return);  // Enter is the default button
   EXPECT_TRUE(messages.boxes.empty());
@@ -443,22 +446,22 @@ TEST_F(PersonFormTest, ConfirmingTheEmployeeStoresTheRecordAndOpensTheSuperior) 
   EXPECT_EQ(form->result(), QDialog::Accepted);
   TIdentFile expected = IdentFromEntry(Petrova());
   expected.ReportName = W("Петрова А.С.");  // rebuilt when the surname was set
-  EXPECT_EQ(WorkerIdent, expected);
-  EXPECT_EQ(U(WorkerIdent.Nominative.Surname), "Петрова");
-  EXPECT_EQ(U(WorkerIdent.ShortName), "Петрова А.С.");
-  EXPECT_EQ(WorkerIdent.JobGroup, 1);
-  EXPECT_EQ(WorkerIdent.Sex, 1);
-  EXPECT_EQ(BossIdent, TIdentFile{});
+  EXPECT_EQ(sheet.particulars.Worker, expected);
+  EXPECT_EQ(U(sheet.particulars.Worker.Nominative.Surname), "Петрова");
+  EXPECT_EQ(U(sheet.particulars.Worker.ShortName), "Петрова А.С.");
+  EXPECT_EQ(sheet.particulars.Worker.JobGroup, 1);
+  EXPECT_EQ(sheet.particulars.Worker.Sex, 1);
+  EXPECT_EQ(sheet.particulars.Boss, TIdentFile{});
   EXPECT_EQ(sheet.fills, 1);
   EXPECT_TRUE(sheet.Enabled("BossBtn"));
   EXPECT_FALSE(sheet.Enabled("DateBtn"));
-  EXPECT_TRUE(PropTable.Feminine);
+  EXPECT_TRUE(test::TestRun().Table.Feminine);
 }
 
 TEST_F(PersonFormTest, EnterAsSoonAsTheDialogOpensConfirmsAndNeverClears) {
   for (const bool boss : {false, true}) {
     SCOPED_TRACE(boss ? "superior" : "employee");
-    (boss ? BossIdent : WorkerIdent) = IdentFromEntry(Petrova());
+    (boss ? sheet.particulars.Boss : sheet.particulars.Worker) = IdentFromEntry(Petrova());
     Open(boss);
     ASSERT_EQ(QApplication::focusWidget(), form->ClearBtn);
     EXPECT_TRUE(form->OkBtn->isDefault());
@@ -470,28 +473,28 @@ TEST_F(PersonFormTest, EnterAsSoonAsTheDialogOpensConfirmsAndNeverClears) {
 }
 
 TEST_F(PersonFormTest, ConfirmingTheSuperiorOpensThePeriodAndTheEmployeesSexDecides) {
-  WorkerIdent = IdentFromEntry(Petrova());
-  WorkerIdent.Sex = 0;  // a man
-  const TIdentFile worker = WorkerIdent;
-  PropTable.Feminine = true;
+  sheet.particulars.Worker = IdentFromEntry(Petrova());
+  sheet.particulars.Worker.Sex = 0;  // a man
+  const TIdentFile worker = sheet.particulars.Worker;
+  test::TestRun().Table.Feminine = true;
   Open(true);
   TPersonFileData boss = Petrova();  // a woman
   boss.JobGroup = 2;
   SetAll(boss);
   QTest::mouseClick(form->OkBtn, Qt::LeftButton);
   EXPECT_TRUE(messages.boxes.empty());
-  EXPECT_EQ(BossIdent, IdentFromEntry(boss));
-  EXPECT_EQ(WorkerIdent, worker);
+  EXPECT_EQ(sheet.particulars.Boss, IdentFromEntry(boss));
+  EXPECT_EQ(sheet.particulars.Worker, worker);
   EXPECT_EQ(sheet.fills, 1);  // the sheet follows, keeping its grades
   EXPECT_EQ(sheet.clearQuestions, 0) << "the superior's group is not the sheet's";
   EXPECT_TRUE(sheet.Enabled("DateBtn"));
   EXPECT_TRUE(sheet.Enabled("BossBtn"));
-  EXPECT_FALSE(PropTable.Feminine);
+  EXPECT_FALSE(test::TestRun().Table.Feminine);
 }
 
 TEST_F(PersonFormTest, AnotherJobGroupOfTheEmployeeGoesOnlyWhenTheSheetMayClearItsGrades) {
-  WorkerIdent = IdentFromEntry(Petrova());
-  const TIdentFile worker = WorkerIdent;
+  sheet.particulars.Worker = IdentFromEntry(Petrova());
+  const TIdentFile worker = sheet.particulars.Worker;
   for (bool may : {false, true}) {
     SCOPED_TRACE(may);
     sheet.mayClear = may;
@@ -503,10 +506,10 @@ TEST_F(PersonFormTest, AnotherJobGroupOfTheEmployeeGoesOnlyWhenTheSheetMayClearI
     QTest::mouseClick(form->OkBtn, Qt::LeftButton);
     EXPECT_EQ(sheet.clearQuestions, 1);
     EXPECT_EQ(form->isVisible(), !may);
-    EXPECT_EQ(WorkerIdent.JobGroup, may ? 0 : 1);
+    EXPECT_EQ(sheet.particulars.Worker.JobGroup, may ? 0 : 1);
     EXPECT_EQ(sheet.fills, may ? 1 : 0);
     if (!may) {
-      EXPECT_EQ(WorkerIdent, worker);
+      EXPECT_EQ(sheet.particulars.Worker, worker);
     }
     form->close();
   }
@@ -514,16 +517,16 @@ TEST_F(PersonFormTest, AnotherJobGroupOfTheEmployeeGoesOnlyWhenTheSheetMayClearI
   sheet.clearQuestions = 0;
   Open();
   SetAll(Petrova());
-  WorkerIdent.JobGroup = Petrova().JobGroup;
+  sheet.particulars.Worker.JobGroup = Petrova().JobGroup;
   QTest::mouseClick(form->OkBtn, Qt::LeftButton);
   EXPECT_EQ(sheet.clearQuestions, 0);
 }
 
 TEST_F(PersonFormTest, CloseOrEscapeChangesNeitherRecord) {
-  WorkerIdent = IdentFromEntry(Petrova());
-  BossIdent = WorkerIdent;
-  BossIdent.Nominative.Surname = W("Сидоров");
-  const TIdentFile worker = WorkerIdent, boss = BossIdent;
+  sheet.particulars.Worker = IdentFromEntry(Petrova());
+  sheet.particulars.Boss = sheet.particulars.Worker;
+  sheet.particulars.Boss.Nominative.Surname = W("Сидоров");
+  const TIdentFile worker = sheet.particulars.Worker, boss = sheet.particulars.Boss;
   for (bool boss_mode : {false, true}) {
     for (bool escape : {false, true}) {
       form.reset();
@@ -536,8 +539,8 @@ TEST_F(PersonFormTest, CloseOrEscapeChangesNeitherRecord) {
         QTest::mouseClick(form->CloseBtn, Qt::LeftButton);
       EXPECT_FALSE(form->isVisible());
       EXPECT_EQ(form->result(), QDialog::Rejected);
-      EXPECT_EQ(WorkerIdent, worker);
-      EXPECT_EQ(BossIdent, boss);
+      EXPECT_EQ(sheet.particulars.Worker, worker);
+      EXPECT_EQ(sheet.particulars.Boss, boss);
     }
   }
   EXPECT_EQ(sheet.fills, 0);
@@ -547,7 +550,7 @@ TEST_F(PersonFormTest, CloseOrEscapeChangesNeitherRecord) {
 TEST_F(PersonFormTest, ShownRecordAppearsExactlyAsStored) {
   TPersonFileData stored = Petrova();
   stored.JobGroup = 2;
-  BossIdent = IdentFromEntry(stored);
+  sheet.particulars.Boss = IdentFromEntry(stored);
   Open(true);
   EXPECT_EQ(form->Entry(), stored);  // the hand-made WEdit0 survives the change handlers
   EXPECT_EQ(Status(), "Ожидание");
@@ -557,7 +560,7 @@ TEST_F(PersonFormTest, ShownRecordAppearsExactlyAsStored) {
 
   // A job group the table no longer has shows none selected.
   form.reset();
-  BossIdent.JobGroup = 7;
+  sheet.particulars.Boss.JobGroup = 7;
   Open(true);
   EXPECT_EQ(form->SelectedGroup(), -1);
 }
@@ -565,7 +568,7 @@ TEST_F(PersonFormTest, ShownRecordAppearsExactlyAsStored) {
 // The sex goes back to its start too: the previous woman's would give the
 // next person a woman's wording.
 TEST_F(PersonFormTest, ClearEmptiesTheTwelveFieldsAndResetsTheSex) {
-  WorkerIdent = IdentFromEntry(Petrova());
+  sheet.particulars.Worker = IdentFromEntry(Petrova());
   Open();
   QTest::mouseClick(form->ClearBtn, Qt::LeftButton);
   for (QLineEdit* edit : form->Edits)
@@ -585,18 +588,20 @@ TEST_F(PersonFormTest, SaveWritesTheFieldsToTheChosenFileInTheFolderOfTheRole) {
     QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].kind, TPersonFileDialog::Save);
-    EXPECT_EQ(calls[0].folder, bossMode ? BossesDir : WorkersDir);
+    EXPECT_EQ(calls[0].folder,
+              bossMode ? test::TestRun().Paths.BossesDir : test::TestRun().Paths.WorkersDir);
     EXPECT_EQ(U(calls[0].proposed), "Петрова");
 
-    const auto file = (bossMode ? BossesDir : WorkersDir) / "p.man";
+    const auto file =
+        (bossMode ? test::TestRun().Paths.BossesDir : test::TestRun().Paths.WorkersDir) / "p.man";
     chosen = file;
     QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
     EXPECT_EQ(test::ReadBytes(file), PersonFileText(form->Entry()));
     EXPECT_TRUE(form->isVisible());  // the dialog stays open
   }
   EXPECT_TRUE(messages.boxes.empty());
-  EXPECT_EQ(WorkerIdent, TIdentFile{});
-  EXPECT_EQ(BossIdent, TIdentFile{});
+  EXPECT_EQ(sheet.particulars.Worker, TIdentFile{});
+  EXPECT_EQ(sheet.particulars.Boss, TIdentFile{});
 
   // Incomplete data never reach the file dialog.
   calls.clear();
@@ -610,25 +615,25 @@ TEST_F(PersonFormTest, SaveWritesTheFieldsToTheChosenFileInTheFolderOfTheRole) {
 
 TEST_F(PersonFormTest, ReadShowsTheFileExactlyAndStoresNothingBeforeOk) {
   Open();
-  const auto file = WorkersDir / "petrova.man";
+  const auto file = test::TestRun().Paths.WorkersDir / "petrova.man";
   test::WriteBytes(file, PersonFileText(Petrova()));
   Type(form->IEdit1, "x");  // auto-fill is on while the file is read
   chosen = file;
   QTest::mouseClick(form->ReadBtn, Qt::LeftButton);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].kind, TPersonFileDialog::Open);
-  EXPECT_EQ(calls[0].folder, WorkersDir);
+  EXPECT_EQ(calls[0].folder, test::TestRun().Paths.WorkersDir);
   EXPECT_EQ(form->Entry(), Petrova());
-  EXPECT_EQ(WorkerIdent, TIdentFile{});
+  EXPECT_EQ(sheet.particulars.Worker, TIdentFile{});
   QTest::mouseClick(form->OkBtn, Qt::LeftButton);
-  EXPECT_EQ(WorkerIdent, IdentFromEntry(Petrova()));
+  EXPECT_EQ(sheet.particulars.Worker, IdentFromEntry(Petrova()));
 }
 
 TEST_F(PersonFormTest, GroupBeyondTheTableLoadsWithNoGroupAndOkAsksForOne) {
   Open();
   TPersonFileData data = Petrova();
   data.JobGroup = 3;  // the table has groups 0 to 2
-  chosen = WorkersDir / "beyond.man";
+  chosen = test::TestRun().Paths.WorkersDir / "beyond.man";
   test::WriteBytes(*chosen, PersonFileText(data));
   QTest::mouseClick(form->ReadBtn, Qt::LeftButton);
   EXPECT_TRUE(messages.boxes.empty());
@@ -638,7 +643,7 @@ TEST_F(PersonFormTest, GroupBeyondTheTableLoadsWithNoGroupAndOkAsksForOne) {
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].helpContext, 20);
   EXPECT_EQ(QApplication::focusWidget(), form->GroupListBox);
-  EXPECT_EQ(WorkerIdent, TIdentFile{});
+  EXPECT_EQ(sheet.particulars.Worker, TIdentFile{});
 }
 
 TEST_F(PersonFormTest, DamagedPersonFilesLeaveTheFieldsUnchanged) {
@@ -675,7 +680,7 @@ TEST_F(PersonFormTest, DamagedPersonFilesLeaveTheFieldsUnchanged) {
   SetAll(before);
   for (const Case& c : cases) {
     messages.boxes.clear();
-    chosen = WorkersDir / "damaged.man";
+    chosen = test::TestRun().Paths.WorkersDir / "damaged.man";
     test::WriteBytes(*chosen, c.bytes);
     QTest::mouseClick(form->ReadBtn, Qt::LeftButton);
     ASSERT_EQ(messages.boxes.size(), 1u) << c.what;
@@ -684,7 +689,7 @@ TEST_F(PersonFormTest, DamagedPersonFilesLeaveTheFieldsUnchanged) {
   }
   // A file that is not there.
   messages.boxes.clear();
-  chosen = WorkersDir / "missing.man";
+  chosen = test::TestRun().Paths.WorkersDir / "missing.man";
   QTest::mouseClick(form->ReadBtn, Qt::LeftButton);
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].helpContext, 8);

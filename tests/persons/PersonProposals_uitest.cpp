@@ -9,6 +9,7 @@
 #include <QTest>
 #include <memory>
 
+#include "meritsheet/MeritSheetWindow.h"
 #include "persons/PersonDialog.h"
 #include "shell/AppState.h"
 #include "support/TestSupport.h"
@@ -22,14 +23,17 @@ using test::W;
 class PersonProposalsTest : public testing::Test {
  protected:
   void SetUp() override {
-    PropTable = TQualitiesTable();
-    PropTable.ShowNotices = false;
-    WorkerIdent = {};
+    test::TestRun().Table = TQualitiesTable();
+    test::TestRun().Table.ShowNotices = false;
+    sheet = std::make_unique<TMeritSheetForm>(test::TestRun());
   }
-  void TearDown() override { form.reset(); }
+  void TearDown() override {
+    form.reset();
+    sheet.reset();
+  }
 
   void Open() {
-    form = std::make_unique<TPersonForm>();
+    form = std::make_unique<TPersonForm>(*sheet, sheet.get());
     form->show();
     ASSERT_TRUE(test::ActivateNow(form.get()));
   }
@@ -47,6 +51,7 @@ class PersonProposalsTest : public testing::Test {
     return {form->WEdit1->text(), form->WEdit2->text(), form->WEdit3->text()};
   }
 
+  std::unique_ptr<TMeritSheetForm> sheet;
   std::unique_ptr<TPersonForm> form;
   test::TTempDir dir;
 };
@@ -95,8 +100,9 @@ TEST_F(PersonProposalsTest, PositionProposalFollowsEveryKeystrokeUntilEdited) {
 }
 
 TEST_F(PersonProposalsTest, StoredFormsFollowOnlyWhereTheyAreTheProposal) {
-  WorkerIdent.Nominative = {W("Петров"), W("Лев"), W("Ильич")};
-  WorkerIdent.Accusative = {W("Петрова"), W("Лева"), W("Ильича")};  // «Лева» stored by hand
+  sheet->Particulars().Worker.Nominative = {W("Петров"), W("Лев"), W("Ильич")};
+  sheet->Particulars().Worker.Accusative = {W("Петрова"), W("Лева"),
+                                            W("Ильича")};  // «Лева» stored by hand
   Open();
   EXPECT_EQ(Accusatives(), (QStringList{"Петрова", "Лева", "Ильича"}));
   Type(form->IEdit1, "ский");

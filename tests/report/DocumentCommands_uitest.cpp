@@ -78,7 +78,7 @@ TEST_F(DocumentCommandsTest, TheProgressDialogCountsTheFilesAndCancelStopsTheBat
     }
   });
   watch.start(0);
-  const TBatchResult result = CompileWithProgress(nullptr, files, options);
+  const TBatchResult result = CompileWithProgress(nullptr, test::TestRun().Table, files, options);
   watch.stop();
 
   EXPECT_TRUE(result.Cancelled);
@@ -92,7 +92,7 @@ TEST_F(DocumentCommandsTest, TheProgressDialogCountsTheFilesAndCancelStopsTheBat
   // Not cancelled, every file becomes a document.
   fs::remove_all(out);
   fs::create_directories(out);
-  const TBatchResult all = CompileWithProgress(nullptr, files, options);
+  const TBatchResult all = CompileWithProgress(nullptr, test::TestRun().Table, files, options);
   EXPECT_FALSE(all.Cancelled);
   EXPECT_EQ(all.Written.size(), files.size());
 }
@@ -102,7 +102,7 @@ TEST_F(DocumentCommandsTest, TheSummaryNamesWhatWasDoneAndEveryFailure) {
   files.push_back(in / "missing.ocn");
   test::WriteBytes(in / "bad.ocn", "garbage");
   files.push_back(in / "bad.ocn");
-  const TBatchResult result = CompileWithProgress(nullptr, files, options);
+  const TBatchResult result = CompileWithProgress(nullptr, test::TestRun().Table, files, options);
   ASSERT_EQ(result.Failures.size(), 2u);
   const std::string summary = BatchSummary(result, files.size());
   EXPECT_EQ(summary,
@@ -112,7 +112,8 @@ TEST_F(DocumentCommandsTest, TheSummaryNamesWhatWasDoneAndEveryFailure) {
                           result.Failures[1].Message + "\n");
   EXPECT_NE(result.Failures[1].Message.find(PathText(in / "bad.ocn")), std::string::npos);
   // Run again: the same documents are in the archive already.
-  EXPECT_EQ(BatchSummary(CompileWithProgress(nullptr, files, options), files.size()),
+  EXPECT_EQ(BatchSummary(CompileWithProgress(nullptr, test::TestRun().Table, files, options),
+                         files.size()),
             W("Составлено документов: 0 из 4 (в архиве документов). Уже были в архиве без "
               "изменений, не записаны заново: 2. Не удалось составить: 2."));
 
@@ -158,17 +159,19 @@ TEST_F(DocumentCommandsTest, PdfOfAnyArchivedDocumentWithOneConverterForTheSessi
   set("KADROTCH_PDF_TIMEOUT", "2");
   set("FAKE_PDF_LOG", fake.Log().string());
   set("TMPDIR", tmp.string());
-  const fs::path savedArchive = ArchiveDir, savedLast = LastDocument;
-  ArchiveDir = out;
+  const fs::path savedArchive = test::TestRun().Paths.ArchiveDir,
+                 savedLast = test::TestRun().LastDocument;
+  test::TestRun().Paths.ArchiveDir = out;
 
-  const TBatchResult batch = CompileWithProgress(nullptr, Generate(3), options);
+  const TBatchResult batch =
+      CompileWithProgress(nullptr, test::TestRun().Table, Generate(3), options);
   ASSERT_EQ(batch.Written.size(), 3u);
-  LastDocument = batch.Written[2];
+  test::TestRun().LastDocument = batch.Written[2];
   // An older document than the last, chosen in the archive.
   QString shownDir, selected;
   // The progress dialog comes up after the chooser and goes by itself.
   EXPECT_GE(test::WithModals(
-                [] { SavePdfCommand(nullptr); },
+                [] { SavePdfCommand(test::TestRun(), nullptr); },
                 [&](QWidget* widget) {
                   auto* chooser = qobject_cast<QFileDialog*>(widget);
                   if (!chooser) return;
@@ -181,7 +184,7 @@ TEST_F(DocumentCommandsTest, PdfOfAnyArchivedDocumentWithOneConverterForTheSessi
                 }),
             1);
   EXPECT_EQ(shownDir.toStdString(), out.string());
-  EXPECT_EQ(selected.toStdString(), LastDocument.string());
+  EXPECT_EQ(selected.toStdString(), test::TestRun().LastDocument.string());
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].text,
             W("Документ сохранён в PDF: ") + PathText(PdfOf(batch.Written[0], out)));
@@ -244,8 +247,8 @@ TEST_F(DocumentCommandsTest, PdfOfAnyArchivedDocumentWithOneConverterForTheSessi
   EXPECT_EQ(messages.boxes[0].text, PdfConverterMissingText());
   EXPECT_NE(messages.boxes[0].text.find("apt-get install"), std::string::npos);
 
-  ArchiveDir = savedArchive;
-  LastDocument = savedLast;
+  test::TestRun().Paths.ArchiveDir = savedArchive;
+  test::TestRun().LastDocument = savedLast;
   for (auto it = saved.rbegin(); it != saved.rend(); ++it)
     if (it->value.empty())
       unsetenv(it->name);
@@ -261,12 +264,13 @@ TEST_F(DocumentCommandsTest, ABatchFromTheMenuMakesPdfsToo) {
   setenv("PATH", (fake.Bin().string() + ":" + path).c_str(), 1);
   setenv("KADROTCH_PDF_CLIENT", fake.Client().c_str(), 1);
   setenv("FAKE_PDF_LOG", fake.Log().c_str(), 1);
-  const fs::path savedArchive = ArchiveDir, savedPatterns = PatternsDir;
-  ArchiveDir = out;
-  PatternsDir = options.TemplatesDir;
+  const fs::path savedArchive = test::TestRun().Paths.ArchiveDir,
+                 savedPatterns = test::TestRun().Paths.PatternsDir;
+  test::TestRun().Paths.ArchiveDir = out;
+  test::TestRun().Paths.PatternsDir = options.TemplatesDir;
   Generate(3);
   messages.Answer(true);
-  test::WithModals([] { CompileFolderCommand(nullptr); },
+  test::WithModals([] { CompileFolderCommand(test::TestRun(), nullptr); },
                    [&](QWidget* widget) {
                      if (auto* chooser = qobject_cast<QFileDialog*>(widget)) {
                        chooser->findChild<QLineEdit*>("fileNameEdit")
@@ -278,8 +282,8 @@ TEST_F(DocumentCommandsTest, ABatchFromTheMenuMakesPdfsToo) {
                      }
                    });
   delete qApp->findChild<QObject*>("SessionPdfConverter");
-  ArchiveDir = savedArchive;
-  PatternsDir = savedPatterns;
+  test::TestRun().Paths.ArchiveDir = savedArchive;
+  test::TestRun().Paths.PatternsDir = savedPatterns;
   setenv("PATH", path.c_str(), 1);
   unsetenv("KADROTCH_PDF_CLIENT");
 

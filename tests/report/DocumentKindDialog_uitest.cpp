@@ -8,6 +8,8 @@
 #include <memory>
 #include <tuple>
 
+#include "meritsheet/SheetAssessment.h"
+#include "report/DocumentCommands.h"
 #include "report/DocumentKindDialog.h"
 #include "report/Editor.h"
 #include "report/Report.h"
@@ -31,23 +33,25 @@ struct TCompiled {
 class DocumentKindForm_ : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = std::make_tuple(Duties, RecVariant, UchVariant);
-    Duties = TDuties{};
-    RecVariant = true;
-    UchVariant = true;
+    particulars.Recommendations = true;
+    particulars.Participation = true;
     SetReportCompiler([this](const std::string& name, bool marks, const TStringMatrix& s) {
       compiled.push_back({name, marks});
       EXPECT_EQ(&s, &sheet);
       return true;
     });
   }
-  void TearDown() override {
-    SetReportCompiler(nullptr);
-    std::tie(Duties, RecVariant, UchVariant) = saved_;
-  }
+  void TearDown() override { SetReportCompiler(nullptr); }
   // The filled mode as "&Отзыв" opens it, or the blank mode of "&Бланк".
   void ShowDialog(bool review = true) {
-    form = std::make_unique<TDocumentKindForm>(sheet);
+    form = std::make_unique<TDocumentKindForm>(sheet, particulars);
+    // What the merit sheet hands it: its own assessment compiled.
+    form->Compile = [this](const std::string& name, bool marks) {
+      return CompileAssessmentDocument(
+          test::TestRun(),
+          SheetAssessment(sheet, test::TestRun().Table, particulars.Worker.JobGroup, particulars),
+          name, marks);
+    };
     form->EvRadioGroup->setEnabled(review);
     form->ReviewBtn->setEnabled(review);
     form->show();
@@ -58,10 +62,8 @@ class DocumentKindForm_ : public ::testing::Test {
   std::vector<TCompiled> compiled;
   test::TFakeMessages messages;
   test::TFakeHelp help;
+  TParticulars particulars;
   std::unique_ptr<TDocumentKindForm> form;
-
- private:
-  std::tuple<TDuties, bool, bool> saved_;
 };
 
 TEST_F(DocumentKindForm_, TheTemplateNameFollowsTheDocumentAndItsParts) {
@@ -73,9 +75,9 @@ TEST_F(DocumentKindForm_, TheTemplateNameFollowsTheDocumentAndItsParts) {
   form->UchCheckBox->setChecked(false);
   QTest::mouseClick(form->ReviewBtn, Qt::LeftButton);
   EXPECT_EQ(form->result(), QDialog::Accepted);
-  EXPECT_FALSE(RecVariant);
-  EXPECT_FALSE(UchVariant);
-  EXPECT_EQ(Duties, (TDuties{1, W("выполнены полностью")}));
+  EXPECT_FALSE(particulars.Recommendations);
+  EXPECT_FALSE(particulars.Participation);
+  EXPECT_EQ(particulars.Duties, (TDuties{1, W("выполнены полностью")}));
 
   ShowDialog();
   EXPECT_FALSE(form->RecCheckBox->isChecked()) << "the parts are kept between openings";
@@ -96,7 +98,7 @@ TEST_F(DocumentKindForm_, TheTemplateNameFollowsTheDocumentAndItsParts) {
 }
 
 TEST_F(DocumentKindForm_, TheBlankFormHasNoMarksAndItsOwnHelp) {
-  Duties = {2, W("выполнены не полностью")};
+  particulars.Duties = {2, W("выполнены не полностью")};
   ShowDialog(false);
   EXPECT_FALSE(form->EvRadioGroup->isEnabled());
   EXPECT_FALSE(form->ReviewBtn->isEnabled());
@@ -105,7 +107,7 @@ TEST_F(DocumentKindForm_, TheBlankFormHasNoMarksAndItsOwnHelp) {
   form->UchCheckBox->setChecked(false);
   QTest::mouseClick(form->EvListBtn, Qt::LeftButton);
   EXPECT_EQ(compiled, (std::vector<TCompiled>{{"lst_rec", false}}));
-  EXPECT_EQ(Duties, (TDuties{2, W("выполнены не полностью")}));
+  EXPECT_EQ(particulars.Duties, (TDuties{2, W("выполнены не полностью")}));
 
   ShowDialog(true);
   QTest::mouseClick(form->HelpBtn, Qt::LeftButton);
@@ -116,7 +118,7 @@ TEST_F(DocumentKindForm_, TheDutiesChoiceIsKeptForTheNextOpening) {
   ShowDialog();
   form->EvItems[2]->setChecked(true);
   QTest::mouseClick(form->ReviewBtn, Qt::LeftButton);
-  EXPECT_EQ(Duties, (TDuties{3, W("не выполнены")}));
+  EXPECT_EQ(particulars.Duties, (TDuties{3, W("не выполнены")}));
   ShowDialog();
   EXPECT_TRUE(form->EvItems[2]->isChecked());
 }
@@ -132,20 +134,22 @@ TEST_F(DocumentKindForm_, CancelAndEscapeChangeNothing) {
   QTest::keyClick(form->EvListBtn, Qt::Key_Escape);
   EXPECT_FALSE(form->isVisible());
   EXPECT_TRUE(compiled.empty());
-  EXPECT_EQ(Duties, TDuties{});
-  EXPECT_TRUE(RecVariant);
-  EXPECT_TRUE(UchVariant);
+  EXPECT_EQ(particulars.Duties, TDuties{});
+  EXPECT_TRUE(particulars.Recommendations);
+  EXPECT_TRUE(particulars.Participation);
 }
 
 TEST_F(DocumentKindForm_, AReviewIsCompiledAndOpened) {
   SetReportCompiler(nullptr);
   test::TTempDir dir;
-  const auto saved = std::make_tuple(PatternsDir, ReportFile, EditorIniFile, ArchiveDir);
-  PatternsDir = dir.path();
-  ReportFile = dir / "report.rtf";
-  EditorIniFile = dir / "editor.ini";
-  ArchiveDir = dir / "ARCHIVE";
-  fs::create_directory(ArchiveDir);
+  const auto saved =
+      std::make_tuple(test::TestRun().Paths.PatternsDir, test::TestRun().Paths.ReportFile,
+                      test::TestRun().Paths.EditorIniFile, test::TestRun().Paths.ArchiveDir);
+  test::TestRun().Paths.PatternsDir = dir.path();
+  test::TestRun().Paths.ReportFile = dir / "report.rtf";
+  test::TestRun().Paths.EditorIniFile = dir / "editor.ini";
+  test::TestRun().Paths.ArchiveDir = dir / "ARCHIVE";
+  fs::create_directory(test::TestRun().Paths.ArchiveDir);
   std::vector<fs::path> opened;
   SetProgramStarter([&](const fs::path&, const fs::path& file) {
     opened.push_back(file);
@@ -159,10 +163,11 @@ TEST_F(DocumentKindForm_, AReviewIsCompiledAndOpened) {
   form->EvItems[1]->setChecked(true);
   QTest::mouseClick(form->ReviewBtn, Qt::LeftButton);
   const std::string report = test::ReadBytes(dir / "report.rtf");
-  const fs::path archived = LastDocument;
+  const fs::path archived = test::TestRun().LastDocument;
 
   SetProgramStarter(nullptr);
-  std::tie(PatternsDir, ReportFile, EditorIniFile, ArchiveDir) = saved;
+  std::tie(test::TestRun().Paths.PatternsDir, test::TestRun().Paths.ReportFile,
+           test::TestRun().Paths.EditorIniFile, test::TestRun().Paths.ArchiveDir) = saved;
   EXPECT_EQ(report, "{\\rtf1 " + EncodeRtfText(W("выполнены не полностью")) + "}");
   // The archived copy is opened, so what is edited there stays with it.
   EXPECT_EQ(archived.parent_path(), dir / "ARCHIVE");

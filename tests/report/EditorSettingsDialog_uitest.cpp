@@ -23,15 +23,15 @@ namespace fs = std::filesystem;
 class EditorSettingsForm_ : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = EditorIniFile;
-    EditorIniFile = dir / "editor.ini";
+    saved_ = test::TestRun().Paths.EditorIniFile;
+    test::TestRun().Paths.EditorIniFile = dir / "editor.ini";
   }
   void TearDown() override {
     SetEditorChooser(nullptr);
-    EditorIniFile = saved_;
+    test::TestRun().Paths.EditorIniFile = saved_;
   }
   void ShowDialog() {
-    form = std::make_unique<TEditorSettingsForm>();
+    form = std::make_unique<TEditorSettingsForm>(test::TestRun().Paths.EditorIniFile);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   }
@@ -56,18 +56,20 @@ TEST_F(EditorSettingsForm_, ShowsTheDefaultsAndOkWritesBothKeys) {
   EXPECT_EQ(form->SetBtn->text(), QString::fromUtf8("&Настроить"));
   EXPECT_EQ(form->SSpinEdit->toolTip(),
             QString::fromUtf8("По умолчанию 4. НЕ МЕНЯТЬ БЕЗ НЕОБХОДИМОСТИ! "));
-  ASSERT_FALSE(fs::exists(EditorIniFile));
+  ASSERT_FALSE(fs::exists(test::TestRun().Paths.EditorIniFile));
 
   QTest::mouseClick(form->OkBtn, Qt::LeftButton);
   EXPECT_EQ(form->result(), QDialog::Accepted);
-  ASSERT_TRUE(fs::exists(EditorIniFile));
-  EXPECT_EQ(ReadEditorPath(EditorIniFile), "xdg-open");
-  EXPECT_EQ(TIniSection(EditorIniFile, "EditorPath").ReadStr("MinSIncluding", "none"), "4");
+  ASSERT_TRUE(fs::exists(test::TestRun().Paths.EditorIniFile));
+  EXPECT_EQ(ReadEditorPath(test::TestRun().Paths.EditorIniFile), "xdg-open");
+  EXPECT_EQ(TIniSection(test::TestRun().Paths.EditorIniFile, "EditorPath")
+                .ReadStr("MinSIncluding", "none"),
+            "4");
 }
 
 TEST_F(EditorSettingsForm_, AChosenEditorIsSavedOnlyByOk) {
-  WriteEditorSettings(EditorIniFile, "/usr/bin/old", 6);
-  const std::string before = test::ReadBytes(EditorIniFile);
+  WriteEditorSettings(test::TestRun().Paths.EditorIniFile, "/usr/bin/old", 6);
+  const std::string before = test::ReadBytes(test::TestRun().Paths.EditorIniFile);
   const fs::path chosen = dir / "новый редактор" / "writer";
   fs::path startedAt;
   SetEditorChooser([&](QWidget*, const fs::path& current) {
@@ -83,16 +85,17 @@ TEST_F(EditorSettingsForm_, AChosenEditorIsSavedOnlyByOk) {
   QTest::keyClick(form->SSpinEdit, Qt::Key_Escape);
   EXPECT_EQ(form->result(), QDialog::Rejected);
   EXPECT_FALSE(form->isVisible());
-  EXPECT_EQ(test::ReadBytes(EditorIniFile), before) << "Escape writes nothing";
+  EXPECT_EQ(test::ReadBytes(test::TestRun().Paths.EditorIniFile), before)
+      << "Escape writes nothing";
 
   ShowDialog();
   EXPECT_EQ(form->HintStaticText->text(), "/usr/bin/old");
   QTest::mouseClick(form->SetBtn, Qt::LeftButton);
   form->SSpinEdit->setValue(9);
   QTest::mouseClick(form->OkBtn, Qt::LeftButton);
-  EXPECT_EQ(ReadEditorPath(EditorIniFile), PathText(chosen));
-  EXPECT_EQ(PathFromText(ReadEditorPath(EditorIniFile)), chosen);
-  EXPECT_EQ(ReadMinSIncluding(EditorIniFile), 9);
+  EXPECT_EQ(ReadEditorPath(test::TestRun().Paths.EditorIniFile), PathText(chosen));
+  EXPECT_EQ(PathFromText(ReadEditorPath(test::TestRun().Paths.EditorIniFile)), chosen);
+  EXPECT_EQ(ReadMinSIncluding(test::TestRun().Paths.EditorIniFile), 9);
   EXPECT_TRUE(messages.boxes.empty());
 }
 

@@ -15,7 +15,9 @@
 #include <optional>
 #include <tuple>
 
+#include "meritsheet/SheetAssessment.h"
 #include "meritsheet/SheetGrades.h"
+#include "report/DocumentCommands.h"
 #include "report/DocumentKindDialog.h"
 #include "report/Editor.h"
 #include "report/Report.h"
@@ -83,35 +85,35 @@ class ReportLibreOffice_ : public ::testing::Test {
   void SetUp() override {
     soffice_ = test::WordProcessor();
     if (soffice_.isEmpty()) GTEST_SKIP() << "the word processor (soffice) is not installed";
-    saved_ =
-        std::make_tuple(PatternsDir, ReportFile, EditorIniFile, ArchiveDir, WorkerIdent, BossIdent,
-                        PeriodStart, PeriodEnd, CurrentDate, Duties, RecVariant, UchVariant);
-    savedTable_ = PropTable;
+    saved_ = std::make_tuple(test::TestRun().Paths.PatternsDir, test::TestRun().Paths.ReportFile,
+                             test::TestRun().Paths.EditorIniFile, test::TestRun().Paths.ArchiveDir);
+    savedTable_ = test::TestRun().Table;
     fs::create_directories(dir / "REPORTS");
     fs::create_directories(dir / "copies");
     fs::copy(test::SourceDir() / "data" / "tree" / "DATA" / "PATTERNS" / "KADROTCH",
              dir / "PATTERNS");
-    PatternsDir = dir / "PATTERNS";
-    ReportFile = dir / "REPORTS" / "report.rtf";
-    EditorIniFile = dir / "editor.ini";
-    ArchiveDir = dir / "ARCHIVE";
-    fs::create_directories(ArchiveDir);
+    test::TestRun().Paths.PatternsDir = dir / "PATTERNS";
+    test::TestRun().Paths.ReportFile = dir / "REPORTS" / "report.rtf";
+    test::TestRun().Paths.EditorIniFile = dir / "editor.ini";
+    test::TestRun().Paths.ArchiveDir = dir / "ARCHIVE";
+    fs::create_directories(test::TestRun().Paths.ArchiveDir);
     // The fake editor keeps a copy of what it was given, named by the test.
     editor_.emplace(dir.path());
-    WriteEditorSettings(EditorIniFile, PathText(editor_->Script()), 4);
-    PropTable = TQualitiesTable();
-    ASSERT_TRUE(PropTable.LoadFromFile(test::SourceDir() / "data" / "tree" / "DATA" / "DEFWQ.KDR"));
-    PeriodStart = Parts("01", "07", "2023");
-    PeriodEnd = Parts("30", "06", "2024");
-    CurrentDate = Parts("05", "07", "2024");
+    WriteEditorSettings(test::TestRun().Paths.EditorIniFile, PathText(editor_->Script()), 4);
+    test::TestRun().Table = TQualitiesTable();
+    ASSERT_TRUE(test::TestRun().Table.LoadFromFile(test::SourceDir() / "data" / "tree" / "DATA" /
+                                                   "DEFWQ.KDR"));
+    particulars.PeriodStart = Parts("01", "07", "2023");
+    particulars.PeriodEnd = Parts("30", "06", "2024");
+    particulars.CurrentDate = Parts("05", "07", "2024");
     SetTodayForTests(TDate{2024, 7, 5});
   }
   void TearDown() override {
     if (soffice_.isEmpty()) return;
     SetTodayForTests(std::nullopt);
-    std::tie(PatternsDir, ReportFile, EditorIniFile, ArchiveDir, WorkerIdent, BossIdent,
-             PeriodStart, PeriodEnd, CurrentDate, Duties, RecVariant, UchVariant) = saved_;
-    PropTable = savedTable_;
+    std::tie(test::TestRun().Paths.PatternsDir, test::TestRun().Paths.ReportFile,
+             test::TestRun().Paths.EditorIniFile, test::TestRun().Paths.ArchiveDir) = saved_;
+    test::TestRun().Table = savedTable_;
   }
 
   // One document through the dialog, as "&Отзыв" (filled) or "&Бланк" opens it;
@@ -120,7 +122,14 @@ class ReportLibreOffice_ : public ::testing::Test {
                const std::string& copyName) {
     const fs::path copy = dir / "copies" / (copyName + ".rtf");
     editor_->CopyNextTo(copy);
-    TDocumentKindForm form(sheet);
+    TDocumentKindForm form(sheet, particulars);
+    // What the merit sheet hands it: its own assessment compiled.
+    form.Compile = [this, &sheet](const std::string& name, bool marks) {
+      return CompileAssessmentDocument(
+          test::TestRun(),
+          SheetAssessment(sheet, test::TestRun().Table, particulars.Worker.JobGroup, particulars),
+          name, marks);
+    };
     form.EvRadioGroup->setEnabled(filled);
     form.ReviewBtn->setEnabled(filled);
     form.show();
@@ -148,13 +157,14 @@ class ReportLibreOffice_ : public ::testing::Test {
     std::map<std::string, std::string> descriptions;  // per person: expected texts (UTF-8)
     std::map<std::string, int> gradedRows;
     for (const TPerson& p : people) {
-      WorkerIdent = p.worker;
-      BossIdent = p.boss;
+      particulars.Worker = p.worker;
+      particulars.Boss = p.boss;
       TStringMatrix sheet;
-      FillSheetMatrix(sheet, PropTable, WorkerIdent.JobGroup);
+      FillSheetMatrix(sheet, test::TestRun().Table, particulars.Worker.JobGroup);
       for (int r = 1; r < sheet.RowCount(); ++r) MarkGrade(sheet, 2 + (r - 1) % 4, r);
       gradedRows[p.tag] = sheet.RowCount() - 1;
-      descriptions[p.tag] = U(GradeDescriptions(sheet, PropTable, WorkerIdent.Sex));
+      descriptions[p.tag] =
+          U(GradeDescriptions(sheet, test::TestRun().Table, particulars.Worker.Sex));
       for (const std::string prefix : {"o", "lst"})
         for (int variant = 0; variant < 4; ++variant) {
           const std::string name = round + "_" + p.tag + "_" + prefix + std::to_string(variant);
@@ -211,13 +221,12 @@ class ReportLibreOffice_ : public ::testing::Test {
 
   test::TTempDir dir;
   test::TFakeMessages messages;
+  TParticulars particulars;
 
  private:
   QString soffice_;
   std::optional<test::TFakeEditor> editor_;
-  std::tuple<fs::path, fs::path, fs::path, fs::path, TIdentFile, TIdentFile, TDateParts, TDateParts,
-             TDateParts, TDuties, bool, bool>
-      saved_;
+  std::tuple<fs::path, fs::path, fs::path, fs::path> saved_;
   TQualitiesTable savedTable_;
 };
 
@@ -229,7 +238,7 @@ TEST_F(ReportLibreOffice_, EveryDocumentReadsRightAlsoFromTemplatesSavedByTheWor
     templates.push_back(entry.path());
   ASSERT_EQ(templates.size(), 8u);
   ASSERT_NO_FATAL_FAILURE(Convert("rtf", templates, dir / "RESAVED"));
-  PatternsDir = dir / "RESAVED";
+  test::TestRun().Paths.PatternsDir = dir / "RESAVED";
   ASSERT_NO_FATAL_FAILURE(CompileAndCheckAll("resaved"));
   EXPECT_TRUE(messages.boxes.empty());
 }

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "meritsheet/SheetAssessment.h"
 #include "meritsheet/SheetGrades.h"
 #include "report/DocumentSettings.h"
 #include "report/Editor.h"
@@ -564,35 +565,25 @@ TEST_F(ReportTest, AnEditorThatFailsLeavesTheReportOnDisk) {
   EXPECT_TRUE(fs::exists(files.ReportFile));
 }
 
-TEST_F(ReportTest, TheAssessmentInProgressComesFromTheApplicationState) {
-  const auto saved =
-      std::make_tuple(PatternsDir, ReportFile, EditorIniFile, ArchiveDir, LastDocument, WorkerIdent,
-                      BossIdent, Duties, PeriodStart, PeriodEnd, CurrentDate);
-  PatternsDir = files.PatternsDir;
-  ReportFile = files.ReportFile;
-  EditorIniFile = files.EditorIniFile;
-  ArchiveDir = files.ArchiveDir;
-  WorkerIdent = Man();
-  BossIdent = Woman();
-  Duties = {3, "D"};
-  PeriodStart = Parts("02", "03", "2004");
-  PeriodEnd = Parts("05", "06", "2007");
-  CurrentDate = Parts("08", "09", "2010");
-  TQualitiesTable savedTable = PropTable;
-  PropTable = TQualitiesTable();
-  FillTable(PropTable, 2);
-  PropTable.Feminine = true;
+TEST_F(ReportTest, TheSheetsAssessmentIsCompiledWithItsParticulars) {
+  TParticulars p;
+  p.Worker = Man();
+  p.Boss = Woman();
+  p.Duties = {3, "D"};
+  p.PeriodStart = Parts("02", "03", "2004");
+  p.PeriodEnd = Parts("05", "06", "2007");
+  p.CurrentDate = Parts("08", "09", "2010");
+  TQualitiesTable table;
+  FillTable(table, 2);
   const TStringMatrix sheet = Sheet({1, 2}, {"Q1", "Q2"}, {2, 3});
   test::WriteBytes(files.PatternsDir / "lst.rtf",
                    "TN_HERE|BOSSTN_HERE|EVAL_TEXT_HERE|EVAL3_HERE|SDATA_HERE|EDATA_HERE|DATA|"
                    "TEXT_HERE|BA_HERE|A_HERE|\\trowd CODE_HERE FLAG2_HERE FLAG3_HERE\\row "
                    "\\trowd\\row \\trowd\\row \\trowd\\row");
 
-  const bool compiled = CompileReport("lst", true, sheet);
-  const fs::path last = LastDocument;
-  std::tie(PatternsDir, ReportFile, EditorIniFile, ArchiveDir, LastDocument, WorkerIdent, BossIdent,
-           Duties, PeriodStart, PeriodEnd, CurrentDate) = saved;
-  PropTable = savedTable;
+  fs::path last;
+  const bool compiled =
+      CompileReport("lst", true, files, SheetAssessment(sheet, table, p.Worker.JobGroup, p), &last);
 
   EXPECT_TRUE(compiled);
   EXPECT_EQ(test::ReadBytes(files.ReportFile),

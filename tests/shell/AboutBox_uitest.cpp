@@ -13,7 +13,7 @@ namespace kadrotch {
 namespace {
 
 TEST(AboutForm, EveryShowSetsTheVersionAndEscapeOrOkCloseIt) {
-  TAboutForm about;
+  TAboutForm about("/tmp/DATA");
   EXPECT_EQ(about.objectName(), "AboutForm");
   EXPECT_EQ(about.windowTitle(), "О программе");
   EXPECT_EQ(about.size(), QSize(201, 152));
@@ -50,12 +50,10 @@ TEST(AboutForm, EveryShowSetsTheVersionAndEscapeOrOkCloseIt) {
 // Where the user's data are: a short path in the usual width, a long one
 // widens the box so that it is never cut.
 TEST(AboutForm, ShowsTheDataFolderWhole) {
-  const std::filesystem::path saved = DataDir;
   for (const std::string& path : {std::string("/home/ольга/.local/share/kadrotch/DATA"),
                                   "/srv/" + std::string(120, 'x') + "/kadrotch/DATA"}) {
     SCOPED_TRACE(path);
-    DataDir = path;
-    TAboutForm about;
+    TAboutForm about(path);
     EXPECT_TRUE(test::WithModal(
         "AboutForm", [&] { about.exec(); },
         [&](QWidget*) {
@@ -69,7 +67,6 @@ TEST(AboutForm, ShowsTheDataFolderWhole) {
           QTest::keyClick(&about, Qt::Key_Escape);
         }));
   }
-  DataDir = saved;
 }
 
 }  // namespace

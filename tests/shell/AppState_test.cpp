@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "meritsheet/SheetAssessment.h"
 #include "russian/Cp1251.h"
 #include "shell/Clock.h"
 #include "shell/FileUtil.h"
@@ -33,7 +34,7 @@ class AppStateTest : public ::testing::Test {
     LoadMainTable(table, dir / "DATA" / "none");
     ASSERT_TRUE(table.SaveToFile(dir / "DATA" / "DEFWQ.KDR"));
     messages.boxes.clear();
-    InitApplicationState(dir.path());
+    InitApplicationState(test::TestRun(), dir.path());
     ASSERT_TRUE(messages.boxes.empty());
   }
 
@@ -59,95 +60,95 @@ TEST_F(AppStateTest, EveryPathLiesUnderTheApplicationFolderWithItsExactName) {
   InitWithMainTable();
   const fs::path app = dir.path();
   const std::vector<std::pair<fs::path, fs::path>> paths = {
-      {AppDir, app},
-      {InitDir, app / "INIT"},
-      {HelpDir, app / "HELP"},
-      {DataDir, app / "DATA"},
-      {TablesDir, app / "DATA" / "TABLES"},
-      {PatternsDir, app / "DATA" / "PATTERNS" / "KADROTCH"},
-      {UserDocsDir, app / "DATA" / "PATTERNS" / "USERDOCS"},
-      {BossesDir, app / "DATA" / "BOSSES"},
-      {WorkersDir, app / "DATA" / "WORKERS"},
-      {ReportsDir, app / "DATA" / "REPORTS"},
-      {ArchiveDir, app / "DATA" / "ARCHIVE"},
-      {AssessmentsDir, app / "DATA" / "ASSESSMENTS"},
-      {FormsIniFile, app / "INIT" / "forms.ini"},
-      {EditorIniFile, app / "INIT" / "editor.ini"},
-      {ReportFile, app / "DATA" / "REPORTS" / "report.rtf"},
-      {HelpFile, app / "HELP" / "kadrotch.hlp"},
-      {MainTableFile, app / "DATA" / "DEFWQ.KDR"},
+      {test::TestRun().Paths.AppDir, app},
+      {test::TestRun().Paths.InitDir, app / "INIT"},
+      {test::TestRun().Paths.HelpDir, app / "HELP"},
+      {test::TestRun().Paths.DataDir, app / "DATA"},
+      {test::TestRun().Paths.TablesDir, app / "DATA" / "TABLES"},
+      {test::TestRun().Paths.PatternsDir, app / "DATA" / "PATTERNS" / "KADROTCH"},
+      {test::TestRun().Paths.UserDocsDir, app / "DATA" / "PATTERNS" / "USERDOCS"},
+      {test::TestRun().Paths.BossesDir, app / "DATA" / "BOSSES"},
+      {test::TestRun().Paths.WorkersDir, app / "DATA" / "WORKERS"},
+      {test::TestRun().Paths.ReportsDir, app / "DATA" / "REPORTS"},
+      {test::TestRun().Paths.ArchiveDir, app / "DATA" / "ARCHIVE"},
+      {test::TestRun().Paths.AssessmentsDir, app / "DATA" / "ASSESSMENTS"},
+      {test::TestRun().Paths.FormsIniFile, app / "INIT" / "forms.ini"},
+      {test::TestRun().Paths.EditorIniFile, app / "INIT" / "editor.ini"},
+      {test::TestRun().Paths.ReportFile, app / "DATA" / "REPORTS" / "report.rtf"},
+      {test::TestRun().Paths.HelpFile, app / "HELP" / "kadrotch.hlp"},
+      {test::TestRun().Paths.MainTableFile, app / "DATA" / "DEFWQ.KDR"},
   };
   for (const auto& [actual, expected] : paths) EXPECT_EQ(actual, expected);
   // Nothing is made on disk at this point.
-  EXPECT_FALSE(fs::exists(InitDir));
-  EXPECT_FALSE(fs::exists(TablesDir));
+  EXPECT_FALSE(fs::exists(test::TestRun().Paths.InitDir));
+  EXPECT_FALSE(fs::exists(test::TestRun().Paths.TablesDir));
 }
 
 TEST_F(AppStateTest, TheRunStartsOnTodayWithItsStartValues) {
   InitWithMainTable();
-  WorkerIdent.Nominative.Surname = "x";
-  BossIdent.JobGroup = 3;
-  Duties = {3, "y"};
-  RecVariant = UchVariant = false;
-  PeriodEnd = DateToParts({2000, 1, 1});
-  FolderCreateFailed = true;
+  test::TestRun().FolderCreateFailed = true;
 
   SetTodayForTests(TDate{999, 12, 31});
-  InitApplicationState(dir.path());
-  for (const TDateParts* date : {&CurrentDate, &PeriodStart, &PeriodEnd}) {
+  InitApplicationState(test::TestRun(), dir.path());
+  // A new sheet starts from these.
+  const TParticulars p = StartParticulars(Today());
+  for (const TDateParts* date : {&p.CurrentDate, &p.PeriodStart, &p.PeriodEnd}) {
     EXPECT_EQ(date->Day, "31");
     EXPECT_EQ(date->Month, "12");
     EXPECT_EQ(date->Year, "0999");
   }
-  EXPECT_EQ(Duties.Choice, 1);
-  EXPECT_EQ(Duties.Text, "");
-  EXPECT_TRUE(RecVariant);
-  EXPECT_TRUE(UchVariant);
-  EXPECT_EQ(WorkerIdent, TIdentFile{});
-  EXPECT_EQ(BossIdent, TIdentFile{});
-  EXPECT_FALSE(FolderCreateFailed);
+  EXPECT_EQ(p.Duties.Choice, 1);
+  EXPECT_EQ(p.Duties.Text, "");
+  EXPECT_TRUE(p.Recommendations);
+  EXPECT_TRUE(p.Participation);
+  EXPECT_EQ(p.Worker, TIdentFile{});
+  EXPECT_EQ(p.Boss, TIdentFile{});
+  EXPECT_FALSE(test::TestRun().FolderCreateFailed);
 }
 
 TEST_F(AppStateTest, TheMainTableIsReadAtStart) {
   InitWithMainTable();
-  EXPECT_EQ(PropTable.FileName(), MainTableFile);
-  EXPECT_FALSE(PropTable.Modified());
-  EXPECT_EQ(test::U(PropTable.TableTitle()), "Главная таблица");
+  EXPECT_EQ(test::TestRun().Table.FileName(), test::TestRun().Paths.MainTableFile);
+  EXPECT_FALSE(test::TestRun().Table.Modified());
+  EXPECT_EQ(test::U(test::TestRun().Table.TableTitle()), "Главная таблица");
 }
 
 TEST_F(AppStateTest, AMissingMainTableIsReportedOnceAndTheFallbackTableUsed) {
-  PropTable.ShowNotices = false;
-  PropTable.AddGroup("left over from before");
-  InitApplicationState(dir.path());
+  test::TestRun().Table.ShowNotices = false;
+  test::TestRun().Table.AddGroup("left over from before");
+  InitApplicationState(test::TestRun(), dir.path());
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Error);
   EXPECT_EQ(test::U(messages.boxes[0].text),
-            "Нет доступа к файлу: " + test::U(PathText(MainTableFile)));
-  EXPECT_EQ(PropTable.GroupCount(), 1);
-  EXPECT_EQ(PropTable.QualityCount(), 1);
-  EXPECT_EQ(PropTable.GroupName(0), DefaultGroupName());
-  EXPECT_EQ(PropTable.QualityName(0), DefaultMenFeature().Name);
-  EXPECT_TRUE(PropTable.FileName().empty());
+            "Нет доступа к файлу: " + test::U(PathText(test::TestRun().Paths.MainTableFile)));
+  EXPECT_EQ(test::TestRun().Table.GroupCount(), 1);
+  EXPECT_EQ(test::TestRun().Table.QualityCount(), 1);
+  EXPECT_EQ(test::TestRun().Table.GroupName(0), DefaultGroupName());
+  EXPECT_EQ(test::TestRun().Table.QualityName(0), DefaultMenFeature().Name);
+  EXPECT_TRUE(test::TestRun().Table.FileName().empty());
 }
 
 TEST_F(AppStateTest, AFirstStartWithOnlyTheTemplatesCreatesTheTreeSilently) {
   fs::create_directories(dir / "DATA" / "PATTERNS" / "KADROTCH");
   test::WriteBytes(dir / "DATA" / "PATTERNS" / "KADROTCH" / "o.rtf", "{\\rtf1}");
-  InitApplicationState(dir.path());
+  InitApplicationState(test::TestRun(), dir.path());
   messages.boxes.clear();  // the main table is missing too
 
-  EXPECT_TRUE(CreateFolderTree());
+  EXPECT_TRUE(CreateFolderTree(test::TestRun()));
   EXPECT_TRUE(messages.boxes.empty());
-  EXPECT_FALSE(FolderCreateFailed);
+  EXPECT_FALSE(test::TestRun().FolderCreateFailed);
   for (const fs::path* folder :
-       {&DataDir, &InitDir, &TablesDir, &PatternsDir, &UserDocsDir, &BossesDir, &WorkersDir,
-        &ReportsDir, &ArchiveDir, &AssessmentsDir})
+       {&test::TestRun().Paths.DataDir, &test::TestRun().Paths.InitDir,
+        &test::TestRun().Paths.TablesDir, &test::TestRun().Paths.PatternsDir,
+        &test::TestRun().Paths.UserDocsDir, &test::TestRun().Paths.BossesDir,
+        &test::TestRun().Paths.WorkersDir, &test::TestRun().Paths.ReportsDir,
+        &test::TestRun().Paths.ArchiveDir, &test::TestRun().Paths.AssessmentsDir})
     EXPECT_TRUE(fs::is_directory(*folder)) << *folder;
-  EXPECT_FALSE(fs::exists(HelpDir));
+  EXPECT_FALSE(fs::exists(test::TestRun().Paths.HelpDir));
   EXPECT_EQ(test::ReadBytes(dir / "DATA" / "PATTERNS" / "KADROTCH" / "o.rtf"), "{\\rtf1}");
 
   // The next start finds everything in place.
-  EXPECT_TRUE(CreateFolderTree());
+  EXPECT_TRUE(CreateFolderTree(test::TestRun()));
   EXPECT_TRUE(messages.boxes.empty());
 }
 
@@ -156,8 +157,8 @@ TEST_F(AppStateTest, AFirstStartWithOnlyTheTemplatesCreatesTheTreeSilently) {
 // says once which files kept their old contents.
 TEST_F(AppStateTest, LeftoversOfKilledSavesGoAtStartWithOneMessage) {
   InitWithMainTable();
-  fs::create_directories(DataDir / "PATTERNS");
-  ASSERT_TRUE(CreateFolderTree());
+  fs::create_directories(test::TestRun().Paths.DataDir / "PATTERNS");
+  ASSERT_TRUE(CreateFolderTree(test::TestRun()));
   auto leave = [](const fs::path& target, int ageSeconds) {
     const fs::path leftover = target.parent_path() / TempFileName(target.filename().string(), 42);
     test::WriteBytes(target, "old");
@@ -165,18 +166,20 @@ TEST_F(AppStateTest, LeftoversOfKilledSavesGoAtStartWithOneMessage) {
     fs::last_write_time(leftover, fs::last_write_time(target) + std::chrono::seconds(ageSeconds));
     return leftover;
   };
-  const fs::path leftovers[] = {leave(TablesDir / "a.tbl", 5), leave(WorkersDir / "b.man", 5),
-                                leave(InitDir / "forms.ini", -5)};
-  RemoveLeftoverSaves();
+  const fs::path leftovers[] = {leave(test::TestRun().Paths.TablesDir / "a.tbl", 5),
+                                leave(test::TestRun().Paths.WorkersDir / "b.man", 5),
+                                leave(test::TestRun().Paths.InitDir / "forms.ini", -5)};
+  RemoveLeftoverSaves(test::TestRun().Paths);
   for (const fs::path& leftover : leftovers) EXPECT_FALSE(fs::exists(leftover)) << leftover;
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Warning);
   EXPECT_EQ(messages.boxes[0].helpContext, 35);
   EXPECT_EQ(messages.boxes[0].text,
             test::W("Сохранение было прервано, файлы остались в прежнем виде: ") +
-                PathText(TablesDir / "a.tbl") + ", " + PathText(WorkersDir / "b.man"));
+                PathText(test::TestRun().Paths.TablesDir / "a.tbl") + ", " +
+                PathText(test::TestRun().Paths.WorkersDir / "b.man"));
   messages.boxes.clear();
-  RemoveLeftoverSaves();
+  RemoveLeftoverSaves(test::TestRun().Paths);
   EXPECT_TRUE(messages.boxes.empty()) << "told twice";
 }
 
@@ -188,17 +191,23 @@ TEST_F(AppStateTest, EachFolderThatCannotBeMadeGetsItsMessageInOrder) {
     std::vector<const fs::path*> failing;
   };
   const std::vector<TCase> cases = {
-      {"a file named TABLES", {"DATA/TABLES"}, true, {&TablesDir}},
+      {"a file named TABLES", {"DATA/TABLES"}, true, {&test::TestRun().Paths.TablesDir}},
       {"files named TABLES and WORKERS",
        {"DATA/TABLES", "DATA/WORKERS"},
        true,
-       {&TablesDir, &WorkersDir}},
-      {"no PATTERNS folder", {}, false, {&PatternsDir, &UserDocsDir}},
+       {&test::TestRun().Paths.TablesDir, &test::TestRun().Paths.WorkersDir}},
+      {"no PATTERNS folder",
+       {},
+       false,
+       {&test::TestRun().Paths.PatternsDir, &test::TestRun().Paths.UserDocsDir}},
       {"a file named DATA",
        {"DATA"},
        false,
-       {&DataDir, &TablesDir, &PatternsDir, &UserDocsDir, &BossesDir, &WorkersDir, &ReportsDir,
-        &ArchiveDir, &AssessmentsDir}},
+       {&test::TestRun().Paths.DataDir, &test::TestRun().Paths.TablesDir,
+        &test::TestRun().Paths.PatternsDir, &test::TestRun().Paths.UserDocsDir,
+        &test::TestRun().Paths.BossesDir, &test::TestRun().Paths.WorkersDir,
+        &test::TestRun().Paths.ReportsDir, &test::TestRun().Paths.ArchiveDir,
+        &test::TestRun().Paths.AssessmentsDir}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -208,30 +217,30 @@ TEST_F(AppStateTest, EachFolderThatCannotBeMadeGetsItsMessageInOrder) {
       fs::create_directories((app.path() / file).parent_path());
       test::WriteBytes(app.path() / file, "");
     }
-    InitApplicationState(app.path());
+    InitApplicationState(test::TestRun(), app.path());
     messages.boxes.clear();
 
-    EXPECT_FALSE(CreateFolderTree());
-    EXPECT_TRUE(FolderCreateFailed);
+    EXPECT_FALSE(CreateFolderTree(test::TestRun()));
+    EXPECT_TRUE(test::TestRun().FolderCreateFailed);
     std::vector<std::string> expected;
     for (const fs::path* folder : c.failing) expected.push_back(FolderMessage(*folder));
     EXPECT_EQ(BoxTexts(), expected);
     // The folders that could be made were made all the same.
-    EXPECT_TRUE(fs::is_directory(InitDir));
+    EXPECT_TRUE(fs::is_directory(test::TestRun().Paths.InitDir));
     if (c.patterns) {
-      EXPECT_TRUE(fs::is_directory(ReportsDir));
-      EXPECT_TRUE(fs::is_directory(AssessmentsDir));
+      EXPECT_TRUE(fs::is_directory(test::TestRun().Paths.ReportsDir));
+      EXPECT_TRUE(fs::is_directory(test::TestRun().Paths.AssessmentsDir));
     }
   }
 }
 
 TEST_F(AppStateTest, CreateFolderMakesOneLevelOnly) {
   InitWithMainTable();
-  EXPECT_FALSE(CreateFolder(dir / "a" / "b"));
+  EXPECT_FALSE(CreateFolder(test::TestRun(), dir / "a" / "b"));
   EXPECT_FALSE(fs::exists(dir / "a"));
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{FolderMessage(dir / "a" / "b")});
-  EXPECT_TRUE(FolderCreateFailed);
-  EXPECT_TRUE(CreateFolder(dir / "a"));
+  EXPECT_TRUE(test::TestRun().FolderCreateFailed);
+  EXPECT_TRUE(CreateFolder(test::TestRun(), dir / "a"));
   EXPECT_EQ(messages.boxes.size(), 1u);
 }
 
@@ -291,7 +300,8 @@ class PerUserStateTest : public ::testing::Test {
   }
   void TearDown() override {
     SetTodayForTests(std::nullopt);
-    InitApplicationState(install.path());  // portable paths again for the next test
+    InitApplicationState(test::TestRun(),
+                         install.path());  // portable paths again for the next test
   }
 
   test::TTempDir install, home;
@@ -302,78 +312,82 @@ class PerUserStateTest : public ::testing::Test {
 
 TEST_F(PerUserStateTest, TheFirstStartCopiesTheShippedFilesIntoTheUsersFolders) {
   const auto before = Listing(install.path());
-  InitApplicationState(roots);
-  EXPECT_EQ(DataMode, TDataMode::PerUser);
+  InitApplicationState(test::TestRun(), roots);
+  EXPECT_EQ(test::TestRun().Paths.Mode, TDataMode::PerUser);
   for (const test::TRecordedBox& box : messages.boxes) ADD_FAILURE() << test::U(box.text);
 
   const fs::path data = roots.UserDataDir / "DATA", config = roots.UserConfigDir;
   const std::vector<std::pair<fs::path, fs::path>> paths = {
-      {AppDir, install / "bin"},
-      {InitDir, config},
-      {HelpFile, roots.SharedDir / "HELP" / "kadrotch.hlp"},
-      {DataDir, data},
-      {TablesDir, data / "TABLES"},
-      {PatternsDir, data / "PATTERNS" / "KADROTCH"},
-      {UserDocsDir, data / "PATTERNS" / "USERDOCS"},
-      {BossesDir, data / "BOSSES"},
-      {WorkersDir, data / "WORKERS"},
-      {ReportsDir, data / "REPORTS"},
-      {FormsIniFile, config / "forms.ini"},
-      {EditorIniFile, config / "editor.ini"},
-      {ReportFile, data / "REPORTS" / "report.rtf"},
-      {MainTableFile, data / "DEFWQ.KDR"},
+      {test::TestRun().Paths.AppDir, install / "bin"},
+      {test::TestRun().Paths.InitDir, config},
+      {test::TestRun().Paths.HelpFile, roots.SharedDir / "HELP" / "kadrotch.hlp"},
+      {test::TestRun().Paths.DataDir, data},
+      {test::TestRun().Paths.TablesDir, data / "TABLES"},
+      {test::TestRun().Paths.PatternsDir, data / "PATTERNS" / "KADROTCH"},
+      {test::TestRun().Paths.UserDocsDir, data / "PATTERNS" / "USERDOCS"},
+      {test::TestRun().Paths.BossesDir, data / "BOSSES"},
+      {test::TestRun().Paths.WorkersDir, data / "WORKERS"},
+      {test::TestRun().Paths.ReportsDir, data / "REPORTS"},
+      {test::TestRun().Paths.FormsIniFile, config / "forms.ini"},
+      {test::TestRun().Paths.EditorIniFile, config / "editor.ini"},
+      {test::TestRun().Paths.ReportFile, data / "REPORTS" / "report.rtf"},
+      {test::TestRun().Paths.MainTableFile, data / "DEFWQ.KDR"},
   };
   for (const auto& [actual, expected] : paths) EXPECT_EQ(actual, expected);
 
   // The main table read is the user's copy; every template is there to edit.
-  EXPECT_EQ(PropTable.FileName(), MainTableFile);
-  EXPECT_EQ(test::U(PropTable.TableTitle()), "Главная таблица");
+  EXPECT_EQ(test::TestRun().Table.FileName(), test::TestRun().Paths.MainTableFile);
+  EXPECT_EQ(test::U(test::TestRun().Table.TableTitle()), "Главная таблица");
   const fs::path shipped = roots.SharedDir / "DATA" / "PATTERNS" / "KADROTCH";
   int templates = 0;
   for (const fs::directory_entry& e : fs::directory_iterator(shipped)) {
     ++templates;
-    EXPECT_EQ(test::ReadBytes(PatternsDir / e.path().filename()), test::ReadBytes(e.path()));
+    EXPECT_EQ(test::ReadBytes(test::TestRun().Paths.PatternsDir / e.path().filename()),
+              test::ReadBytes(e.path()));
   }
   EXPECT_GT(templates, 0);
 
   // The rest of the tree comes with the main window, as in the portable tree.
-  ASSERT_TRUE(CreateFolderTree());
+  ASSERT_TRUE(CreateFolderTree(test::TestRun()));
   for (const fs::path* folder :
-       {&InitDir, &TablesDir, &UserDocsDir, &BossesDir, &WorkersDir, &ReportsDir})
+       {&test::TestRun().Paths.InitDir, &test::TestRun().Paths.TablesDir,
+        &test::TestRun().Paths.UserDocsDir, &test::TestRun().Paths.BossesDir,
+        &test::TestRun().Paths.WorkersDir, &test::TestRun().Paths.ReportsDir})
     EXPECT_TRUE(fs::is_directory(*folder)) << *folder;
   EXPECT_EQ(Listing(install.path()), before) << "written under the installation";
 }
 
 TEST_F(PerUserStateTest, TheUsersOwnCopiesStayAndOnlyMissingOnesComeBack) {
-  InitApplicationState(roots);
-  test::WriteBytes(PatternsDir / "o.rtf", "{\\rtf1 edited}");
-  fs::remove(PatternsDir / "lst.rtf");
+  InitApplicationState(test::TestRun(), roots);
+  test::WriteBytes(test::TestRun().Paths.PatternsDir / "o.rtf", "{\\rtf1 edited}");
+  fs::remove(test::TestRun().Paths.PatternsDir / "lst.rtf");
   TQualitiesTable edited;
   edited.ShowNotices = false;
-  LoadMainTable(edited, MainTableFile);
+  LoadMainTable(edited, test::TestRun().Paths.MainTableFile);
   edited.AddGroup(test::W("Наша группа"));
-  ASSERT_TRUE(edited.SaveToFile(MainTableFile));
+  ASSERT_TRUE(edited.SaveToFile(test::TestRun().Paths.MainTableFile));
   for (const test::TRecordedBox& box : messages.boxes) ADD_FAILURE() << test::U(box.text);
   messages.boxes.clear();
 
-  InitApplicationState(roots);
+  InitApplicationState(test::TestRun(), roots);
   for (const test::TRecordedBox& box : messages.boxes) ADD_FAILURE() << test::U(box.text);
-  EXPECT_EQ(test::ReadBytes(PatternsDir / "o.rtf"), "{\\rtf1 edited}");
-  EXPECT_EQ(test::ReadBytes(PatternsDir / "lst.rtf"),
+  EXPECT_EQ(test::ReadBytes(test::TestRun().Paths.PatternsDir / "o.rtf"), "{\\rtf1 edited}");
+  EXPECT_EQ(test::ReadBytes(test::TestRun().Paths.PatternsDir / "lst.rtf"),
             test::ReadBytes(roots.SharedDir / "DATA" / "PATTERNS" / "KADROTCH" / "lst.rtf"));
-  EXPECT_EQ(test::U(PropTable.GroupName(PropTable.GroupCount() - 1)), "Наша группа");
+  EXPECT_EQ(test::U(test::TestRun().Table.GroupName(test::TestRun().Table.GroupCount() - 1)),
+            "Наша группа");
 }
 
 TEST_F(PerUserStateTest, ADataFolderThatCannotBeMadeIsToldAndEndsTheRun) {
   fs::create_directories(roots.UserDataDir.parent_path());
   test::WriteBytes(roots.UserDataDir, "a file in the way");
-  InitApplicationState(roots);
-  EXPECT_TRUE(FolderCreateFailed);
+  InitApplicationState(test::TestRun(), roots);
+  EXPECT_TRUE(test::TestRun().FolderCreateFailed);
   // That folder's message, then the missing main table's.
   ASSERT_EQ(messages.boxes.size(), 2u);
   EXPECT_EQ(test::U(messages.boxes[0].text),
             "Невозможно создать каталог: " + test::U(PathText(roots.UserDataDir / "DATA")));
-  EXPECT_FALSE(CreateFolderTree()) << "the main window ends the run";
+  EXPECT_FALSE(CreateFolderTree(test::TestRun())) << "the main window ends the run";
   EXPECT_EQ(messages.boxes.size(), 2u) << "told twice";
   EXPECT_EQ(test::ReadBytes(roots.UserDataDir), "a file in the way");
 }
@@ -386,11 +400,11 @@ TEST_F(PerUserStateTest, AUserFolderWithoutAnAbsolutePathEndsTheRunAndMakesNothi
     TAppRoots bad = roots;
     bad.*folder = "kadrotch";
     messages.boxes.clear();
-    InitApplicationState(bad);
-    EXPECT_TRUE(FolderCreateFailed);
+    InitApplicationState(test::TestRun(), bad);
+    EXPECT_TRUE(test::TestRun().FolderCreateFailed);
     ASSERT_GE(messages.boxes.size(), 1u);
     EXPECT_EQ(test::U(messages.boxes[0].text), "Невозможно создать каталог: kadrotch");
-    EXPECT_FALSE(CreateFolderTree());
+    EXPECT_FALSE(CreateFolderTree(test::TestRun()));
   }
   fs::current_path(started);
   EXPECT_TRUE(fs::is_empty(cwd.path())) << "made in the folder the program was started from";
@@ -399,18 +413,19 @@ TEST_F(PerUserStateTest, AUserFolderWithoutAnAbsolutePathEndsTheRunAndMakesNothi
 
 TEST_F(PerUserStateTest, ATreeBesideTheExecutableStaysPortable) {
   fs::create_directories(install / "bin" / "DATA");
-  InitApplicationState(roots);
-  EXPECT_EQ(DataMode, TDataMode::Portable);
-  EXPECT_EQ(DataDir, install / "bin" / "DATA");
-  EXPECT_EQ(InitDir, install / "bin" / "INIT");
+  InitApplicationState(test::TestRun(), roots);
+  EXPECT_EQ(test::TestRun().Paths.Mode, TDataMode::Portable);
+  EXPECT_EQ(test::TestRun().Paths.DataDir, install / "bin" / "DATA");
+  EXPECT_EQ(test::TestRun().Paths.InitDir, install / "bin" / "INIT");
   EXPECT_FALSE(fs::exists(home / ".local")) << "nothing made in the user's folders";
 }
 
 TEST(AppStateStart, TheApplicationFolderIsTheExecutablesFolder) {
   test::TFakeMessages messages;
-  InitApplicationState();
-  EXPECT_EQ(AppDir, fs::read_symlink("/proc/self/exe").parent_path());
-  EXPECT_EQ(MainTableFile, AppDir / "DATA" / "DEFWQ.KDR");
+  InitApplicationState(test::TestRun(), ExecutablePath().parent_path());
+  EXPECT_EQ(test::TestRun().Paths.AppDir, fs::read_symlink("/proc/self/exe").parent_path());
+  EXPECT_EQ(test::TestRun().Paths.MainTableFile,
+            test::TestRun().Paths.AppDir / "DATA" / "DEFWQ.KDR");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,7 +51,7 @@ class MainFormTest : public testing::Test {
  protected:
   void SetUp() override {
     fs::create_directories(dir / "DATA/PATTERNS/KADROTCH");
-    InitApplicationState(dir.path());  // no main table: the fallback table
+    InitApplicationState(test::TestRun(), dir.path());  // no main table: the fallback table
     messages.boxes.clear();
   }
   void TearDown() override {
@@ -59,7 +60,7 @@ class MainFormTest : public testing::Test {
   }
 
   TMainForm& Start() {
-    form = std::make_unique<TMainForm>();
+    form = std::make_unique<TMainForm>(test::TestRun());
     return *form;
   }
   // Registers stand-ins for the commands of windows built elsewhere.
@@ -68,12 +69,12 @@ class MainFormTest : public testing::Test {
       AddChild(frame, "MeritSheetForm");
       calls.push_back("create sheet");
     };
-    MainFormHooks().CloseMeritSheet = [this] { calls.push_back("close sheet"); };
+    MainFormHooks().CloseMeritSheet = [this](QMdiArea*) { calls.push_back("close sheet"); };
     MainFormHooks().MainTableOpen = [this](QMdiArea*) { calls.push_back("main table"); };
     MainFormHooks().ReadTable = [this](QMdiArea*) { calls.push_back("read table"); };
-    MainFormHooks().SaveTableAs = [this] { calls.push_back("save as"); };
-    MainFormHooks().SaveTableAsMain = [this] { calls.push_back("save main"); };
-    MainFormHooks().CloseTable = [this] { calls.push_back("close table"); };
+    MainFormHooks().SaveTableAs = [this](QMdiArea*) { calls.push_back("save as"); };
+    MainFormHooks().SaveTableAsMain = [this](QMdiArea*) { calls.push_back("save main"); };
+    MainFormHooks().CloseTable = [this](QMdiArea*) { calls.push_back("close table"); };
   }
   static TChild* AddChild(QMdiArea* frame, const char* name) {
     auto* child = new TChild(QString::fromLatin1(name));
@@ -90,8 +91,8 @@ class MainFormTest : public testing::Test {
     menu->hide();
   }
   void WriteFormsIni(const std::string& text) {
-    fs::create_directories(InitDir);
-    test::WriteBytes(FormsIniFile, text);
+    fs::create_directories(test::TestRun().Paths.InitDir);
+    test::WriteBytes(test::TestRun().Paths.FormsIniFile, text);
   }
 
   test::TTempDir dir;
@@ -170,7 +171,7 @@ TEST_F(MainFormTest, MenuHasTheCaptionsShortcutsAndDefaultItems) {
 
 TEST_F(MainFormTest, ComposeNeedsATableReadFromAFile) {
   RegisterFakeCommands();
-  ASSERT_TRUE(PropTable.TableTitle().empty());  // the fallback table
+  ASSERT_TRUE(test::TestRun().Table.TableTitle().empty());  // the fallback table
   Start();
   Glance(form->MeritSheetMMenu);
   EXPECT_FALSE(form->CreateMSheetMMenu->isEnabled());
@@ -178,7 +179,7 @@ TEST_F(MainFormTest, ComposeNeedsATableReadFromAFile) {
 
   const fs::path table = dir / "DATA/DEFWQ.KDR";
   fs::copy_file(ShippedMainTable(), table);
-  ASSERT_TRUE(PropTable.LoadFromFile(table));
+  ASSERT_TRUE(test::TestRun().Table.LoadFromFile(table));
   Glance(form->MeritSheetMMenu);
   EXPECT_TRUE(form->CreateMSheetMMenu->isEnabled());
   EXPECT_FALSE(form->CloseMSheetMMenu->isEnabled());
@@ -219,7 +220,7 @@ TEST_F(MainFormTest, CommandsWithoutTheirWindowsStayDisabled) {
   Start();
   for (QMenu* menu : {form->CathegoryMMenu, form->MeritSheetMMenu, form->N2}) Glance(menu);
   fs::copy_file(ShippedMainTable(), dir / "DATA/DEFWQ.KDR");
-  ASSERT_TRUE(PropTable.LoadFromFile(dir / "DATA/DEFWQ.KDR"));
+  ASSERT_TRUE(test::TestRun().Table.LoadFromFile(dir / "DATA/DEFWQ.KDR"));
   Glance(form->MeritSheetMMenu);
   for (QAction* action : {form->MainTableOpenMMenu, form->ReadTableMMenu, form->CreateMSheetMMenu,
                           form->EditEditorsMMenu})
@@ -340,24 +341,25 @@ TEST_F(MainFormTest, TemplateItemsOpenTheirTemplateInTheEditor) {
   form->findChild<QAction*>("FullEvListEditMMenu")->trigger();
   form->findChild<QAction*>("EmptyReviewEditMMenu")->trigger();
   SetProgramStarter(previous);
-  EXPECT_EQ(opened, (std::vector<fs::path>{PatternsDir / "o_uch.rtf", PatternsDir / "lst_full.rtf",
-                                           PatternsDir / "o.rtf"}));
+  EXPECT_EQ(opened, (std::vector<fs::path>{test::TestRun().Paths.PatternsDir / "o_uch.rtf",
+                                           test::TestRun().Paths.PatternsDir / "lst_full.rtf",
+                                           test::TestRun().Paths.PatternsDir / "o.rtf"}));
   EXPECT_TRUE(messages.boxes.empty());
 }
 
 TEST_F(MainFormTest, AboutItemShowsTheAboutBox) {
-  TAboutForm about;
-  AboutForm = &about;
   Start();
-  QString version;
+  QString version, folder;
   EXPECT_TRUE(test::WithModal(
       "AboutForm", [&] { form->AboutMMenu->trigger(); },
       [&](QWidget* modal) {
-        EXPECT_EQ(modal, &about);
-        version = about.VersionLabel->text();
-        about.reject();
+        auto* about = qobject_cast<TAboutForm*>(modal);
+        ASSERT_NE(about, nullptr);
+        version = about->VersionLabel->text();
+        folder = about->DataFolderLabel->text();
+        about->reject();
       }));
-  AboutForm = nullptr;
+  EXPECT_TRUE(folder.endsWith(QFile::decodeName(test::TestRun().Paths.DataDir.c_str())));
   EXPECT_EQ(version, "Версия 1.1.0.2");
 }
 
@@ -383,7 +385,10 @@ TEST_F(MainFormTest, FirstStartCreatesTheFoldersQuietly) {
   EXPECT_FALSE(form->TerminateRequested());
   EXPECT_TRUE(messages.boxes.empty());
   for (const fs::path& folder :
-       {InitDir, TablesDir, PatternsDir, UserDocsDir, BossesDir, WorkersDir, ReportsDir})
+       {test::TestRun().Paths.InitDir, test::TestRun().Paths.TablesDir,
+        test::TestRun().Paths.PatternsDir, test::TestRun().Paths.UserDocsDir,
+        test::TestRun().Paths.BossesDir, test::TestRun().Paths.WorkersDir,
+        test::TestRun().Paths.ReportsDir})
     EXPECT_TRUE(fs::is_directory(folder)) << folder;
 }
 
@@ -442,7 +447,7 @@ TEST_F(MainFormTest, PlacementIsKeptAcrossRunsAndMaximisedComesBackMaximised) {
   form->move(40, 30);
   form->resize(500, 350);
   form.reset();
-  const std::string ini = test::ReadBytes(FormsIniFile);
+  const std::string ini = test::ReadBytes(test::TestRun().Paths.FormsIniFile);
   EXPECT_NE(ini.find("Left=40"), std::string::npos) << ini;
   EXPECT_NE(ini.find("Width=500"), std::string::npos) << ini;
 
@@ -452,7 +457,8 @@ TEST_F(MainFormTest, PlacementIsKeptAcrossRunsAndMaximisedComesBackMaximised) {
   form->show();
   form->showMaximized();
   form.reset();
-  EXPECT_NE(test::ReadBytes(FormsIniFile).find("WindowState=2"), std::string::npos);
+  EXPECT_NE(test::ReadBytes(test::TestRun().Paths.FormsIniFile).find("WindowState=2"),
+            std::string::npos);
 
   Start();
   form->show();

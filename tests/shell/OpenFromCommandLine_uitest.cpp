@@ -34,19 +34,19 @@ class OpenFromCommandLine : public testing::Test {
     const fs::path shipped = test::SourceDir() / "data" / "tree" / "DATA";
     fs::create_directories(dir / "DATA" / "PATTERNS" / "KADROTCH");
     fs::copy_file(shipped / "DEFWQ.KDR", dir / "DATA" / "DEFWQ.KDR");
-    InitApplicationState(dir.path());
-    RegisterTableWindowCommands(MainFormHooks());
-    RegisterMeritSheetCommands();
-    main_ = std::make_unique<TMainForm>();
+    InitApplicationState(test::TestRun(), dir.path());
+    RegisterTableWindowCommands(test::TestRun(), MainFormHooks());
+    RegisterMeritSheetCommands(test::TestRun(), MainFormHooks());
+    main_ = std::make_unique<TMainForm>(test::TestRun());
     ASSERT_FALSE(main_->TerminateRequested());
     main_->show();
   }
   void TearDown() override {
-    PropTable.ShowNotices = false;  // no question about the table on the way out
+    test::TestRun().Table.ShowNotices = false;  // no question about the table on the way out
     main_.reset();
     MainFormHooks() = hooks_;
-    PropTable.OnChange = nullptr;
-    PropTable.ShowNotices = true;
+    test::TestRun().Table.OnChange = nullptr;
+    test::TestRun().Table.ShowNotices = true;
   }
 
   test::TTempDir dir;
@@ -61,7 +61,7 @@ TEST_F(OpenFromCommandLine, ATableOpensInTheTableWindow) {
   // Saved under another name with one group more, as a user's table.
   TQualitiesTable table;
   table.ShowNotices = false;
-  ASSERT_TRUE(table.LoadFromFile(MainTableFile));
+  ASSERT_TRUE(table.LoadFromFile(test::TestRun().Paths.MainTableFile));
   table.AddGroup(W("Стажёры"));
   const fs::path file = dir / "наша таблица.tbl";
   ASSERT_TRUE(table.SaveToFile(file));
@@ -69,8 +69,8 @@ TEST_F(OpenFromCommandLine, ATableOpensInTheTableWindow) {
   main_->OpenFileFromCommandLine(file);
   EXPECT_TRUE(messages.boxes.empty());
   EXPECT_TRUE(main_->ChildFormCreated(QStringLiteral("PersonalsTableForm")));
-  EXPECT_EQ(PropTable.FileName(), file);
-  EXPECT_EQ(U(PropTable.GroupName(PropTable.GroupCount() - 1)), "Стажёры");
+  EXPECT_EQ(test::TestRun().Table.FileName(), file);
+  EXPECT_EQ(U(test::TestRun().Table.GroupName(test::TestRun().Table.GroupCount() - 1)), "Стажёры");
 }
 
 TEST_F(OpenFromCommandLine, APersonFileOpensInANewSheetsEmployeeDialog) {
@@ -109,7 +109,8 @@ TEST_F(OpenFromCommandLine, APersonFileOpensInANewSheetsEmployeeDialog) {
   EXPECT_EQ(surname, QString::fromUtf8("Кузнецова"));
   EXPECT_EQ(position, QString::fromUtf8("ведущий бухгалтер"));
   EXPECT_TRUE(main_->ChildFormCreated(QStringLiteral("MeritSheetForm")));
-  EXPECT_EQ(U(WorkerIdent.Nominative.Surname), "Кузнецова");
+  EXPECT_EQ(U(ActiveMeritSheet(main_->Frame())->Particulars().Worker.Nominative.Surname),
+            "Кузнецова");
   EXPECT_TRUE(messages.boxes.empty());
 }
 
@@ -134,7 +135,8 @@ TEST_F(OpenFromCommandLine, AnyOtherFileOnlyGetsItsMessage) {
     EXPECT_EQ(messages.boxes[0].helpContext, c.helpContext);
     EXPECT_FALSE(main_->ChildFormCreated(QStringLiteral("PersonalsTableForm")));
     EXPECT_FALSE(main_->ChildFormCreated(QStringLiteral("MeritSheetForm")));
-    EXPECT_EQ(PropTable.FileName(), MainTableFile) << "the table in use changed";
+    EXPECT_EQ(test::TestRun().Table.FileName(), test::TestRun().Paths.MainTableFile)
+        << "the table in use changed";
   }
 }
 

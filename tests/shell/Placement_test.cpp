@@ -23,14 +23,14 @@ class PlacementTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directory(dir / "INIT");
-    previousFile_ = FormsIniFile;
-    FormsIniFile = dir / "INIT" / "forms.ini";
+    previousFile_ = test::TestRun().Paths.FormsIniFile;
+    test::TestRun().Paths.FormsIniFile = dir / "INIT" / "forms.ini";
     previousReporter_ = SetIniWriteErrorReporter(
         [this](const std::string& text, const std::string&) { errors.push_back(text); });
   }
   void TearDown() override {
     SetIniWriteErrorReporter(previousReporter_);
-    FormsIniFile = previousFile_;
+    test::TestRun().Paths.FormsIniFile = previousFile_;
   }
 
   test::TTempDir dir;
@@ -42,18 +42,21 @@ class PlacementTest : public ::testing::Test {
 };
 
 TEST_F(PlacementTest, WithoutTheFileTheWindowOpensTopLeftAtItsDefaultSize) {
-  EXPECT_EQ(RestoreFormPlacement("MainForm", 630, 460), (TFormPlacement{0, 0, 630, 460, wsNormal}));
-  EXPECT_EQ(RestoreFormSize("EvalForm", 360, 200), (TFormSize{360, 200}));
-  EXPECT_FALSE(fs::exists(FormsIniFile));
+  EXPECT_EQ(RestoreFormPlacement(test::TestRun().Paths.FormsIniFile, "MainForm", 630, 460),
+            (TFormPlacement{0, 0, 630, 460, wsNormal}));
+  EXPECT_EQ(RestoreFormSize(test::TestRun().Paths.FormsIniFile, "EvalForm", 360, 200),
+            (TFormSize{360, 200}));
+  EXPECT_FALSE(fs::exists(test::TestRun().Paths.FormsIniFile));
 }
 
 TEST_F(PlacementTest, ANormalWindowComesBackAsItWasInItsOwnSection) {
-  SaveFormPlacement("MainForm", {15, 25, 700, 500, wsNormal});
-  SaveFormPlacement("MeritSheetForm", {3, 4, 610, 242, wsNormal});
-  EXPECT_EQ(test::ReadBytes(FormsIniFile),
+  SaveFormPlacement(test::TestRun().Paths.FormsIniFile, "MainForm", {15, 25, 700, 500, wsNormal});
+  SaveFormPlacement(test::TestRun().Paths.FormsIniFile, "MeritSheetForm",
+                    {3, 4, 610, 242, wsNormal});
+  EXPECT_EQ(test::ReadBytes(test::TestRun().Paths.FormsIniFile),
             "[MainForm]\r\nLeft=15\r\nTop=25\r\nWidth=700\r\nHeight=500\r\nWindowState=0\r\n\r\n"
             "[MeritSheetForm]\r\nLeft=3\r\nTop=4\r\nWidth=610\r\nHeight=242\r\nWindowState=0\r\n");
-  EXPECT_EQ(RestoreFormPlacement("MainForm", 630, 460),
+  EXPECT_EQ(RestoreFormPlacement(test::TestRun().Paths.FormsIniFile, "MainForm", 630, 460),
             (TFormPlacement{15, 25, 700, 500, wsNormal}));
 }
 
@@ -62,30 +65,38 @@ TEST_F(PlacementTest, AMaximisedOrMinimisedWindowKeepsItsNormalBounds) {
     SCOPED_TRACE(state);
     // Closed in the normal state once, then closed while maximised: the
     // maximised bounds are not written.
-    SaveFormPlacement("MainForm", {40, 50, 640, 480, wsNormal});
-    SaveFormPlacement("MainForm", {0, 0, 1920, 1080, state});
-    EXPECT_EQ(RestoreFormPlacement("MainForm", 630, 460),
+    SaveFormPlacement(test::TestRun().Paths.FormsIniFile, "MainForm", {40, 50, 640, 480, wsNormal});
+    SaveFormPlacement(test::TestRun().Paths.FormsIniFile, "MainForm", {0, 0, 1920, 1080, state});
+    EXPECT_EQ(RestoreFormPlacement(test::TestRun().Paths.FormsIniFile, "MainForm", 630, 460),
               (TFormPlacement{40, 50, 640, 480, state}));
 
     // A form that knows the bounds it had before maximising keeps those.
-    SaveFormPlacement("MainForm", {0, 0, 1920, 1080, state}, TFormBounds{60, 70, 800, 600});
-    EXPECT_EQ(RestoreFormPlacement("MainForm", 630, 460),
+    SaveFormPlacement(test::TestRun().Paths.FormsIniFile, "MainForm", {0, 0, 1920, 1080, state},
+                      TFormBounds{60, 70, 800, 600});
+    EXPECT_EQ(RestoreFormPlacement(test::TestRun().Paths.FormsIniFile, "MainForm", 630, 460),
               (TFormPlacement{60, 70, 800, 600, state}));
   }
   // Maximised on the first run: the defaults stay the normal bounds.
-  SaveFormPlacement("PersonalsTableForm", {0, 0, 1920, 1080, wsMaximized});
-  EXPECT_EQ(RestoreFormPlacement("PersonalsTableForm", 380, 280),
-            (TFormPlacement{0, 0, 380, 280, wsMaximized}));
+  SaveFormPlacement(test::TestRun().Paths.FormsIniFile, "PersonalsTableForm",
+                    {0, 0, 1920, 1080, wsMaximized});
+  EXPECT_EQ(
+      RestoreFormPlacement(test::TestRun().Paths.FormsIniFile, "PersonalsTableForm", 380, 280),
+      (TFormPlacement{0, 0, 380, 280, wsMaximized}));
   EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(PlacementTest, AnUnknownWindowStateCountsAsNormal) {
-  SaveFormPlacement("MainForm", {1, 2, 300, 200, 7});
-  EXPECT_EQ(RestoreFormPlacement("MainForm", 630, 460), (TFormPlacement{1, 2, 300, 200, wsNormal}));
-  test::WriteBytes(FormsIniFile, "[MainForm]\r\nWindowState=5\r\nWidth=0x1F4\r\nHeight=abc\r\n");
-  EXPECT_EQ(RestoreFormPlacement("MainForm", 630, 460), (TFormPlacement{0, 0, 500, 460, wsNormal}));
-  test::WriteBytes(FormsIniFile, "[MainForm]\r\nWindowState=-1\r\n");
-  EXPECT_EQ(RestoreFormPlacement("MainForm", 630, 460).WindowState, wsNormal);
+  SaveFormPlacement(test::TestRun().Paths.FormsIniFile, "MainForm", {1, 2, 300, 200, 7});
+  EXPECT_EQ(RestoreFormPlacement(test::TestRun().Paths.FormsIniFile, "MainForm", 630, 460),
+            (TFormPlacement{1, 2, 300, 200, wsNormal}));
+  test::WriteBytes(test::TestRun().Paths.FormsIniFile,
+                   "[MainForm]\r\nWindowState=5\r\nWidth=0x1F4\r\nHeight=abc\r\n");
+  EXPECT_EQ(RestoreFormPlacement(test::TestRun().Paths.FormsIniFile, "MainForm", 630, 460),
+            (TFormPlacement{0, 0, 500, 460, wsNormal}));
+  test::WriteBytes(test::TestRun().Paths.FormsIniFile, "[MainForm]\r\nWindowState=-1\r\n");
+  EXPECT_EQ(
+      RestoreFormPlacement(test::TestRun().Paths.FormsIniFile, "MainForm", 630, 460).WindowState,
+      wsNormal);
 }
 
 // A damaged file once put a window at Left=2147483600: its right edge
@@ -102,41 +113,50 @@ TEST_F(PlacementTest, ValuesNoScreenCouldHaveReadAsTheirDefaults) {
       {"Width=2147483647\r\nHeight=0", {0, 0, 630, 460, wsNormal}},
   };
   for (const TCase& c : cases) {
-    test::WriteBytes(FormsIniFile, std::string("[MainForm]\r\n") + c.section + "\r\n");
-    const TFormPlacement p = RestoreFormPlacement("MainForm", 630, 460);
+    test::WriteBytes(test::TestRun().Paths.FormsIniFile,
+                     std::string("[MainForm]\r\n") + c.section + "\r\n");
+    const TFormPlacement p =
+        RestoreFormPlacement(test::TestRun().Paths.FormsIniFile, "MainForm", 630, 460);
     EXPECT_EQ(p, c.expected) << c.section;
     // The edges a form computes stay inside an int.
     EXPECT_LE(std::int64_t(p.Left) + p.Width, INT32_MAX) << c.section;
     EXPECT_LE(std::int64_t(p.Top) + p.Height, INT32_MAX) << c.section;
   }
-  test::WriteBytes(FormsIniFile, "[EvalForm]\r\nWidth=99999\r\nHeight=-1\r\n");
-  EXPECT_EQ(RestoreFormSize("EvalForm", 360, 200), (TFormSize{360, 200}));
+  test::WriteBytes(test::TestRun().Paths.FormsIniFile,
+                   "[EvalForm]\r\nWidth=99999\r\nHeight=-1\r\n");
+  EXPECT_EQ(RestoreFormSize(test::TestRun().Paths.FormsIniFile, "EvalForm", 360, 200),
+            (TFormSize{360, 200}));
 }
 
 TEST_F(PlacementTest, SizeOnlyIsWrittenWhateverElseTheSectionHolds) {
-  test::WriteBytes(FormsIniFile, "[NewPropertyForm]\r\nLeft=9\r\nWidth=1\r\n");
-  SaveFormSize("NewPropertyForm", 470, 300);
-  EXPECT_EQ(test::ReadBytes(FormsIniFile),
+  test::WriteBytes(test::TestRun().Paths.FormsIniFile,
+                   "[NewPropertyForm]\r\nLeft=9\r\nWidth=1\r\n");
+  SaveFormSize(test::TestRun().Paths.FormsIniFile, "NewPropertyForm", 470, 300);
+  EXPECT_EQ(test::ReadBytes(test::TestRun().Paths.FormsIniFile),
             "[NewPropertyForm]\r\nLeft=9\r\nWidth=470\r\nHeight=300\r\n");
-  EXPECT_EQ(RestoreFormSize("NewPropertyForm", 1, 1), (TFormSize{470, 300}));
+  EXPECT_EQ(RestoreFormSize(test::TestRun().Paths.FormsIniFile, "NewPropertyForm", 1, 1),
+            (TFormSize{470, 300}));
   // Two windows of one component name share the section.
-  EXPECT_EQ(RestoreFormSize("newpropertyform", 1, 1), (TFormSize{470, 300}));
+  EXPECT_EQ(RestoreFormSize(test::TestRun().Paths.FormsIniFile, "newpropertyform", 1, 1),
+            (TFormSize{470, 300}));
 }
 
 TEST_F(PlacementTest, AnUnwritableFileReportsOnceForEveryWrite) {
   // A folder in place of forms.ini; then a missing INIT folder.
-  fs::create_directory(FormsIniFile);
-  SaveFormPlacement("MainForm", {1, 2, 3, 4, wsNormal});
+  fs::create_directory(test::TestRun().Paths.FormsIniFile);
+  SaveFormPlacement(test::TestRun().Paths.FormsIniFile, "MainForm", {1, 2, 3, 4, wsNormal});
   EXPECT_EQ(errors.size(), 1u);
   errors.clear();
-  SaveFormPlacement("MainForm", {1, 2, 3, 4, wsMaximized});
+  SaveFormPlacement(test::TestRun().Paths.FormsIniFile, "MainForm", {1, 2, 3, 4, wsMaximized});
   EXPECT_EQ(errors.size(), 1u);
   errors.clear();
-  FormsIniFile = dir / "missing" / "forms.ini";
-  SaveFormSize("EvalForm", 360, 200);
+  test::TestRun().Paths.FormsIniFile = dir / "missing" / "forms.ini";
+  SaveFormSize(test::TestRun().Paths.FormsIniFile, "EvalForm", 360, 200);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], test::W("Невозможно записать в файл '") + PathText(FormsIniFile) + "'.");
-  EXPECT_EQ(RestoreFormSize("EvalForm", 360, 200), (TFormSize{360, 200}));
+  EXPECT_EQ(errors[0], test::W("Невозможно записать в файл '") +
+                           PathText(test::TestRun().Paths.FormsIniFile) + "'.");
+  EXPECT_EQ(RestoreFormSize(test::TestRun().Paths.FormsIniFile, "EvalForm", 360, 200),
+            (TFormSize{360, 200}));
 }
 
 TEST(FitIntoAreaTest, APlacementOutsideComesBackInsideKeepingTheSizeThatFits) {
@@ -180,12 +200,14 @@ TEST(CascadeBoundsTest, EveryWindowKeepsItsMinimumAndStaysInTheArea) {
 }
 
 TEST_F(PlacementTest, ColumnWidthsComeBackUntilADamagedEntry) {
-  SaveFormPlacement("PersonalsTableForm", {1, 2, 300, 200, wsNormal});
-  SaveColumnWidths("PersonalsTableForm", {24, 180, 96});
-  EXPECT_EQ(RestoreColumnWidths("PersonalsTableForm"), (std::vector<int>{24, 180, 96}));
-  EXPECT_EQ(RestoreFormPlacement("PersonalsTableForm", 1, 1),
+  SaveFormPlacement(test::TestRun().Paths.FormsIniFile, "PersonalsTableForm",
+                    {1, 2, 300, 200, wsNormal});
+  SaveColumnWidths(test::TestRun().Paths.FormsIniFile, "PersonalsTableForm", {24, 180, 96});
+  EXPECT_EQ(RestoreColumnWidths(test::TestRun().Paths.FormsIniFile, "PersonalsTableForm"),
+            (std::vector<int>{24, 180, 96}));
+  EXPECT_EQ(RestoreFormPlacement(test::TestRun().Paths.FormsIniFile, "PersonalsTableForm", 1, 1),
             (TFormPlacement{1, 2, 300, 200, wsNormal}));
-  EXPECT_TRUE(RestoreColumnWidths("MeritSheetForm").empty());
+  EXPECT_TRUE(RestoreColumnWidths(test::TestRun().Paths.FormsIniFile, "MeritSheetForm").empty());
   const struct {
     const char* stored;
     std::vector<int> expected;
@@ -194,36 +216,39 @@ TEST_F(PlacementTest, ColumnWidthsComeBackUntilADamagedEntry) {
       {"50,99999999", {50}}, {"", {}},          {"7,", {7}},
   };
   for (const auto& c : cases) {
-    test::WriteBytes(FormsIniFile,
+    test::WriteBytes(test::TestRun().Paths.FormsIniFile,
                      std::string("[MeritSheetForm]\r\nColWidths=") + c.stored + "\r\n");
-    EXPECT_EQ(RestoreColumnWidths("MeritSheetForm"), c.expected) << c.stored;
+    EXPECT_EQ(RestoreColumnWidths(test::TestRun().Paths.FormsIniFile, "MeritSheetForm"), c.expected)
+        << c.stored;
   }
 }
 
 // A window's placement is one write, and none when the file holds it
 // already: a rewrite would replace the file by a new one (a new inode).
 TEST_F(PlacementTest, APlacementIsOneWriteAndNoneWhenUnchanged) {
-  fs::create_directories(FormsIniFile.parent_path());
+  fs::create_directories(test::TestRun().Paths.FormsIniFile.parent_path());
   const auto inode = [this] {
     struct stat st {};
-    return ::stat(FormsIniFile.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    return ::stat(test::TestRun().Paths.FormsIniFile.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
   };
-  SaveFormPlacement("MainForm", {15, 25, 700, 500, wsNormal});
+  SaveFormPlacement(test::TestRun().Paths.FormsIniFile, "MainForm", {15, 25, 700, 500, wsNormal});
   const ino_t first = inode();
   ASSERT_NE(first, ino_t(0));
-  const std::string bytes = test::ReadBytes(FormsIniFile);
+  const std::string bytes = test::ReadBytes(test::TestRun().Paths.FormsIniFile);
   for (int i = 0; i < 2; ++i) {
-    SaveFormPlacement("MainForm", {15, 25, 700, 500, wsNormal});
-    SaveFormSize("MainForm", 700, 500);
+    SaveFormPlacement(test::TestRun().Paths.FormsIniFile, "MainForm", {15, 25, 700, 500, wsNormal});
+    SaveFormSize(test::TestRun().Paths.FormsIniFile, "MainForm", 700, 500);
   }
   EXPECT_EQ(inode(), first) << "an unchanged placement was written again";
-  EXPECT_EQ(test::ReadBytes(FormsIniFile), bytes);
-  SaveFormPlacement("MainForm", {15, 25, 700, 501, wsNormal});
+  EXPECT_EQ(test::ReadBytes(test::TestRun().Paths.FormsIniFile), bytes);
+  SaveFormPlacement(test::TestRun().Paths.FormsIniFile, "MainForm", {15, 25, 700, 501, wsNormal});
   EXPECT_NE(inode(), first);
-  EXPECT_EQ(RestoreFormPlacement("MainForm", 1, 1), (TFormPlacement{15, 25, 700, 501, wsNormal}));
+  EXPECT_EQ(RestoreFormPlacement(test::TestRun().Paths.FormsIniFile, "MainForm", 1, 1),
+            (TFormPlacement{15, 25, 700, 501, wsNormal}));
   // Every file in the folder is forms.ini: the one write left no temporary.
   size_t entries = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(FormsIniFile.parent_path()))
+  for ([[maybe_unused]] const auto& e :
+       fs::directory_iterator(test::TestRun().Paths.FormsIniFile.parent_path()))
     ++entries;
   EXPECT_EQ(entries, 1u);
   EXPECT_TRUE(errors.empty());
@@ -235,37 +260,45 @@ TEST_F(PlacementTest, APlacementIsOneWriteAndNoneWhenUnchanged) {
 TEST_F(PlacementTest, ABatchWritesEveryWindowOnceAtItsFlush) {
   const auto inode = [this] {
     struct stat st {};
-    return ::stat(FormsIniFile.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    return ::stat(test::TestRun().Paths.FormsIniFile.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
   };
-  TPlacementBatch batch;
+  TPlacementBatch batch(test::TestRun().Paths.FormsIniFile);
   batch.Flush();
-  EXPECT_FALSE(fs::exists(FormsIniFile)) << "an empty batch wrote the file";
+  EXPECT_FALSE(fs::exists(test::TestRun().Paths.FormsIniFile)) << "an empty batch wrote the file";
   const auto saveAll = [&batch] {
-    SaveFormPlacement("PersonalsTableForm", {1, 2, 300, 200, wsNormal}, std::nullopt, &batch);
-    SaveColumnWidths("PersonalsTableForm", {40, 0}, &batch);
-    SaveFormPlacement("MeritSheetForm", {5, 6, 400, 300, wsNormal}, std::nullopt, &batch);
-    SaveFormPlacement("MeritSheetForm", {7, 8, 410, 310, wsMaximized}, TFormBounds{7, 8, 410, 310},
-                      &batch);
-    SaveFormPlacement("MainForm", {15, 25, 700, 500, wsNormal}, std::nullopt, &batch);
+    SaveFormPlacement(test::TestRun().Paths.FormsIniFile, "PersonalsTableForm",
+                      {1, 2, 300, 200, wsNormal}, std::nullopt, &batch);
+    SaveColumnWidths(test::TestRun().Paths.FormsIniFile, "PersonalsTableForm", {40, 0}, &batch);
+    SaveFormPlacement(test::TestRun().Paths.FormsIniFile, "MeritSheetForm",
+                      {5, 6, 400, 300, wsNormal}, std::nullopt, &batch);
+    SaveFormPlacement(test::TestRun().Paths.FormsIniFile, "MeritSheetForm",
+                      {7, 8, 410, 310, wsMaximized}, TFormBounds{7, 8, 410, 310}, &batch);
+    SaveFormPlacement(test::TestRun().Paths.FormsIniFile, "MainForm", {15, 25, 700, 500, wsNormal},
+                      std::nullopt, &batch);
   };
   saveAll();
-  EXPECT_FALSE(fs::exists(FormsIniFile)) << "a batched placement was written before the flush";
+  EXPECT_FALSE(fs::exists(test::TestRun().Paths.FormsIniFile))
+      << "a batched placement was written before the flush";
   batch.Flush();
   const ino_t first = inode();
   ASSERT_NE(first, ino_t(0));
-  EXPECT_EQ(RestoreFormPlacement("PersonalsTableForm", 1, 1),
+  EXPECT_EQ(RestoreFormPlacement(test::TestRun().Paths.FormsIniFile, "PersonalsTableForm", 1, 1),
             (TFormPlacement{1, 2, 300, 200, wsNormal}));
-  EXPECT_EQ(RestoreColumnWidths("PersonalsTableForm"), (std::vector<int>{40, 0}));
-  EXPECT_EQ(RestoreFormPlacement("MeritSheetForm", 1, 1),
+  EXPECT_EQ(RestoreColumnWidths(test::TestRun().Paths.FormsIniFile, "PersonalsTableForm"),
+            (std::vector<int>{40, 0}));
+  EXPECT_EQ(RestoreFormPlacement(test::TestRun().Paths.FormsIniFile, "MeritSheetForm", 1, 1),
             (TFormPlacement{7, 8, 410, 310, wsMaximized}));
-  EXPECT_EQ(RestoreFormPlacement("MainForm", 1, 1), (TFormPlacement{15, 25, 700, 500, wsNormal}));
+  EXPECT_EQ(RestoreFormPlacement(test::TestRun().Paths.FormsIniFile, "MainForm", 1, 1),
+            (TFormPlacement{15, 25, 700, 500, wsNormal}));
   saveAll();
   batch.Flush();
   EXPECT_EQ(inode(), first) << "unchanged placements were written again";
-  SaveFormPlacement("MainForm", {15, 25, 700, 501, wsNormal}, std::nullopt, &batch);
+  SaveFormPlacement(test::TestRun().Paths.FormsIniFile, "MainForm", {15, 25, 700, 501, wsNormal},
+                    std::nullopt, &batch);
   batch.Flush();
   EXPECT_NE(inode(), first);
-  EXPECT_EQ(RestoreFormSize("MainForm", 1, 1), (TFormSize{700, 501}));
+  EXPECT_EQ(RestoreFormSize(test::TestRun().Paths.FormsIniFile, "MainForm", 1, 1),
+            (TFormSize{700, 501}));
   EXPECT_TRUE(errors.empty());
 }
 

@@ -104,20 +104,22 @@ class Readable : public ::testing::Test {
  protected:
   void SetUp() override {
     UseFontDpi();
-    InitApplicationState(dir.path());
-    FormsIniFile = dir / "forms.ini";
+    InitApplicationState(test::TestRun(), dir.path());
+    test::TestRun().Paths.FormsIniFile = dir / "forms.ini";
     test::WriteBytes(dir / "sheet.tbl", test::SheetTableText());
-    PropTable = TQualitiesTable();
-    ASSERT_TRUE(PropTable.LoadFromFile(dir / "sheet.tbl"));
-    WorkerIdent = TIdentFile();
-    BossIdent = TIdentFile();
-    WorkerIdent.JobGroup = 1;  // all seven qualities
-    LastClickX = LastClickY = 0;
+    test::TestRun().Table = TQualitiesTable();
+    ASSERT_TRUE(test::TestRun().Table.LoadFromFile(dir / "sheet.tbl"));
     screen = QGuiApplication::primaryScreen()->availableGeometry();
+  }
+  // A sheet of the group with all seven qualities.
+  static TMeritSheetForm* NewSheet() {
+    auto* sheet = new TMeritSheetForm(test::TestRun());
+    sheet->Particulars().Worker.JobGroup = 1;
+    return sheet;
   }
   void TearDown() override {
     main.reset();
-    PropTable.OnChange = nullptr;
+    test::TestRun().Table.OnChange = nullptr;
     QApplication::setFont(font_);
   }
 
@@ -139,7 +141,7 @@ class Readable : public ::testing::Test {
   }
 
   void StartMain(QRect geometry) {
-    main = std::make_unique<TMainForm>();
+    main = std::make_unique<TMainForm>(test::TestRun());
     main->setGeometry(geometry);
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
@@ -163,10 +165,10 @@ class Readable : public ::testing::Test {
 
 TEST_F(Readable, NoCaptionOrColumnHeadIsCutInAnyWindowOrDialog) {
   StartMain(screen);
-  auto* table = new TQualitiesTableForm;
+  auto* table = new TQualitiesTableForm(test::TestRun());
   OpenChild(table);
-  PropTable.RenameGroup(1, test::W("Руководители"));
-  auto* sheet = new TMeritSheetForm;
+  test::TestRun().Table.RenameGroup(1, test::W("Руководители"));
+  auto* sheet = NewSheet();
   OpenChild(sheet);
   sheet->FillSheet();
   QApplication::processEvents();
@@ -174,16 +176,19 @@ TEST_F(Readable, NoCaptionOrColumnHeadIsCutInAnyWindowOrDialog) {
   ExpectNothingCut(sheet);
 
   std::vector<std::unique_ptr<QWidget>> dialogs;
-  auto quality = std::make_unique<TQualityForm>(table);
+  auto quality = std::make_unique<TQualityForm>(test::TestRun().Table,
+                                                test::TestRun().Paths.FormsIniFile, table);
   quality->FillMemos(0);
   dialogs.push_back(std::move(quality));
-  dialogs.push_back(std::make_unique<TJobGroupForm>(table));
-  dialogs.push_back(std::make_unique<TPersonForm>(sheet));
-  dialogs.push_back(std::make_unique<TPeriodForm>(sheet));
-  dialogs.push_back(std::make_unique<TGradeViewerForm>(sheet));
-  dialogs.push_back(std::make_unique<TDocumentKindForm>(sheet->Sheet(), sheet));
-  dialogs.push_back(std::make_unique<TEditorSettingsForm>(main.get()));
-  dialogs.push_back(std::make_unique<TAboutForm>(main.get()));
+  dialogs.push_back(std::make_unique<TJobGroupForm>(test::TestRun().Paths.FormsIniFile, table));
+  dialogs.push_back(std::make_unique<TPersonForm>(*sheet, sheet));
+  dialogs.push_back(std::make_unique<TPeriodForm>(*sheet, sheet));
+  dialogs.push_back(std::make_unique<TGradeViewerForm>(test::TestRun().Paths.FormsIniFile, sheet));
+  dialogs.push_back(
+      std::make_unique<TDocumentKindForm>(sheet->Sheet(), sheet->Particulars(), sheet));
+  dialogs.push_back(
+      std::make_unique<TEditorSettingsForm>(test::TestRun().Paths.EditorIniFile, main.get()));
+  dialogs.push_back(std::make_unique<TAboutForm>(test::TestRun().Paths.DataDir, main.get()));
   for (auto& dialog : dialogs) {
     SCOPED_TRACE(dialog->objectName().toStdString());
     dialog->show();
@@ -211,10 +216,10 @@ TEST_F(Readable, ChildWindowsSavedOutsideTheFrameComeBackInside) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.saved.Left << "," << c.saved.Top);
-    SaveFormPlacement("PersonalsTableForm", c.saved);
-    SaveFormPlacement("MeritSheetForm", c.saved);
-    QMdiSubWindow* table = OpenChild(new TQualitiesTableForm);
-    QMdiSubWindow* sheet = OpenChild(new TMeritSheetForm);
+    SaveFormPlacement(test::TestRun().Paths.FormsIniFile, "PersonalsTableForm", c.saved);
+    SaveFormPlacement(test::TestRun().Paths.FormsIniFile, "MeritSheetForm", c.saved);
+    QMdiSubWindow* table = OpenChild(new TQualitiesTableForm(test::TestRun()));
+    QMdiSubWindow* sheet = OpenChild(NewSheet());
     for (QMdiSubWindow* sub : {table, sheet}) {
       EXPECT_TRUE(area.contains(sub->geometry()))
           << sub->widget()->objectName().toStdString() << " at " << sub->x() << "," << sub->y()
@@ -225,18 +230,18 @@ TEST_F(Readable, ChildWindowsSavedOutsideTheFrameComeBackInside) {
     EXPECT_EQ(sheet->width(), c.expected.width());
     delete table;
     delete sheet;
-    PropTable.OnChange = nullptr;
+    test::TestRun().Table.OnChange = nullptr;
   }
 }
 
 TEST_F(Readable, ThePersonDialogBesideASheetOnTheRightStaysOnTheScreen) {
   // The frame on the right half, the sheet at its right edge.
   StartMain(QRect(screen.center().x(), screen.top(), screen.width() / 2, screen.height() - 40));
-  auto* sheet = new TMeritSheetForm;
+  auto* sheet = NewSheet();
   QMdiSubWindow* sub = OpenChild(sheet);
   sub->move(main->MdiArea->viewport()->width() - sub->width(), 0);
   QApplication::processEvents();
-  TPersonForm person(sheet);
+  TPersonForm person(*sheet, sheet);
   person.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&person));
   EXPECT_TRUE(OnScreen(&person)) << person.x() << "," << person.y() << " " << person.width();
@@ -245,7 +250,7 @@ TEST_F(Readable, ThePersonDialogBesideASheetOnTheRightStaysOnTheScreen) {
       screen.contains(QRect(person.HelpBtn->mapToGlobal(QPoint(0, 0)), person.HelpBtn->size())));
   // Where it fits it stays by the sheet's corner.
   sub->move(0, 0);
-  TPersonForm near(sheet);
+  TPersonForm near(*sheet, sheet);
   near.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&near));
   if (screen.contains(QRect(sheet->mapToGlobal(QPoint(24, 40)), near.size()))) {
@@ -256,8 +261,8 @@ TEST_F(Readable, ThePersonDialogBesideASheetOnTheRightStaysOnTheScreen) {
 
 TEST_F(Readable, CascadeLeavesEveryWindowAtLeastItsUsableSize) {
   StartMain(QRect(0, 0, 640, 480));
-  QMdiSubWindow* table = OpenChild(new TQualitiesTableForm);
-  QMdiSubWindow* sheet = OpenChild(new TMeritSheetForm);
+  QMdiSubWindow* table = OpenChild(new TQualitiesTableForm(test::TestRun()));
+  QMdiSubWindow* sheet = OpenChild(NewSheet());
   const QRect area = main->MdiArea->viewport()->rect();
   sheet->showMaximized();
   main->CascadeMMenu->trigger();

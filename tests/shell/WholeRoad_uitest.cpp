@@ -88,16 +88,18 @@ class WholeRoad : public testing::Test {
     fs::create_directories(dir / "DATA" / "PATTERNS");
     fs::copy(shipped / "PATTERNS" / "KADROTCH", dir / "DATA" / "PATTERNS" / "KADROTCH");
     fs::copy_file(shipped / "DEFWQ.KDR", dir / "DATA" / "DEFWQ.KDR");
-    InitApplicationState(dir.path());
-    ASSERT_EQ(PropTable.FileName(), MainTableFile) << "the shipped main table was not read";
-    fs::create_directories(InitDir);
-    WriteEditorSettings(EditorIniFile, PathText(editor.Script()), DefaultMinSIncluding);
+    InitApplicationState(test::TestRun(), dir.path());
+    ASSERT_EQ(test::TestRun().Table.FileName(), test::TestRun().Paths.MainTableFile)
+        << "the shipped main table was not read";
+    fs::create_directories(test::TestRun().Paths.InitDir);
+    WriteEditorSettings(test::TestRun().Paths.EditorIniFile, PathText(editor.Script()),
+                        DefaultMinSIncluding);
     fs::create_directories(dir / "copies");
 
     // What the program registers at start for the merit sheet and its documents.
-    RegisterMeritSheetCommands();
+    RegisterMeritSheetCommands(test::TestRun(), MainFormHooks());
     previousOpener_ = SetDocumentKindOpener(OpenDocumentKindDialog);
-    main_ = std::make_unique<TMainForm>();
+    main_ = std::make_unique<TMainForm>(test::TestRun());
     ASSERT_FALSE(main_->TerminateRequested());
     main_->resize(900, 650);
     ASSERT_TRUE(test::ActivateNow(main_.get()));
@@ -107,7 +109,7 @@ class WholeRoad : public testing::Test {
     MainFormHooks() = hooks_;
     SetDocumentKindOpener(std::move(previousOpener_));
     SetTodayForTests(std::nullopt);
-    PropTable.OnChange = nullptr;
+    test::TestRun().Table.OnChange = nullptr;
   }
 
   std::string Boxes() const {
@@ -137,7 +139,7 @@ class WholeRoad : public testing::Test {
   void GradeEveryRow(std::string& descriptions, std::vector<std::string>& qualities) {
     TStringGrid* grid = sheet->PropStringGrid;
     const int rows = grid->RowCount() - 1;
-    ASSERT_EQ(rows, PropTable.AssessedCount(kEmployee.group));
+    ASSERT_EQ(rows, test::TestRun().Table.AssessedCount(kEmployee.group));
     ASSERT_GT(rows, 4);
     ASSERT_TRUE(test::GiveFocus(grid, Qt::OtherFocusReason));
     for (int r = 1; r <= rows; ++r) {
@@ -145,7 +147,7 @@ class WholeRoad : public testing::Test {
       QTest::keyClick(grid, Qt::Key_Return);
       ASSERT_FALSE(sheet->LineEmpty(r)) << r;
       const int quality = std::stoi(grid->Cell(0, r)) - 1;
-      descriptions += PropTable.WomenGrid().Cell(GradeOfRow(r), quality) + " ";
+      descriptions += test::TestRun().Table.WomenGrid().Cell(GradeOfRow(r), quality) + " ";
       qualities.push_back(grid->Cell(1, r));
     }
   }
@@ -188,7 +190,7 @@ TEST_F(WholeRoad, ReviewAndEvaluationSheetFromTheMainWindowReadBackRight) {
   main_->MeritSheetMMenuClick();
   ASSERT_TRUE(main_->CreateMSheetMMenu->isEnabled());
   main_->CreateMSheetMMenu->trigger();
-  sheet = MeritSheetForm;
+  sheet = ActiveMeritSheet(main_->Frame());
   ASSERT_NE(sheet, nullptr);
   ASSERT_EQ(main_->ChildForm("MeritSheetForm"), sheet);
 
@@ -255,7 +257,7 @@ TEST_F(WholeRoad, ReviewAndEvaluationSheetFromTheMainWindowReadBackRight) {
 TEST_F(WholeRoad, AnAssessmentSavedReopenedAndRegradedKeepsBothReviewsInTheArchive) {
   main_->MeritSheetMMenuClick();
   main_->CreateMSheetMMenu->trigger();
-  sheet = MeritSheetForm;
+  sheet = ActiveMeritSheet(main_->Frame());
   ASSERT_NE(sheet, nullptr);
   ASSERT_NO_FATAL_FAILURE(EnterPeopleAndPeriod());
   std::string descriptions;
@@ -264,7 +266,7 @@ TEST_F(WholeRoad, AnAssessmentSavedReopenedAndRegradedKeepsBothReviewsInTheArchi
   const fs::path first = Compile("first", true, false, false);
 
   // Saved through the Файл menu, then closed without a question.
-  const fs::path file = AssessmentsDir / "kuznetsova.ocn";
+  const fs::path file = test::TestRun().Paths.AssessmentsDir / "kuznetsova.ocn";
   int dialogs = 0;
   const auto previousChooser =
       SetAssessmentFileChooser([&](QWidget*, bool, const fs::path&) -> std::optional<fs::path> {
@@ -276,12 +278,12 @@ TEST_F(WholeRoad, AnAssessmentSavedReopenedAndRegradedKeepsBothReviewsInTheArchi
   EXPECT_EQ(U(FromScreen(sheet->windowTitle())), "Оценочный лист: Кузнецова О.В. — kuznetsova.ocn");
   sheet->CloseBtn->click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  ASSERT_EQ(MeritSheetForm, nullptr);
+  ASSERT_EQ(ActiveMeritSheet(main_->Frame()), nullptr);
   EXPECT_TRUE(messages.boxes.empty()) << Boxes();
 
   // Opened again: every grade as it was; row 1 then graded 4 instead of 1.
   main_->OpenAssessmentMMenu->trigger();
-  sheet = MeritSheetForm;
+  sheet = ActiveMeritSheet(main_->Frame());
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(dialogs, 2);
   TStringGrid* grid = sheet->PropStringGrid;
@@ -298,16 +300,19 @@ TEST_F(WholeRoad, AnAssessmentSavedReopenedAndRegradedKeepsBothReviewsInTheArchi
 
   // Both reviews in the archive under who, what and when; the editor was
   // given the archived copies.
-  const fs::path archived1 = ArchiveDir / "Кузнецова О.В. — Отзыв — 2024-07-05.rtf";
-  const fs::path archived2 = ArchiveDir / "Кузнецова О.В. — Отзыв — 2024-07-05 (2).rtf";
+  const fs::path archived1 =
+      test::TestRun().Paths.ArchiveDir / "Кузнецова О.В. — Отзыв — 2024-07-05.rtf";
+  const fs::path archived2 =
+      test::TestRun().Paths.ArchiveDir / "Кузнецова О.В. — Отзыв — 2024-07-05 (2).rtf";
   std::vector<fs::path> archive;
-  for (const auto& entry : fs::directory_iterator(ArchiveDir)) archive.push_back(entry.path());
+  for (const auto& entry : fs::directory_iterator(test::TestRun().Paths.ArchiveDir))
+    archive.push_back(entry.path());
   std::sort(archive.begin(), archive.end());
   EXPECT_EQ(archive, (std::vector<fs::path>{archived2, archived1}));
   ASSERT_TRUE(fs::exists(archived1) && fs::exists(archived2));
   EXPECT_EQ(test::ReadBytes(archived1), test::ReadBytes(first));
   EXPECT_EQ(test::ReadBytes(archived2), test::ReadBytes(second));
-  EXPECT_EQ(LastDocument, archived2);
+  EXPECT_EQ(test::TestRun().LastDocument, archived2);
 
   const QString soffice = test::WordProcessor();
   if (soffice.isEmpty()) {
@@ -320,8 +325,8 @@ TEST_F(WholeRoad, AnAssessmentSavedReopenedAndRegradedKeepsBothReviewsInTheArchi
     return test::ReadBytes(dir / "text" / (archived.stem().string() + ".txt"));
   };
   const std::string text1 = text(archived1), text2 = text(archived2);
-  const std::string grade1 = U(PropTable.WomenGrid().Cell(1, quality1));
-  const std::string grade4 = U(PropTable.WomenGrid().Cell(4, quality1));
+  const std::string grade1 = U(test::TestRun().Table.WomenGrid().Cell(1, quality1));
+  const std::string grade4 = U(test::TestRun().Table.WomenGrid().Cell(4, quality1));
   for (const std::string* t : {&text1, &text2})
     for (const char* words : {"на Кузнецову Ольгу Викторовну", "ведущего бухгалтера",
                               "Смирнов А.П.", "выполнены не полностью"})
@@ -334,7 +339,7 @@ TEST_F(WholeRoad, AnAssessmentSavedReopenedAndRegradedKeepsBothReviewsInTheArchi
   // The PDF of the last document, beside it, with the same text.
   messages.boxes.clear();
   SaveAsPdf(main_.get(), {archived2});
-  const fs::path pdf = PdfOf(archived2, ArchiveDir);
+  const fs::path pdf = PdfOf(archived2, test::TestRun().Paths.ArchiveDir);
   ASSERT_TRUE(fs::exists(pdf)) << Boxes();
   EXPECT_EQ(test::ReadBytes(pdf).substr(0, 5), "%PDF-");
   QProcess pdftotext;

@@ -10,6 +10,11 @@
 
 namespace kadrotch::test {
 
+TRunState& TestRun() {
+  static TRunState run;
+  return run;
+}
+
 TFakeMessages::TFakeMessages() : previous_(SetMessagePresenter(this)) {}
 
 TFakeMessages::~TFakeMessages() { SetMessagePresenter(previous_); }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/AppState.h"
 #include "shell/Messages.h"
 #include "shell/Records.h"
 
@@ -64,5 +65,9 @@ std::string U(const std::string& cp1251);
 // known (UTF-8 texts), as the case placeholders need.
 TIdentFile PersonNamed(const char* surname, const char* firstName, const char* patronymic,
                        const char* position, std::uint8_t sex);
+
+// The run state the tests hand to the windows and functions they try: one
+// for the test process, set up afresh by each fixture as a start would.
+TRunState& TestRun();
 
 }  // namespace kadrotch::test

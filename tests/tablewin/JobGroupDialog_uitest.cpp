@@ -11,7 +11,7 @@ namespace {
 class JobGroupForm_ : public test::TableWindowTest {
  protected:
   void ShowDialog() {
-    dialog = std::make_unique<TJobGroupForm>();
+    dialog = std::make_unique<TJobGroupForm>(test::TestRun().Paths.FormsIniFile);
     dialog->show();
     ASSERT_TRUE(test::ActivateNow(dialog.get()));
   }

@@ -17,8 +17,15 @@ using test::W;
 
 class QualityForm_ : public test::TableWindowTest {
  protected:
+  // The dialog goes before the table window it was opened over.
+  void TearDown() override {
+    dialog.reset();
+    TableWindowTest::TearDown();
+  }
   void ShowDialog() {
-    dialog = std::make_unique<TQualityForm>();
+    // Over the table window when one is open, as the window opens it.
+    dialog = std::make_unique<TQualityForm>(test::TestRun().Table,
+                                            test::TestRun().Paths.FormsIniFile, form.data());
     dialog->show();
     ASSERT_TRUE(test::ActivateNow(dialog.get()));
   }
@@ -95,10 +102,10 @@ TEST_F(QualityForm_, FilledMemosDoNotAutoFillBeforeTheyAreEntered) {
   EXPECT_EQ(U(dialog->EMemo0->Text()), "Качество 2");
   EXPECT_EQ(U(dialog->MMemo[4]->Text()), "Описание 2 степень 4 мужчины");
   EXPECT_EQ(U(dialog->WMemo[4]->Text()), "Описание 2 степень 4 женщины");
-  EXPECT_FALSE(PropTable.Feminine);
-  PropTable.Feminine = true;
+  EXPECT_FALSE(test::TestRun().Table.Feminine);
+  test::TestRun().Table.Feminine = true;
   dialog->FillMemos(0);
-  EXPECT_TRUE(PropTable.Feminine);  // put back
+  EXPECT_TRUE(test::TestRun().Table.Feminine);  // put back
   EXPECT_EQ(U(dialog->MMemo[1]->Text()), "Описание 1 степень 1 мужчины");
 }
 
@@ -164,8 +171,7 @@ TEST_F(QualityForm_, TextsOfTheTableAreAcceptedOnlyAtTheirOwnPlace) {
   OpenWindow(3, 2);
   // Editing quality 2 (grid row 2) without changes passes.
   const QPoint click = grid->CellRect(1, 2).center();
-  LastClickX = click.x();
-  LastClickY = click.y();
+  form->SetClickPoint(click);
   ShowDialog();
   dialog->FillMemos(1);
   dialog->OkBtn->click();
@@ -257,12 +263,11 @@ TEST_F(QualityForm_, SizeIsKeptAndEscapeCancels) {
 TEST_F(QualityForm_, PlacedAtTheClickInsideTheTableWindow) {
   OpenWindow(20, 2, QSize(600, 400));
   const QPoint click = grid->CellRect(1, 3).center();
-  LastClickX = click.x();
-  LastClickY = click.y();
+  form->SetClickPoint(click);
   ShowDialog();
   const QPoint global = grid->viewport()->mapToGlobal(click);
   EXPECT_EQ(dialog->x(), global.x());
-  const QRect table = TableWindowRect();
+  const QRect table = TableWindowRect(dialog.get());
   EXPECT_LE(dialog->y() + dialog->height(), std::max(table.bottom() + 1, 40 + dialog->height()));
   EXPECT_GE(dialog->y(), 40);
 }
@@ -273,9 +278,9 @@ TEST_F(QualityForm_, OpensWholeOnTheScreenAtItsFinalWidthTheFirstTime) {
   const QRect screen = grid->screen()->availableGeometry();
   const QPoint click =
       grid->viewport()->mapFromGlobal(QPoint(screen.right() - 40, screen.top() + 100));
-  LastClickX = click.x();
-  LastClickY = click.y();
-  dialog = std::make_unique<TQualityForm>();
+  form->SetClickPoint(click);
+  dialog = std::make_unique<TQualityForm>(test::TestRun().Table, test::TestRun().Paths.FormsIniFile,
+                                          form.data());
   const QRect placed = dialog->geometry();
   EXPECT_GT(placed.width(), 470) << "wider than the default: the labels need it";
   dialog->show();

@@ -53,11 +53,10 @@ inline std::string TableFileText(int qualities, int groups) {
 class TableWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FormsIniFile = dir / "forms.ini";
-    TablesDir = dir.path();
-    MainTableFile = dir / "DEFWQ.KDR";
-    PropTable = TQualitiesTable();
-    LastClickX = LastClickY = 0;
+    test::TestRun().Paths.FormsIniFile = dir / "forms.ini";
+    test::TestRun().Paths.TablesDir = dir.path();
+    test::TestRun().Paths.MainTableFile = dir / "DEFWQ.KDR";
+    test::TestRun().Table = TQualitiesTable();
     SetTableFileChooser([this](QWidget*, TTableFileDialog kind) {
       dialogs.push_back(kind);
       return chosen;
@@ -69,15 +68,15 @@ class TableWindowTest : public ::testing::Test {
       if (auto* menu = qobject_cast<QMenu*>(w)) menu->hide();
     delete form.data();
     SetTableFileChooser({});
-    PropTable.OnChange = nullptr;
+    test::TestRun().Table.OnChange = nullptr;
   }
 
   // Reads a table file of the given size and opens the window on it.
   void OpenWindow(int qualities = 3, int groups = 3, QSize size = QSize(600, 400)) {
     const auto file = dir / "fixture.tbl";
     WriteBytes(file, TableFileText(qualities, groups));
-    ASSERT_TRUE(PropTable.LoadFromFile(file));
-    form = new TQualitiesTableForm;
+    ASSERT_TRUE(test::TestRun().Table.LoadFromFile(file));
+    form = new TQualitiesTableForm(test::TestRun());
     form->show();
     form->resize(size);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));

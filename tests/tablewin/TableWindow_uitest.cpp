@@ -53,10 +53,10 @@ TEST_F(TableWindow_, GridShowsTheTable) {
 
 TEST_F(TableWindow_, EveryChangeOfTheTableRebuildsTheGrid) {
   OpenWindow(3, 3);
-  PropTable.AddGroup(W("Водители"));
+  test::TestRun().Table.AddGroup(W("Водители"));
   EXPECT_EQ(grid->ColCount(), 6);
   EXPECT_EQ(U(grid->Cell(5, 0)), "Водители");
-  PropTable.DeleteQuality(0);  // confirmed by the fake
+  test::TestRun().Table.DeleteQuality(0);  // confirmed by the fake
   EXPECT_EQ(grid->RowCount(), 3);
   EXPECT_EQ(U(grid->Cell(1, 1)), "Качество 2");
   EXPECT_EQ(grid->Cell(0, 2), "2");
@@ -91,8 +91,8 @@ TEST_F(TableWindow_, RightButtonChoosesTheMenuByTheCell) {
     if (c.col < 0) point.setX(lastCell.right() + 20);
     if (c.row < 0) point.setY(lastCell.bottom() + 20);
     QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, point);
-    EXPECT_EQ(LastClickX, point.x());
-    EXPECT_EQ(LastClickY, point.y());
+    EXPECT_EQ(form->ClickPoint().x(), point.x());
+    EXPECT_EQ(form->ClickPoint().y(), point.y());
     QMenu* open = TakeOpenMenu();
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->objectName().toStdString(), c.menu);
@@ -127,8 +127,8 @@ TEST_F(TableWindow_, GridWithoutJobGroupsOffersRowAndStartupMenus) {
 TEST_F(TableWindow_, RightClickedBodyCellBecomesCurrentWithOnlyItsFlagAction) {
   OpenWindow(4, 4);
   // Quality 0 / group 0 is assessed, quality 1 / group 0 is not.
-  ASSERT_TRUE(PropTable.IsAssessed(0, 0));
-  ASSERT_FALSE(PropTable.IsAssessed(0, 1));
+  ASSERT_TRUE(test::TestRun().Table.IsAssessed(0, 0));
+  ASSERT_FALSE(test::TestRun().Table.IsAssessed(0, 1));
   QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, CenterOf(2, 1));
   EXPECT_EQ(TakeOpenMenu(), form->ChangeCellPMenu);
   EXPECT_EQ(grid->Col(), 2);
@@ -142,43 +142,43 @@ TEST_F(TableWindow_, RightClickedBodyCellBecomesCurrentWithOnlyItsFlagAction) {
   EXPECT_FALSE(Action("DeleteFlag")->isEnabled());
   EXPECT_TRUE(Action("SetFlag")->isEnabled());
   Action("SetFlag")->trigger();
-  EXPECT_TRUE(PropTable.IsAssessed(0, 1));
-  EXPECT_TRUE(PropTable.Modified());
+  EXPECT_TRUE(test::TestRun().Table.IsAssessed(0, 1));
+  EXPECT_TRUE(test::TestRun().Table.Modified());
 
   QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, CenterOf(2, 2));
   TakeOpenMenu();
   EXPECT_TRUE(Action("DeleteFlag")->isEnabled());
   Action("DeleteFlag")->trigger();
-  EXPECT_FALSE(PropTable.IsAssessed(0, 1));
+  EXPECT_FALSE(test::TestRun().Table.IsAssessed(0, 1));
 }
 
 TEST_F(TableWindow_, DoubleClickAndSpaceTurnAFlagOverAtOnce) {
   OpenWindow(4, 4);
-  ASSERT_FALSE(PropTable.IsAssessed(1, 1));
+  ASSERT_FALSE(test::TestRun().Table.IsAssessed(1, 1));
   QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CenterOf(3, 2));
   EXPECT_EQ(TakeOpenMenu(), nullptr);
-  EXPECT_TRUE(PropTable.IsAssessed(1, 1));
+  EXPECT_TRUE(test::TestRun().Table.IsAssessed(1, 1));
   EXPECT_EQ(form->OnOffStaticText->text(), QString::fromUtf8("ВКЛ."));
   QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CenterOf(3, 2));
-  EXPECT_FALSE(PropTable.IsAssessed(1, 1));
+  EXPECT_FALSE(test::TestRun().Table.IsAssessed(1, 1));
   EXPECT_EQ(form->OnOffStaticText->text(), QString::fromUtf8("выкл."));
 
   grid->setFocus();
   grid->SetCurrentCell(4, 3);
-  const bool before = PropTable.IsAssessed(2, 2);
+  const bool before = test::TestRun().Table.IsAssessed(2, 2);
   QTest::keyClick(grid, Qt::Key_Space);
-  EXPECT_NE(PropTable.IsAssessed(2, 2), before);
+  EXPECT_NE(test::TestRun().Table.IsAssessed(2, 2), before);
   QTest::keyClick(grid, Qt::Key_Space);
-  EXPECT_EQ(PropTable.IsAssessed(2, 2), before);
+  EXPECT_EQ(test::TestRun().Table.IsAssessed(2, 2), before);
   EXPECT_EQ(grid->Col(), 4);
   EXPECT_EQ(grid->Row(), 3);
 
   // Heads and names are no flags.
-  const TStringMatrix flags = PropTable.GroupGrid();
+  const TStringMatrix flags = test::TestRun().Table.GroupGrid();
   for (QPoint head : {CenterOf(1, 2), CenterOf(3, 0), CenterOf(0, 1)})
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, head);
   EXPECT_EQ(TakeOpenMenu(), nullptr);
-  EXPECT_EQ(PropTable.GroupGrid(), flags);
+  EXPECT_EQ(test::TestRun().Table.GroupGrid(), flags);
 }
 
 TEST_F(TableWindow_, ShiftF10OffersTheShortFlagMenuAtTheCurrentCell) {
@@ -187,10 +187,10 @@ TEST_F(TableWindow_, ShiftF10OffersTheShortFlagMenuAtTheCurrentCell) {
   grid->SetCurrentCell(3, 2);
   QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
   EXPECT_EQ(TakeOpenMenu(), form->LChangeCellPMenu);
-  EXPECT_EQ(Action("LSetFlag")->isEnabled(), !PropTable.IsAssessed(1, 1));
-  EXPECT_EQ(Action("LDeleteFlag")->isEnabled(), PropTable.IsAssessed(1, 1));
+  EXPECT_EQ(Action("LSetFlag")->isEnabled(), !test::TestRun().Table.IsAssessed(1, 1));
+  EXPECT_EQ(Action("LDeleteFlag")->isEnabled(), test::TestRun().Table.IsAssessed(1, 1));
   Action("LSetFlag")->trigger();
-  EXPECT_TRUE(PropTable.IsAssessed(1, 1));
+  EXPECT_TRUE(test::TestRun().Table.IsAssessed(1, 1));
 }
 
 TEST_F(TableWindow_, StatusLineIsEmptyUntilACellIsDescribedAndFollowsEveryChange) {
@@ -200,9 +200,9 @@ TEST_F(TableWindow_, StatusLineIsEmptyUntilACellIsDescribedAndFollowsEveryChange
   QTest::mouseMove(grid->viewport(), CenterOf(4, 2));
   EXPECT_EQ(form->OnOffStaticText->text(), QString::fromUtf8("ВКЛ."));
   // The flag removed by a menu: the status says so without the mouse moving.
-  PropTable.SetAssessed(2, 1, false);
+  test::TestRun().Table.SetAssessed(2, 1, false);
   EXPECT_EQ(form->OnOffStaticText->text(), QString::fromUtf8("выкл."));
-  PropTable.RenameGroup(2, W("Водители"));
+  test::TestRun().Table.RenameGroup(2, W("Водители"));
   EXPECT_EQ(form->HintStaticText->text(), QString::fromUtf8("Водители / Качество 2"));
 }
 
@@ -226,7 +226,7 @@ TEST_F(TableWindow_, KeysStandInForTheRightButton) {
     SCOPED_TRACE(c.menu->objectName().toStdString());
     QTest::keyClick(grid, c.key, c.mods);
     EXPECT_EQ(TakeOpenMenu(), c.menu);
-    EXPECT_EQ(QPoint(LastClickX, LastClickY), c.click);
+    EXPECT_EQ(form->ClickPoint(), c.click);
     EXPECT_EQ(grid->Col(), 3);  // consumed: the current cell did not move
     EXPECT_EQ(grid->Row(), 2);
   }
@@ -256,45 +256,45 @@ TEST_F(TableWindow_, StatusLineDescribesTheCellUnderTheMouse) {
 }
 
 TEST_F(TableWindow_, MainTableQuestionOnlyForATableWorthKeeping) {
-  test::WriteBytes(MainTableFile, test::TableFileText(2, 2));
+  test::WriteBytes(test::TestRun().Paths.MainTableFile, test::TableFileText(2, 2));
   // A modified table with a file: asked, and "no" changes nothing.
   OpenWindow(3, 3);
-  PropTable.SetAssessed(1, 0, true);
+  test::TestRun().Table.SetAssessed(1, 0, true);
   messages.AnswerSave(TSaveAnswer::Cancel);
   Action("ReadTableDefPMenu")->trigger();
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].kind, TBoxKind::SaveQuestion);
   EXPECT_EQ(U(messages.boxes[0].text), "Таблица была изменена. Сохранить изменения?");
   EXPECT_EQ(messages.boxes[0].helpContext, 14);
-  EXPECT_EQ(PropTable.QualityCount(), 3);
+  EXPECT_EQ(test::TestRun().Table.QualityCount(), 3);
   EXPECT_EQ(grid->RowCount(), 4);
   // "Не сохранять" reads the main table.
   Action("ReadTableDefPMenu2")->trigger();
   EXPECT_EQ(messages.boxes.size(), 2u);
-  EXPECT_EQ(PropTable.QualityCount(), 2);
+  EXPECT_EQ(test::TestRun().Table.QualityCount(), 2);
   EXPECT_EQ(grid->RowCount(), 3);
   EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Качества, подлежащие оценке: Главная таблица"));
 
   // The start-up fallback (modified, no file) is replaced without a question.
-  PropTable = TQualitiesTable();
-  LoadMainTable(PropTable, dir / "missing.kdr");
-  ASSERT_TRUE(PropTable.TableTitle().empty());
-  ASSERT_TRUE(PropTable.Modified());
+  test::TestRun().Table = TQualitiesTable();
+  LoadMainTable(test::TestRun().Table, dir / "missing.kdr");
+  ASSERT_TRUE(test::TestRun().Table.TableTitle().empty());
+  ASSERT_TRUE(test::TestRun().Table.Modified());
   messages.boxes.clear();
   Action("ReadTableDefPMenu3")->trigger();
   EXPECT_TRUE(messages.boxes.empty());
-  EXPECT_EQ(PropTable.QualityCount(), 2);
+  EXPECT_EQ(test::TestRun().Table.QualityCount(), 2);
 
   // A file-less table the user has worked on is asked about.
-  PropTable = TQualitiesTable();
-  LoadMainTable(PropTable, dir / "missing.kdr");
-  PropTable.AddGroup(W("Водители"));
+  test::TestRun().Table = TQualitiesTable();
+  LoadMainTable(test::TestRun().Table, dir / "missing.kdr");
+  test::TestRun().Table.AddGroup(W("Водители"));
   messages.boxes.clear();
   messages.AnswerSave(TSaveAnswer::Cancel);
   Action("ReadTableDefPMenu4")->trigger();
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].helpContext, 14);
-  EXPECT_EQ(PropTable.GroupCount(), 2);
+  EXPECT_EQ(test::TestRun().Table.GroupCount(), 2);
 }
 
 TEST_F(TableWindow_, SavingAsTheMainTableAsksFirst) {
@@ -306,26 +306,26 @@ TEST_F(TableWindow_, SavingAsTheMainTableAsksFirst) {
   EXPECT_EQ(U(messages.boxes[0].text),
             "Вы действительно хотите сохранить эту таблицу как Главную?");
   EXPECT_EQ(messages.boxes[0].helpContext, 1);
-  EXPECT_FALSE(std::filesystem::exists(MainTableFile));
+  EXPECT_FALSE(std::filesystem::exists(test::TestRun().Paths.MainTableFile));
   EXPECT_EQ(form->windowTitle(), caption);
 
   Action("SaveTableDefPMenu4")->trigger();
-  ASSERT_TRUE(std::filesystem::exists(MainTableFile));
-  EXPECT_EQ(test::ReadBytes(MainTableFile), test::TableFileText(3, 3));
+  ASSERT_TRUE(std::filesystem::exists(test::TestRun().Paths.MainTableFile));
+  EXPECT_EQ(test::ReadBytes(test::TestRun().Paths.MainTableFile), test::TableFileText(3, 3));
   EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Качества, подлежащие оценке: Главная таблица"));
 }
 
 TEST_F(TableWindow_, SavingToAChosenFile) {
   OpenWindow(3, 3);
-  PropTable.SetAssessed(0, 1, true);
+  test::TestRun().Table.SetAssessed(0, 1, true);
   chosen.reset();
   Action("SaveTableAsPMenu")->trigger();  // cancelled
   EXPECT_EQ(dialogs, std::vector{TTableFileDialog::Save});
-  EXPECT_TRUE(PropTable.Modified());
+  EXPECT_TRUE(test::TestRun().Table.Modified());
   chosen = dir / "copy.tbl";
   Action("SaveTableAsPMenu")->trigger();
   EXPECT_TRUE(std::filesystem::exists(dir / "copy.tbl"));
-  EXPECT_FALSE(PropTable.Modified());
+  EXPECT_FALSE(test::TestRun().Table.Modified());
   EXPECT_TRUE(form->windowTitle().endsWith("copy.tbl"));
 }
 
@@ -333,23 +333,23 @@ TEST_F(TableWindow_, ReadingFromAFile) {
   OpenWindow(3, 3);
   test::WriteBytes(dir / "other.tbl", test::TableFileText(5, 2));
   // Modified: asked first; "Отмена" runs no dialog.
-  PropTable.SetAssessed(1, 1, true);
+  test::TestRun().Table.SetAssessed(1, 1, true);
   messages.AnswerSave(TSaveAnswer::Cancel);
   Action("ReadTablePMenu")->trigger();
   EXPECT_TRUE(dialogs.empty());
-  EXPECT_EQ(PropTable.QualityCount(), 3);
+  EXPECT_EQ(test::TestRun().Table.QualityCount(), 3);
   // "Не сохранять", then a file that is no table: the window keeps the table in use.
   test::WriteBytes(dir / "junk.tbl", "not a table\r\n");
   chosen = dir / "junk.tbl";
   Action("ReadTablePMenu2")->trigger();
   EXPECT_EQ(dialogs, std::vector{TTableFileDialog::Open});
   EXPECT_EQ(messages.boxes.back().helpContext, 9);
-  EXPECT_EQ(PropTable.QualityCount(), 3);
+  EXPECT_EQ(test::TestRun().Table.QualityCount(), 3);
   EXPECT_EQ(grid->RowCount(), 4);
   // A good file replaces it.
   chosen = dir / "other.tbl";
   Action("ReadTablePMenu3")->trigger();
-  EXPECT_EQ(PropTable.QualityCount(), 5);
+  EXPECT_EQ(test::TestRun().Table.QualityCount(), 5);
   EXPECT_EQ(grid->RowCount(), 6);
   EXPECT_EQ(grid->ColCount(), 4);
   EXPECT_TRUE(form->windowTitle().endsWith("other.tbl"));
@@ -372,8 +372,8 @@ TEST_F(TableWindow_, ClosingAModifiedTableAsksAndEachAnswerDoesWhatItSays) {
     SCOPED_TRACE(c.what);
     OpenWindow(3, 3);
     const std::string file = test::ReadBytes(dir / "fixture.tbl");
-    ASSERT_FALSE(PropTable.IsAssessed(2, 2));
-    PropTable.SetAssessed(2, 2, true);
+    ASSERT_FALSE(test::TestRun().Table.IsAssessed(2, 2));
+    test::TestRun().Table.SetAssessed(2, 2, true);
     messages.boxes.clear();
     messages.AnswerSave(c.answer);
     QTest::keyClick(grid, Qt::Key_Escape);
@@ -383,10 +383,9 @@ TEST_F(TableWindow_, ClosingAModifiedTableAsksAndEachAnswerDoesWhatItSays) {
     EXPECT_EQ(U(messages.boxes[0].text), "Таблица была изменена. Сохранить изменения?");
     EXPECT_EQ(messages.boxes[0].helpContext, 14);
     EXPECT_EQ(form.isNull(), c.closed);
-    EXPECT_EQ(PersonalsTableForm == nullptr, c.closed);
-    EXPECT_EQ(bool(PropTable.OnChange), !c.closed);  // released with the window
-    EXPECT_EQ(PropTable.IsAssessed(2, 2), c.changeKept);
-    EXPECT_EQ(PropTable.Modified(), c.changeKept && !c.changeSaved);
+    EXPECT_EQ(bool(test::TestRun().Table.OnChange), !c.closed);  // released with the window
+    EXPECT_EQ(test::TestRun().Table.IsAssessed(2, 2), c.changeKept);
+    EXPECT_EQ(test::TestRun().Table.Modified(), c.changeKept && !c.changeSaved);
     EXPECT_EQ(test::ReadBytes(dir / "fixture.tbl") != file, c.changeSaved);
     if (!c.closed) {
       EXPECT_TRUE(form->isVisible());
@@ -395,17 +394,17 @@ TEST_F(TableWindow_, ClosingAModifiedTableAsksAndEachAnswerDoesWhatItSays) {
       Action("CloseTablePMenu4")->trigger();
       QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       EXPECT_TRUE(form.isNull());
-      EXPECT_FALSE(PropTable.Modified());
+      EXPECT_FALSE(test::TestRun().Table.Modified());
     }
   }
-  EXPECT_TRUE(std::filesystem::exists(FormsIniFile));
+  EXPECT_TRUE(std::filesystem::exists(test::TestRun().Paths.FormsIniFile));
 }
 
 TEST_F(TableWindow_, SavingATableWithoutAFileOnCloseAsksForOne) {
   OpenWindow(3, 3);
-  PropTable = TQualitiesTable();
-  LoadMainTable(PropTable, dir / "missing.kdr");
-  PropTable.AddGroup(W("Водители"));
+  test::TestRun().Table = TQualitiesTable();
+  LoadMainTable(test::TestRun().Table, dir / "missing.kdr");
+  test::TestRun().Table.AddGroup(W("Водители"));
   messages.AnswerSave(TSaveAnswer::Save);
   chosen.reset();  // the save dialog cancelled: nothing may go
   Action("CloseTablePMenu4")->trigger();
@@ -417,8 +416,8 @@ TEST_F(TableWindow_, SavingATableWithoutAFileOnCloseAsksForOne) {
   Action("CloseTablePMenu4")->trigger();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(form.isNull());
-  EXPECT_EQ(PropTable.FileName(), dir / "drivers.tbl");
-  EXPECT_FALSE(PropTable.Modified());
+  EXPECT_EQ(test::TestRun().Table.FileName(), dir / "drivers.tbl");
+  EXPECT_FALSE(test::TestRun().Table.Modified());
 }
 
 TEST_F(TableWindow_, UnmodifiedTableClosesWithoutAQuestion) {
@@ -449,8 +448,8 @@ TEST_F(TableWindow_, JobGroupCommandsUseTheNameDialog) {
         edit->setText(QString::fromUtf8("Бухгалтеры"));
         QTest::keyClick(edit, Qt::Key_Return);
       }));
-  ASSERT_EQ(PropTable.GroupCount(), 4);
-  EXPECT_EQ(U(PropTable.GroupName(3)), "Бухгалтеры");
+  ASSERT_EQ(test::TestRun().Table.GroupCount(), 4);
+  EXPECT_EQ(U(test::TestRun().Table.GroupName(3)), "Бухгалтеры");
 
   // Rename the group under the click, starting from its name.
   QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, CenterOf(3, 0));
@@ -463,7 +462,7 @@ TEST_F(TableWindow_, JobGroupCommandsUseTheNameDialog) {
         edit->setText(QString::fromUtf8("Кассиры"));
         modal->findChild<QPushButton*>("OkBtn")->click();
       }));
-  EXPECT_EQ(U(PropTable.GroupName(1)), "Кассиры");
+  EXPECT_EQ(U(test::TestRun().Table.GroupName(1)), "Кассиры");
   EXPECT_EQ(U(grid->Cell(3, 0)), "Кассиры");
 
   // Cancelled: nothing changes.
@@ -473,7 +472,7 @@ TEST_F(TableWindow_, JobGroupCommandsUseTheNameDialog) {
         modal->findChild<QLineEdit*>("NewHeaderEdit")->setText("x");
         QTest::keyClick(modal, Qt::Key_Escape);
       }));
-  EXPECT_EQ(PropTable.GroupCount(), 4);
+  EXPECT_EQ(test::TestRun().Table.GroupCount(), 4);
 
   // Insert before the clicked group; delete the clicked group.
   EXPECT_TRUE(test::WithModal(
@@ -482,11 +481,11 @@ TEST_F(TableWindow_, JobGroupCommandsUseTheNameDialog) {
         modal->findChild<QLineEdit*>("NewHeaderEdit")->setText(QString::fromUtf8("Охрана"));
         modal->findChild<QPushButton*>("OkBtn")->click();
       }));
-  ASSERT_EQ(PropTable.GroupCount(), 5);
-  EXPECT_EQ(U(PropTable.GroupName(1)), "Охрана");
+  ASSERT_EQ(test::TestRun().Table.GroupCount(), 5);
+  EXPECT_EQ(U(test::TestRun().Table.GroupName(1)), "Охрана");
   Action("DelColumn")->trigger();
-  EXPECT_EQ(PropTable.GroupCount(), 4);
-  EXPECT_EQ(U(PropTable.GroupName(1)), "Кассиры");
+  EXPECT_EQ(test::TestRun().Table.GroupCount(), 4);
+  EXPECT_EQ(U(test::TestRun().Table.GroupName(1)), "Кассиры");
 }
 
 TEST_F(TableWindow_, QualityCommandsUseTheQualityDialog) {
@@ -504,7 +503,7 @@ TEST_F(TableWindow_, QualityCommandsUseTheQualityDialog) {
         dialog->EMemo0->SetText(W("Пунктуальность"));
         dialog->OkBtn->click();
       }));
-  EXPECT_EQ(U(PropTable.QualityName(1)), "Пунктуальность");
+  EXPECT_EQ(U(test::TestRun().Table.QualityName(1)), "Пунктуальность");
   EXPECT_EQ(U(grid->Cell(1, 2)), "Пунктуальность");
 
   // Add a new quality at the end: it becomes the current row.
@@ -519,23 +518,23 @@ TEST_F(TableWindow_, QualityCommandsUseTheQualityDialog) {
         }
         dialog->OkBtn->click();
       }));
-  ASSERT_EQ(PropTable.QualityCount(), 4);
-  EXPECT_EQ(U(PropTable.QualityName(3)), "Аккуратность");
+  ASSERT_EQ(test::TestRun().Table.QualityCount(), 4);
+  EXPECT_EQ(U(test::TestRun().Table.QualityName(3)), "Аккуратность");
   EXPECT_EQ(grid->Row(), 4);
 
   // Delete the clicked quality (row 2).
   Action("DelRow")->trigger();
-  EXPECT_EQ(PropTable.QualityCount(), 3);
-  EXPECT_EQ(U(PropTable.QualityName(1)), "Качество 3");
+  EXPECT_EQ(test::TestRun().Table.QualityCount(), 3);
+  EXPECT_EQ(U(test::TestRun().Table.QualityName(1)), "Качество 3");
 }
 
 TEST_F(TableWindow_, LargeTableOpensAndFollowsChangesQuickly) {
   const auto file = dir / "large.tbl";
   test::WriteBytes(file, test::TableFileText(1000, 20));
-  ASSERT_TRUE(PropTable.LoadFromFile(file));
+  ASSERT_TRUE(test::TestRun().Table.LoadFromFile(file));
   QElapsedTimer timer;
   timer.start();
-  form = new TQualitiesTableForm;
+  form = new TQualitiesTableForm(test::TestRun());
   form->resize(1000, 700);
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
@@ -549,7 +548,8 @@ TEST_F(TableWindow_, LargeTableOpensAndFollowsChangesQuickly) {
   const int changes = 20;
   timer.restart();
   for (int i = 0; i < changes; ++i) {
-    PropTable.SetAssessed(i % 20, 500 + i, !PropTable.IsAssessed(i % 20, 500 + i));
+    test::TestRun().Table.SetAssessed(i % 20, 500 + i,
+                                      !test::TestRun().Table.IsAssessed(i % 20, 500 + i));
     grid->viewport()->repaint();
   }
   const double changeMs = double(timer.nsecsElapsed()) / 1e6 / changes;
@@ -574,8 +574,8 @@ TEST_F(TableWindow_, CtrlFFindsAQualityAndF3TheNext) {
   Rename(text, "Качество 2", "Твёрдость решений");
   Rename(text, "Качество 4", "Твердая рука");
   test::WriteBytes(file, text);
-  ASSERT_TRUE(PropTable.LoadFromFile(file));
-  form = new TQualitiesTableForm;
+  ASSERT_TRUE(test::TestRun().Table.LoadFromFile(file));
+  form = new TQualitiesTableForm(test::TestRun());
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
   grid = form->PersonalsStringGrid;
@@ -618,8 +618,8 @@ TEST_F(TableWindow_, ColumnsFitLongNamesAndKeepTheWidthsTheUserDragged) {
   Rename(text, "Группа 2", "Руководители подразделений");
   Rename(text, "Группа 3", std::string(300, 'x'));
   test::WriteBytes(file, text);
-  ASSERT_TRUE(PropTable.LoadFromFile(file));
-  form = new TQualitiesTableForm;
+  ASSERT_TRUE(test::TestRun().Table.LoadFromFile(file));
+  form = new TQualitiesTableForm(test::TestRun());
   form->show();
   form->resize(700, 300);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
@@ -648,11 +648,11 @@ TEST_F(TableWindow_, ColumnsFitLongNamesAndKeepTheWidthsTheUserDragged) {
   QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, border + QPoint(60, 0));
   const int dragged = head.width() + 60;
   EXPECT_EQ(grid->ColWidth(1), dragged);
-  EXPECT_TRUE(PropTable.IsAssessed(0, 0) == (0 % 3 == 0));  // a drag changes no flag
+  EXPECT_TRUE(test::TestRun().Table.IsAssessed(0, 0) == (0 % 3 == 0));  // a drag changes no flag
 
   form->close();
   ASSERT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }));
-  form = new TQualitiesTableForm;
+  form = new TQualitiesTableForm(test::TestRun());
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
   grid = form->PersonalsStringGrid;
@@ -665,11 +665,11 @@ class TableCommands : public test::TableWindowTest {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(dir / "DATA/PATTERNS/KADROTCH");
-    InitApplicationState(dir.path());
+    InitApplicationState(test::TestRun(), dir.path());
     TableWindowTest::SetUp();
     messages.boxes.clear();
-    RegisterTableWindowCommands(MainFormHooks());
-    main = std::make_unique<TMainForm>();
+    RegisterTableWindowCommands(test::TestRun(), MainFormHooks());
+    main = std::make_unique<TMainForm>(test::TestRun());
     main->resize(800, 600);
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
@@ -695,17 +695,17 @@ class TableCommands : public test::TableWindowTest {
 TEST_F(TableCommands, ReadTableCancelledWithoutAWindowLeavesNoneBehind) {
   const auto file = dir / "fixture.tbl";
   test::WriteBytes(file, test::TableFileText(3, 3));
-  ASSERT_TRUE(PropTable.LoadFromFile(file));
-  PropTable.SetAssessed(0, 1, true);  // modified, yet nothing to ask without a window
+  ASSERT_TRUE(test::TestRun().Table.LoadFromFile(file));
+  test::TestRun().Table.SetAssessed(0, 1, true);  // modified, yet nothing to ask without a window
   chosen.reset();
   Run(main->ReadTableMMenu);
   EXPECT_EQ(dialogs.size(), 1u);
-  EXPECT_EQ(PersonalsTableForm, nullptr);
+  EXPECT_EQ(TableWindowIn(main->Frame()), nullptr);
   EXPECT_TRUE(Children().isEmpty());
   EXPECT_FALSE(main->ChildFormCreated("PersonalsTableForm"));
   EXPECT_TRUE(messages.boxes.empty());
-  EXPECT_FALSE(PropTable.OnChange);
-  EXPECT_EQ(PropTable.QualityCount(), 3);
+  EXPECT_FALSE(test::TestRun().Table.OnChange);
+  EXPECT_EQ(test::TestRun().Table.QualityCount(), 3);
   main->CathegoryMMenuClick();
   EXPECT_FALSE(main->ClosePersonalsMenu->isEnabled());
 }
@@ -714,10 +714,10 @@ TEST_F(TableCommands, ReadTableWithoutAWindowOpensOneOnTheChosenFile) {
   test::WriteBytes(dir / "other.tbl", test::TableFileText(4, 2));
   chosen = dir / "other.tbl";
   Run(main->ReadTableMMenu);
-  ASSERT_NE(PersonalsTableForm, nullptr);
-  EXPECT_EQ(main->ChildForm("PersonalsTableForm"), PersonalsTableForm);
-  EXPECT_EQ(PropTable.QualityCount(), 4);
-  EXPECT_EQ(PersonalsTableForm->PersonalsStringGrid->RowCount(), 5);
+  ASSERT_NE(TableWindowIn(main->Frame()), nullptr);
+  EXPECT_EQ(main->ChildForm("PersonalsTableForm"), TableWindowIn(main->Frame()));
+  EXPECT_EQ(test::TestRun().Table.QualityCount(), 4);
+  EXPECT_EQ(TableWindowIn(main->Frame())->PersonalsStringGrid->RowCount(), 5);
   main->CathegoryMMenuClick();
   EXPECT_TRUE(main->ClosePersonalsMenu->isEnabled());
   EXPECT_TRUE(main->SaveMMenu->menuAction()->isEnabled());
@@ -727,9 +727,9 @@ TEST_F(TableCommands, ReadTableWithAModifiedTableAsksAndNoChangesNothing) {
   test::WriteBytes(dir / "fixture.tbl", test::TableFileText(3, 3));
   chosen = dir / "fixture.tbl";
   Run(main->ReadTableMMenu);
-  ASSERT_EQ(PropTable.QualityCount(), 3);
-  PropTable.SetAssessed(2, 0, true);
-  const auto before = PropTable.GroupGrid();
+  ASSERT_EQ(test::TestRun().Table.QualityCount(), 3);
+  test::TestRun().Table.SetAssessed(2, 0, true);
+  const auto before = test::TestRun().Table.GroupGrid();
   messages.AnswerSave(TSaveAnswer::Cancel);
   test::WriteBytes(dir / "other.tbl", test::TableFileText(4, 2));
   chosen = dir / "other.tbl";
@@ -739,17 +739,17 @@ TEST_F(TableCommands, ReadTableWithAModifiedTableAsksAndNoChangesNothing) {
   EXPECT_EQ(U(messages.boxes[0].text), "Таблица была изменена. Сохранить изменения?");
   EXPECT_EQ(messages.boxes[0].helpContext, 14);
   EXPECT_TRUE(dialogs.empty());
-  EXPECT_EQ(PropTable.GroupGrid(), before);
-  EXPECT_TRUE(PropTable.Modified());
+  EXPECT_EQ(test::TestRun().Table.GroupGrid(), before);
+  EXPECT_TRUE(test::TestRun().Table.Modified());
   EXPECT_EQ(Children().size(), 1);
-  EXPECT_EQ(PersonalsTableForm->PersonalsStringGrid->RowCount(), 4);
+  EXPECT_EQ(TableWindowIn(main->Frame())->PersonalsStringGrid->RowCount(), 4);
 }
 
 TEST_F(TableCommands, MainTableSaveAndCloseThroughTheMenu) {
-  test::WriteBytes(MainTableFile, test::TableFileText(2, 2));
+  test::WriteBytes(test::TestRun().Paths.MainTableFile, test::TableFileText(2, 2));
   Run(main->MainTableOpenMMenu);
-  ASSERT_NE(PersonalsTableForm, nullptr);
-  EXPECT_EQ(PropTable.QualityCount(), 2);
+  ASSERT_NE(TableWindowIn(main->Frame()), nullptr);
+  EXPECT_EQ(test::TestRun().Table.QualityCount(), 2);
   QMdiSubWindow* sub = Children().value(0);
   ASSERT_NE(sub, nullptr);
   EXPECT_TRUE(sub->windowTitle().endsWith(QString::fromUtf8("Главная таблица")));
@@ -766,12 +766,12 @@ TEST_F(TableCommands, MainTableSaveAndCloseThroughTheMenu) {
   Run(main->SaveTableMMenu);
   EXPECT_EQ(U(messages.boxes.back().text),
             "Вы действительно хотите сохранить эту таблицу как Главную?");
-  PropTable.SetAssessed(0, 0, false);
+  test::TestRun().Table.SetAssessed(0, 0, false);
   messages.AnswerSave(TSaveAnswer::Cancel);
   Run(main->ClosePersonalsMenu);  // modified: asked, "Отмена" keeps it
   EXPECT_EQ(Children().size(), 1);
   Run(main->ClosePersonalsMenu);
-  EXPECT_EQ(PersonalsTableForm, nullptr);
+  EXPECT_EQ(TableWindowIn(main->Frame()), nullptr);
   EXPECT_TRUE(Children().isEmpty());
   main->CathegoryMMenuClick();
   EXPECT_FALSE(main->ClosePersonalsMenu->isEnabled());
@@ -779,18 +779,18 @@ TEST_F(TableCommands, MainTableSaveAndCloseThroughTheMenu) {
 }
 
 TEST_F(TableCommands, EndOfTheRunAsksAboutAModifiedTable) {
-  test::WriteBytes(MainTableFile, test::TableFileText(2, 2));
+  test::WriteBytes(test::TestRun().Paths.MainTableFile, test::TableFileText(2, 2));
   Run(main->MainTableOpenMMenu);
-  PropTable.SetAssessed(1, 1, true);
+  test::TestRun().Table.SetAssessed(1, 1, true);
   messages.AnswerSave(TSaveAnswer::Cancel);
   EXPECT_FALSE(main->close());
   EXPECT_EQ(U(messages.boxes.back().text), "Таблица была изменена. Сохранить изменения?");
-  EXPECT_NE(PersonalsTableForm, nullptr);
-  EXPECT_TRUE(PropTable.Modified());
+  EXPECT_NE(TableWindowIn(main->Frame()), nullptr);
+  EXPECT_TRUE(test::TestRun().Table.Modified());
 }
 
 TEST_F(TableCommands, PlacementIsKeptBetweenOpenings) {
-  test::WriteBytes(MainTableFile, test::TableFileText(2, 2));
+  test::WriteBytes(test::TestRun().Paths.MainTableFile, test::TableFileText(2, 2));
   Run(main->MainTableOpenMMenu);
   QMdiSubWindow* sub = Children().value(0);
   ASSERT_NE(sub, nullptr);

@@ -78,6 +78,10 @@ class TQualitiesTableForm : public QWidget, public TCloseQuery {
   std::optional<std::filesystem::path> ChooseTableToOpen();
   // Where the last click in the grid lies (viewport pixels) and its cell.
   QPoint ClickPoint() const { return {clickX_, clickY_}; }
+  void SetClickPoint(QPoint point) {
+    clickX_ = point.x();
+    clickY_ = point.y();
+  }
   TGridCell ClickedCell() const;
 
   TStringGrid* PersonalsStringGrid;
