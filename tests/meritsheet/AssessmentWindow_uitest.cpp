@@ -110,7 +110,6 @@ TEST_F(AssessmentWindow, GradesSurviveAddingRenamingAndDeletingQualitiesInTheTab
   EXPECT_EQ(Rows(),
             (TRows{"1 Новое:NNNN", "3 Качество 2:YNNN", "6 Усердие:NNYN", "7 Качество 6:NNNY"}));
   // Deleted: its row goes, the others keep theirs.
-  PropTable.ConfirmDeletes = false;
   PropTable.DeleteQuality(2);
   EXPECT_EQ(Rows(), (TRows{"1 Новое:NNNN", "5 Усердие:NNYN", "6 Качество 6:NNNY"}));
   // The new texts are what a document gets.
@@ -234,7 +233,6 @@ TEST_F(AssessmentWindow, ARenamedAndAnAddedQualityOpenByTheRuleInTheWindowAndThe
   // After saving: quality 2 renamed with its texts, quality 5 deleted, one
   // added for the group.
   PropTable.SetQuality(1, Renamed(2, "Аккуратность", false), Renamed(2, "Аккуратность", true));
-  PropTable.ConfirmDeletes = false;
   PropTable.DeleteQuality(4);
   PropTable.AddQuality(Feature("Новое", "n"), Feature("Новое", "f"));
   PropTable.SetAssessed(0, 6, true);
@@ -305,7 +303,7 @@ TEST_F(AssessmentWindow, AWomansDocumentNamesHerQualitiesInTheWomensWording) {
   EditorIniFile = out / "editor.ini";
   ArchiveDir.clear();
   SetProgramStarter([](const fs::path&, const fs::path&) { return TStartResult::Started; });
-  const bool compiled = CompileReport("lst", true, form->Sheet());
+  const bool compiled = !CompileReport("lst", true, form->Sheet());
   SetProgramStarter(nullptr);
   std::tie(PatternsDir, ReportFile, EditorIniFile, ArchiveDir) = saved;
   ASSERT_TRUE(compiled);

@@ -31,7 +31,7 @@ class MeritSheetRoad : public testing::Test {
     InitApplicationState(dir.path());
     FormsIniFile = dir / "forms.ini";
     test::WriteBytes(dir / "sheet.tbl", test::SheetTableText());
-    ASSERT_TRUE(PropTable.LoadFromFile(dir / "sheet.tbl"));
+    ASSERT_TRUE(PropTable.ReadFile(dir / "sheet.tbl").Ok());
     previousOpener_ = SetDocumentKindOpener(
         [this](QWidget*, bool review, const QString&) { opened.push_back(review); });
     RegisterMeritSheetCommands();

@@ -18,6 +18,7 @@
 #include "meritsheet/MeritSheetWindow.h"
 #include "shell/AppState.h"
 #include "shell/FakeHelp.h"
+#include "support/FakeMessages.h"
 #include "support/TestSupport.h"
 #include "support/UiWait.h"
 #include "tablewin/StringGrid.h"
@@ -63,7 +64,7 @@ class SheetTest : public ::testing::Test {
     FormsIniFile = dir / "forms.ini";
     PropTable = TQualitiesTable();
     WriteBytes(dir / "sheet.tbl", SheetTableText());
-    ASSERT_TRUE(PropTable.LoadFromFile(dir / "sheet.tbl"));
+    ASSERT_TRUE(PropTable.ReadFile(dir / "sheet.tbl").Ok());
     WorkerIdent = TIdentFile();
     BossIdent = TIdentFile();
     previousOpener_ = SetDocumentKindOpener([this](QWidget*, bool review, const QString& caption) {

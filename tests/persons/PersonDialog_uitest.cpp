@@ -20,6 +20,7 @@
 #include "shell/FakeHelp.h"
 #include "shell/Help.h"
 #include "shell/ScreenText.h"
+#include "support/FakeMessages.h"
 #include "support/TestSupport.h"
 #include "support/UiWait.h"
 
@@ -88,7 +89,6 @@ class PersonFormTest : public testing::Test {
     DataDir = dir / "DATA";
     std::filesystem::create_directories(DataDir);
     PropTable = TQualitiesTable();
-    PropTable.ShowNotices = false;
     PropTable.RenameGroup(0, W("Рабочие"));
     PropTable.AddGroup(W("Инженеры"));
     PropTable.AddGroup(W("Руководители"));

@@ -23,7 +23,6 @@ class PersonProposalsTest : public testing::Test {
  protected:
   void SetUp() override {
     PropTable = TQualitiesTable();
-    PropTable.ShowNotices = false;
     WorkerIdent = {};
   }
   void TearDown() override { form.reset(); }

@@ -23,6 +23,7 @@
 #include "shell/AppState.h"
 #include "shell/Clock.h"
 #include "shell/IniFile.h"
+#include "support/FakeMessages.h"
 #include "support/ReadBack.h"
 #include "support/TestSupport.h"
 #include "support/UiWait.h"
@@ -100,7 +101,8 @@ class ReportLibreOffice_ : public ::testing::Test {
     editor_.emplace(dir.path());
     WriteEditorSettings(EditorIniFile, PathText(editor_->Script()), 4);
     PropTable = TQualitiesTable();
-    ASSERT_TRUE(PropTable.LoadFromFile(test::SourceDir() / "data" / "tree" / "DATA" / "DEFWQ.KDR"));
+    ASSERT_TRUE(
+        PropTable.ReadFile(test::SourceDir() / "data" / "tree" / "DATA" / "DEFWQ.KDR").Ok());
     PeriodStart = Parts("01", "07", "2023");
     PeriodEnd = Parts("30", "06", "2024");
     CurrentDate = Parts("05", "07", "2024");

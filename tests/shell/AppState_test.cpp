@@ -20,6 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The folder tree made, its failures recorded as the main window shows them.
+bool CreateTree(test::TNoticeLog& messages) {
+  TNotices failures;
+  const bool made = CreateFolderTree(failures);
+  messages.Record(failures);
+  return made;
+}
+
 // A fresh application folder, a fixed today and recorded message boxes.
 class AppStateTest : public ::testing::Test {
  protected:
@@ -30,10 +38,10 @@ class AppStateTest : public ::testing::Test {
   void InitWithMainTable() {
     fs::create_directories(dir / "DATA");
     TQualitiesTable table;
-    LoadMainTable(table, dir / "DATA" / "none");
-    ASSERT_TRUE(table.SaveToFile(dir / "DATA" / "DEFWQ.KDR"));
+    messages.Done(LoadMainTable(table, dir / "DATA" / "none"));
+    ASSERT_EQ(table.SaveToFile(dir / "DATA" / "DEFWQ.KDR"), std::nullopt);
     messages.boxes.clear();
-    InitApplicationState(dir.path());
+    messages.Record(InitApplicationState(dir.path()));
     ASSERT_TRUE(messages.boxes.empty());
   }
 
@@ -52,7 +60,7 @@ class AppStateTest : public ::testing::Test {
   }
 
   test::TTempDir dir;
-  test::TFakeMessages messages;
+  test::TNoticeLog messages;
 };
 
 TEST_F(AppStateTest, EveryPathLiesUnderTheApplicationFolderWithItsExactName) {
@@ -93,7 +101,7 @@ TEST_F(AppStateTest, TheRunStartsOnTodayWithItsStartValues) {
   FolderCreateFailed = true;
 
   SetTodayForTests(TDate{999, 12, 31});
-  InitApplicationState(dir.path());
+  messages.Record(InitApplicationState(dir.path()));
   for (const TDateParts* date : {&CurrentDate, &PeriodStart, &PeriodEnd}) {
     EXPECT_EQ(date->Day, "31");
     EXPECT_EQ(date->Month, "12");
@@ -116,9 +124,8 @@ TEST_F(AppStateTest, TheMainTableIsReadAtStart) {
 }
 
 TEST_F(AppStateTest, AMissingMainTableIsReportedOnceAndTheFallbackTableUsed) {
-  PropTable.ShowNotices = false;
   PropTable.AddGroup("left over from before");
-  InitApplicationState(dir.path());
+  messages.Record(InitApplicationState(dir.path()));
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Error);
   EXPECT_EQ(test::U(messages.boxes[0].text),
@@ -133,10 +140,10 @@ TEST_F(AppStateTest, AMissingMainTableIsReportedOnceAndTheFallbackTableUsed) {
 TEST_F(AppStateTest, AFirstStartWithOnlyTheTemplatesCreatesTheTreeSilently) {
   fs::create_directories(dir / "DATA" / "PATTERNS" / "KADROTCH");
   test::WriteBytes(dir / "DATA" / "PATTERNS" / "KADROTCH" / "o.rtf", "{\\rtf1}");
-  InitApplicationState(dir.path());
+  messages.Record(InitApplicationState(dir.path()));
   messages.boxes.clear();  // the main table is missing too
 
-  EXPECT_TRUE(CreateFolderTree());
+  EXPECT_TRUE(CreateTree(messages));
   EXPECT_TRUE(messages.boxes.empty());
   EXPECT_FALSE(FolderCreateFailed);
   for (const fs::path* folder :
@@ -147,7 +154,7 @@ TEST_F(AppStateTest, AFirstStartWithOnlyTheTemplatesCreatesTheTreeSilently) {
   EXPECT_EQ(test::ReadBytes(dir / "DATA" / "PATTERNS" / "KADROTCH" / "o.rtf"), "{\\rtf1}");
 
   // The next start finds everything in place.
-  EXPECT_TRUE(CreateFolderTree());
+  EXPECT_TRUE(CreateTree(messages));
   EXPECT_TRUE(messages.boxes.empty());
 }
 
@@ -157,7 +164,7 @@ TEST_F(AppStateTest, AFirstStartWithOnlyTheTemplatesCreatesTheTreeSilently) {
 TEST_F(AppStateTest, LeftoversOfKilledSavesGoAtStartWithOneMessage) {
   InitWithMainTable();
   fs::create_directories(DataDir / "PATTERNS");
-  ASSERT_TRUE(CreateFolderTree());
+  ASSERT_TRUE(CreateTree(messages));
   auto leave = [](const fs::path& target, int ageSeconds) {
     const fs::path leftover = target.parent_path() / TempFileName(target.filename().string(), 42);
     test::WriteBytes(target, "old");
@@ -167,7 +174,7 @@ TEST_F(AppStateTest, LeftoversOfKilledSavesGoAtStartWithOneMessage) {
   };
   const fs::path leftovers[] = {leave(TablesDir / "a.tbl", 5), leave(WorkersDir / "b.man", 5),
                                 leave(InitDir / "forms.ini", -5)};
-  RemoveLeftoverSaves();
+  messages.Done(RemoveLeftoverSaves());
   for (const fs::path& leftover : leftovers) EXPECT_FALSE(fs::exists(leftover)) << leftover;
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Warning);
@@ -176,7 +183,7 @@ TEST_F(AppStateTest, LeftoversOfKilledSavesGoAtStartWithOneMessage) {
             test::W("Сохранение было прервано, файлы остались в прежнем виде: ") +
                 PathText(TablesDir / "a.tbl") + ", " + PathText(WorkersDir / "b.man"));
   messages.boxes.clear();
-  RemoveLeftoverSaves();
+  messages.Done(RemoveLeftoverSaves());
   EXPECT_TRUE(messages.boxes.empty()) << "told twice";
 }
 
@@ -208,10 +215,10 @@ TEST_F(AppStateTest, EachFolderThatCannotBeMadeGetsItsMessageInOrder) {
       fs::create_directories((app.path() / file).parent_path());
       test::WriteBytes(app.path() / file, "");
     }
-    InitApplicationState(app.path());
+    messages.Record(InitApplicationState(app.path()));
     messages.boxes.clear();
 
-    EXPECT_FALSE(CreateFolderTree());
+    EXPECT_FALSE(CreateTree(messages));
     EXPECT_TRUE(FolderCreateFailed);
     std::vector<std::string> expected;
     for (const fs::path* folder : c.failing) expected.push_back(FolderMessage(*folder));
@@ -227,11 +234,11 @@ TEST_F(AppStateTest, EachFolderThatCannotBeMadeGetsItsMessageInOrder) {
 
 TEST_F(AppStateTest, CreateFolderMakesOneLevelOnly) {
   InitWithMainTable();
-  EXPECT_FALSE(CreateFolder(dir / "a" / "b"));
+  EXPECT_FALSE(messages.Done(CreateFolder(dir / "a" / "b")));
   EXPECT_FALSE(fs::exists(dir / "a"));
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{FolderMessage(dir / "a" / "b")});
   EXPECT_TRUE(FolderCreateFailed);
-  EXPECT_TRUE(CreateFolder(dir / "a"));
+  EXPECT_TRUE(messages.Done(CreateFolder(dir / "a")));
   EXPECT_EQ(messages.boxes.size(), 1u);
 }
 
@@ -297,12 +304,12 @@ class PerUserStateTest : public ::testing::Test {
   test::TTempDir install, home;
   TAppRoots roots{
       {}, install / "share/kadrotch", home / ".local/share/kadrotch", home / ".config/kadrotch"};
-  test::TFakeMessages messages;
+  test::TNoticeLog messages;
 };
 
 TEST_F(PerUserStateTest, TheFirstStartCopiesTheShippedFilesIntoTheUsersFolders) {
   const auto before = Listing(install.path());
-  InitApplicationState(roots);
+  messages.Record(InitApplicationState(roots));
   EXPECT_EQ(DataMode, TDataMode::PerUser);
   for (const test::TRecordedBox& box : messages.boxes) ADD_FAILURE() << test::U(box.text);
 
@@ -337,7 +344,7 @@ TEST_F(PerUserStateTest, TheFirstStartCopiesTheShippedFilesIntoTheUsersFolders) 
   EXPECT_GT(templates, 0);
 
   // The rest of the tree comes with the main window, as in the portable tree.
-  ASSERT_TRUE(CreateFolderTree());
+  ASSERT_TRUE(CreateTree(messages));
   for (const fs::path* folder :
        {&InitDir, &TablesDir, &UserDocsDir, &BossesDir, &WorkersDir, &ReportsDir})
     EXPECT_TRUE(fs::is_directory(*folder)) << *folder;
@@ -345,18 +352,17 @@ TEST_F(PerUserStateTest, TheFirstStartCopiesTheShippedFilesIntoTheUsersFolders) 
 }
 
 TEST_F(PerUserStateTest, TheUsersOwnCopiesStayAndOnlyMissingOnesComeBack) {
-  InitApplicationState(roots);
+  messages.Record(InitApplicationState(roots));
   test::WriteBytes(PatternsDir / "o.rtf", "{\\rtf1 edited}");
   fs::remove(PatternsDir / "lst.rtf");
   TQualitiesTable edited;
-  edited.ShowNotices = false;
-  LoadMainTable(edited, MainTableFile);
+  messages.Done(LoadMainTable(edited, MainTableFile));
   edited.AddGroup(test::W("Наша группа"));
-  ASSERT_TRUE(edited.SaveToFile(MainTableFile));
+  ASSERT_EQ(edited.SaveToFile(MainTableFile), std::nullopt);
   for (const test::TRecordedBox& box : messages.boxes) ADD_FAILURE() << test::U(box.text);
   messages.boxes.clear();
 
-  InitApplicationState(roots);
+  messages.Record(InitApplicationState(roots));
   for (const test::TRecordedBox& box : messages.boxes) ADD_FAILURE() << test::U(box.text);
   EXPECT_EQ(test::ReadBytes(PatternsDir / "o.rtf"), "{\\rtf1 edited}");
   EXPECT_EQ(test::ReadBytes(PatternsDir / "lst.rtf"),
@@ -367,13 +373,13 @@ TEST_F(PerUserStateTest, TheUsersOwnCopiesStayAndOnlyMissingOnesComeBack) {
 TEST_F(PerUserStateTest, ADataFolderThatCannotBeMadeIsToldAndEndsTheRun) {
   fs::create_directories(roots.UserDataDir.parent_path());
   test::WriteBytes(roots.UserDataDir, "a file in the way");
-  InitApplicationState(roots);
+  messages.Record(InitApplicationState(roots));
   EXPECT_TRUE(FolderCreateFailed);
   // That folder's message, then the missing main table's.
   ASSERT_EQ(messages.boxes.size(), 2u);
   EXPECT_EQ(test::U(messages.boxes[0].text),
             "Невозможно создать каталог: " + test::U(PathText(roots.UserDataDir / "DATA")));
-  EXPECT_FALSE(CreateFolderTree()) << "the main window ends the run";
+  EXPECT_FALSE(CreateTree(messages)) << "the main window ends the run";
   EXPECT_EQ(messages.boxes.size(), 2u) << "told twice";
   EXPECT_EQ(test::ReadBytes(roots.UserDataDir), "a file in the way");
 }
@@ -386,11 +392,11 @@ TEST_F(PerUserStateTest, AUserFolderWithoutAnAbsolutePathEndsTheRunAndMakesNothi
     TAppRoots bad = roots;
     bad.*folder = "kadrotch";
     messages.boxes.clear();
-    InitApplicationState(bad);
+    messages.Record(InitApplicationState(bad));
     EXPECT_TRUE(FolderCreateFailed);
     ASSERT_GE(messages.boxes.size(), 1u);
     EXPECT_EQ(test::U(messages.boxes[0].text), "Невозможно создать каталог: kadrotch");
-    EXPECT_FALSE(CreateFolderTree());
+    EXPECT_FALSE(CreateTree(messages));
   }
   fs::current_path(started);
   EXPECT_TRUE(fs::is_empty(cwd.path())) << "made in the folder the program was started from";
@@ -399,7 +405,7 @@ TEST_F(PerUserStateTest, AUserFolderWithoutAnAbsolutePathEndsTheRunAndMakesNothi
 
 TEST_F(PerUserStateTest, ATreeBesideTheExecutableStaysPortable) {
   fs::create_directories(install / "bin" / "DATA");
-  InitApplicationState(roots);
+  messages.Record(InitApplicationState(roots));
   EXPECT_EQ(DataMode, TDataMode::Portable);
   EXPECT_EQ(DataDir, install / "bin" / "DATA");
   EXPECT_EQ(InitDir, install / "bin" / "INIT");
@@ -407,7 +413,6 @@ TEST_F(PerUserStateTest, ATreeBesideTheExecutableStaysPortable) {
 }
 
 TEST(AppStateStart, TheApplicationFolderIsTheExecutablesFolder) {
-  test::TFakeMessages messages;
   InitApplicationState();
   EXPECT_EQ(AppDir, fs::read_symlink("/proc/self/exe").parent_path());
   EXPECT_EQ(MainTableFile, AppDir / "DATA" / "DEFWQ.KDR");

@@ -21,6 +21,7 @@
 #include "shell/AppState.h"
 #include "shell/FakeHelp.h"
 #include "shell/MainWindow.h"
+#include "support/FakeMessages.h"
 #include "support/TestSupport.h"
 #include "support/UiWait.h"
 
@@ -178,7 +179,7 @@ TEST_F(MainFormTest, ComposeNeedsATableReadFromAFile) {
 
   const fs::path table = dir / "DATA/DEFWQ.KDR";
   fs::copy_file(ShippedMainTable(), table);
-  ASSERT_TRUE(PropTable.LoadFromFile(table));
+  ASSERT_TRUE(PropTable.ReadFile(table).Ok());
   Glance(form->MeritSheetMMenu);
   EXPECT_TRUE(form->CreateMSheetMMenu->isEnabled());
   EXPECT_FALSE(form->CloseMSheetMMenu->isEnabled());
@@ -219,7 +220,7 @@ TEST_F(MainFormTest, CommandsWithoutTheirWindowsStayDisabled) {
   Start();
   for (QMenu* menu : {form->CathegoryMMenu, form->MeritSheetMMenu, form->N2}) Glance(menu);
   fs::copy_file(ShippedMainTable(), dir / "DATA/DEFWQ.KDR");
-  ASSERT_TRUE(PropTable.LoadFromFile(dir / "DATA/DEFWQ.KDR"));
+  ASSERT_TRUE(PropTable.ReadFile(dir / "DATA/DEFWQ.KDR").Ok());
   Glance(form->MeritSheetMMenu);
   for (QAction* action : {form->MainTableOpenMMenu, form->ReadTableMMenu, form->CreateMSheetMMenu,
                           form->EditEditorsMMenu})

@@ -32,6 +32,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Placement.h"
 #include "shell/ScreenText.h"
+#include "support/FakeMessages.h"
 #include "support/TestSupport.h"
 #include "tablewin/JobGroupDialog.h"
 #include "tablewin/QualityDialog.h"
@@ -108,7 +109,7 @@ class Readable : public ::testing::Test {
     FormsIniFile = dir / "forms.ini";
     test::WriteBytes(dir / "sheet.tbl", test::SheetTableText());
     PropTable = TQualitiesTable();
-    ASSERT_TRUE(PropTable.LoadFromFile(dir / "sheet.tbl"));
+    ASSERT_TRUE(PropTable.ReadFile(dir / "sheet.tbl").Ok());
     WorkerIdent = TIdentFile();
     BossIdent = TIdentFile();
     WorkerIdent.JobGroup = 1;  // all seven qualities

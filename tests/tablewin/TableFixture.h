@@ -17,6 +17,7 @@
 
 #include "shell/AppState.h"
 #include "shell/FakeHelp.h"
+#include "support/FakeMessages.h"
 #include "support/TestSupport.h"
 #include "support/UiWait.h"
 #include "tablewin/StringGrid.h"
@@ -76,7 +77,7 @@ class TableWindowTest : public ::testing::Test {
   void OpenWindow(int qualities = 3, int groups = 3, QSize size = QSize(600, 400)) {
     const auto file = dir / "fixture.tbl";
     WriteBytes(file, TableFileText(qualities, groups));
-    ASSERT_TRUE(PropTable.LoadFromFile(file));
+    ASSERT_TRUE(PropTable.ReadFile(file).Ok());
     form = new TQualitiesTableForm;
     form->show();
     form->resize(size);

@@ -443,9 +443,8 @@ void TPersonForm::SaveBtnClick() {
   const auto file =
       ChooseFile(TPersonFileDialog::Save, ProposedPersonFileName(FromScreen(IEdit1->text())));
   if (!file) return;
-  // Someone else saved the file read here since: their change would go.
-  if (!MayOverwrite(*file, readFile_, readStamp_)) return;
-  if (SavePersonFile(*file, Entry(), PropTable.ConfirmReadOnly)) {
+  if (AskThenSave(OverwriteQuestions(*file, readFile_, readStamp_),
+                  [&] { return SavePersonFile(*file, Entry()); })) {
     readFile_ = *file;
     readStamp_ = FileStampOf(*file);
   }

@@ -15,6 +15,7 @@
 #include "shell/AppState.h"
 #include "shell/FormKit.h"
 #include "shell/Help.h"
+#include "shell/Messages.h"
 #include "shell/ScreenText.h"
 #include "shell/Seam.h"
 
@@ -115,10 +116,10 @@ void TDocumentKindForm::Compile(const std::string& prefix, bool marks) {
   if (Compiler)
     Compiler(name, marks, sheet_);
   else if (Assessment)
-    CompileReport(name, marks, {PatternsDir, ReportFile, EditorIniFile, ArchiveDir}, Assessment(),
-                  &LastDocument);
+    ShowNotice(CompileReport(name, marks, {PatternsDir, ReportFile, EditorIniFile, ArchiveDir},
+                             Assessment(), &LastDocument));
   else
-    CompileReport(name, marks, sheet_);
+    ShowNotice(CompileReport(name, marks, sheet_));
   accept();
 }
 

@@ -126,10 +126,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   BuildMenu();
 
   // FormCreate: the folder tree first; a folder that cannot be made ends the run.
-  if (!CreateFolderTree())
+  TNotices folderFailures;
+  const bool foldersMade = CreateFolderTree(folderFailures);
+  ShowNotices(folderFailures);
+  if (!foldersMade)
     terminate_ = true;
   else
-    RemoveLeftoverSaves();
+    ShowNotice(RemoveLeftoverSaves());
   RestorePlacement();
   // The help viewer reads HelpFile, set with the other paths of the state.
 }
@@ -433,8 +436,7 @@ void TMainForm::CloseMSheetMMenuClick() {
 }
 
 void TMainForm::EditTemplate(const char* baseName) {
-  // The editor reports its own failures.
-  OpenInEditor(PatternsDir / (std::string(baseName) + ".rtf"), EditorIniFile);
+  ShowNotice(OpenInEditor(PatternsDir / (std::string(baseName) + ".rtf"), EditorIniFile));
 }
 
 void TMainForm::EditEditorsMMenuClick() {

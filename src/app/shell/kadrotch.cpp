@@ -132,13 +132,17 @@ class TTestScript : public TMessagePresenter {
             .arg(ToScreen(PathText(PropTable.FileName())))
             .arg(PropTable.GroupCount())
             .arg(PropTable.QualityCount()));
-    if (const QString path = qEnvironmentVariable("KADROTCH_TEST_SAVE_TABLE"); !path.isEmpty())
-      Log(QStringLiteral("save-table %1")
-              .arg(PropTable.SaveToFile(path.toStdString()) ? "ok" : "failed"));
-    if (const QString name = qEnvironmentVariable("KADROTCH_TEST_COMPILE"); !name.isEmpty())
-      Log(QStringLiteral("compile %1 %2")
-              .arg(name)
-              .arg(CompileReport(name.toStdString(), true, TStringMatrix()) ? "ok" : "failed"));
+    if (const QString path = qEnvironmentVariable("KADROTCH_TEST_SAVE_TABLE"); !path.isEmpty()) {
+      const std::filesystem::path file = path.toStdString();
+      const bool saved =
+          AskThenSave(PropTable.SaveQuestions(file), [&] { return PropTable.SaveToFile(file); });
+      Log(QStringLiteral("save-table %1").arg(saved ? "ok" : "failed"));
+    }
+    if (const QString name = qEnvironmentVariable("KADROTCH_TEST_COMPILE"); !name.isEmpty()) {
+      const TMaybeNotice failure = CompileReport(name.toStdString(), true, TStringMatrix());
+      ShowNotice(failure);
+      Log(QStringLiteral("compile %1 %2").arg(name).arg(failure ? "failed" : "ok"));
+    }
   }
 
   std::FILE* log_;
@@ -190,7 +194,7 @@ int Run(int argc, char** argv) {
   // 4. The Cyrillic tables.
   BuildCyrillicTables();
   // 5. The application state with the main table.
-  InitApplicationState(StartRoots());
+  ShowNotices(InitApplicationState(StartRoots()));
   const qint64 stateMs = clock.elapsed();
 
   // 6. The main window (folders, placement) and the About box, hidden.

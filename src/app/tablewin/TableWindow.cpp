@@ -63,7 +63,6 @@ TSeam<TTableFileChooser> Chooser;
 // The fallback table made at start when the main table could not be read.
 bool IsUntouchedFallback(const TQualitiesTable& table) {
   TQualitiesTable fallback;
-  fallback.ShowErrors = fallback.ShowDuplicates = fallback.ShowNotices = false;
   fallback.RenameGroup(0, DefaultGroupName());
   fallback.SetQuality(0, DefaultMenFeature(), DefaultWomenFeature());
   return table.MenGrid() == fallback.MenGrid() && table.WomenGrid() == fallback.WomenGrid() &&
@@ -288,7 +287,9 @@ bool TQualitiesTableForm::ResolveModified(bool revertOnDiscard) {
     case TSaveAnswer::Discard:
       // The edits really go: the table is read back from its file.
       if (revertOnDiscard)
-        PropTable.LoadFromFile(PropTable.FileName().empty() ? MainTableFile : PropTable.FileName());
+        ShowNotice(
+            PropTable.ReadFile(PropTable.FileName().empty() ? MainTableFile : PropTable.FileName())
+                .Notice());
       return true;
     case TSaveAnswer::Cancel:
       break;
@@ -300,8 +301,7 @@ bool TQualitiesTableForm::SaveTable() {
   if (PropTable.FileName().empty()) {
     SaveTableAsPMenuClick();
   } else {
-    PropTable.SaveToFile(PropTable.FileName());
-    UpdateCaption();
+    SaveTableTo(PropTable.FileName());
   }
   // Not saved (cancelled, declined or failed): nothing may go.
   return !PropTable.Modified();
@@ -320,7 +320,7 @@ bool TQualitiesTableForm::MayReadTable(const std::filesystem::path& file) {
 }
 
 void TQualitiesTableForm::ReadTableFile(const std::filesystem::path& file) {
-  if (MayReadTable(file)) PropTable.ReadTable(file);
+  if (MayReadTable(file)) ShowNotice(PropTable.ReadFile(file).Notice());
 }
 
 bool TQualitiesTableForm::CloseQuery() {
@@ -578,41 +578,50 @@ bool TQualitiesTableForm::RunGroupDialog(const std::string& start, std::string& 
 void TQualitiesTableForm::AddRowClick() {
   TManFeature men, women;
   if (!RunQualityDialog(-1, men, women)) return;
-  PropTable.AddQuality(men, women);
+  ShowNotice(PropTable.AddQuality(men, women));
   PersonalsStringGrid->SetRow(PersonalsStringGrid->RowCount() - 1);
 }
 
 void TQualitiesTableForm::InsertRowClick() {
   const int r = ClickedCell().Row;
   TManFeature men, women;
-  if (RunQualityDialog(-1, men, women)) PropTable.InsertQuality(r - 1, men, women);
+  if (RunQualityDialog(-1, men, women)) ShowNotice(PropTable.InsertQuality(r - 1, men, women));
 }
 
 void TQualitiesTableForm::EditRowClick() {
   const int r = ClickedCell().Row;
   TManFeature men, women;
-  if (RunQualityDialog(r - 1, men, women)) PropTable.SetQuality(r - 1, men, women);
+  if (RunQualityDialog(r - 1, men, women)) ShowNotice(PropTable.SetQuality(r - 1, men, women));
 }
 
-void TQualitiesTableForm::DeleteRowClick() { PropTable.DeleteQuality(ClickedCell().Row - 1); }
+void TQualitiesTableForm::DeleteRowClick() {
+  const int row = ClickedCell().Row - 1;
+  const TMaybeNotice question = PropTable.DeleteQualityQuestion(row);
+  if (question && AskQuestions({*question})) ShowNotice(PropTable.DeleteQuality(row));
+}
 
 void TQualitiesTableForm::AddColClick() {
   std::string name;
-  if (RunGroupDialog({}, name)) PropTable.AddGroup(name);
+  if (RunGroupDialog({}, name)) ShowNotice(PropTable.AddGroup(name));
 }
 
 void TQualitiesTableForm::InsertColClick() {
   std::string name;
-  if (RunGroupDialog({}, name)) PropTable.InsertGroup(ClickedCell().Col - 2, name);
+  if (RunGroupDialog({}, name)) ShowNotice(PropTable.InsertGroup(ClickedCell().Col - 2, name));
 }
 
 void TQualitiesTableForm::EditColClick() {
   const int c = ClickedCell().Col;
   std::string name;
-  if (RunGroupDialog(PropTable.GroupName(c - 2), name)) PropTable.RenameGroup(c - 2, name);
+  if (RunGroupDialog(PropTable.GroupName(c - 2), name))
+    ShowNotice(PropTable.RenameGroup(c - 2, name));
 }
 
-void TQualitiesTableForm::DeleteColClick() { PropTable.DeleteGroup(ClickedCell().Col - 2); }
+void TQualitiesTableForm::DeleteColClick() {
+  const int col = ClickedCell().Col - 2;
+  const TMaybeNotice question = PropTable.DeleteGroupQuestion(col);
+  if (question && AskQuestions({*question})) ShowNotice(PropTable.DeleteGroup(col));
+}
 
 std::optional<std::filesystem::path> TQualitiesTableForm::ChooseTableToOpen() {
   return Chooser ? Chooser(this, TTableFileDialog::Open)
@@ -635,16 +644,18 @@ void TQualitiesTableForm::ReadTableDefPMenuClick() {
 void TQualitiesTableForm::SaveTableAsPMenuClick() {
   const auto file = Chooser ? Chooser(this, TTableFileDialog::Save)
                             : RealTableFileChooser(this, TTableFileDialog::Save);
-  if (!file) return;
-  PropTable.SaveToFile(*file);
+  if (file) SaveTableTo(*file);
+}
+
+void TQualitiesTableForm::SaveTableTo(const std::filesystem::path& file) {
+  AskThenSave(PropTable.SaveQuestions(file), [&] { return PropTable.SaveToFile(file); });
   UpdateCaption();
 }
 
 void TQualitiesTableForm::SaveCellsDefault() {
   if (!AskQuestion(std::string("Вы действительно хотите сохранить эту таблицу как Главную?"_cp), 1))
     return;
-  PropTable.SaveToFile(MainTableFile);
-  UpdateCaption();
+  SaveTableTo(MainTableFile);
 }
 
 void TQualitiesTableForm::CloseTablePMenu4Click() { Frame()->close(); }
@@ -716,7 +727,7 @@ void OpenTableFileCommand(QMdiArea* area, const std::filesystem::path& file) {
   TQualitiesTableForm* form = PersonalsTableForm;
   if (form && PropTable.Modified() && !AskQuestion(ModifiedQuestion(), 14)) return;
   if (!form) form = CreateTableWindow(area);
-  PropTable.ReadTable(file);
+  ShowNotice(PropTable.ReadFile(file).Notice());
   RestoreIfMinimized(form);
 }
 

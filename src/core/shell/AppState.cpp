@@ -6,7 +6,6 @@
 #include "shell/Clock.h"
 #include "shell/FileUtil.h"
 #include "shell/IniFile.h"
-#include "shell/Messages.h"
 #include "shell/UserFile.h"
 
 namespace kadrotch {
@@ -77,8 +76,8 @@ void SetPaths(const TAppPaths& paths) {
   LastDocument.clear();
 }
 
-// The start values of the run and the main table.
-void StartRun() {
+// The start values of the run and the main table; the table's read failure.
+TMaybeNotice StartRun() {
   WorkerIdent = {};
   BossIdent = {};
   PeriodStart = DateToParts(Today());
@@ -90,92 +89,100 @@ void StartRun() {
   UchVariant = true;
 
   PropTable = TQualitiesTable();
-  LoadMainTable(PropTable, MainTableFile);
+  return LoadMainTable(PropTable, MainTableFile);
 }
 
 // Copies a shipped file the user does not have yet; the user's own copy,
 // perhaps edited, always stays.
-void CopyIfMissing(const fs::path& shipped, const fs::path& copy) {
+TMaybeNotice CopyIfMissing(const fs::path& shipped, const fs::path& copy) {
   std::error_code ec;
-  if (fs::exists(copy, ec) || !fs::is_regular_file(shipped, ec)) return;
+  if (fs::exists(copy, ec) || !fs::is_regular_file(shipped, ec)) return std::nullopt;
   std::string bytes;
   if (ReadFileBytes(shipped, bytes, kMaxTemplateFileSize) &&
       WriteFileAtomic(copy, bytes) == TWriteResult::Ok)
-    return;
-  ShowError(
+    return std::nullopt;
+  return ErrorNotice(
       std::string("Невозможно скопировать файл "_cp) + PathText(shipped) + " -> " + PathText(copy),
       47);
 }
 
+// Keeps the notice, if any, in the list to be shown.
+void Note(TNotices& notices, TMaybeNotice notice) {
+  if (notice) notices.push_back(std::move(*notice));
+}
+
 // The user's data folder on the first start: the folders the copies go into,
 // the shipped main table and templates.
-void ProvideUserData() {
+void ProvideUserData(TNotices& notices) {
   std::error_code ec;
   // The program's folders in the desktop's base folders (~/.local/share,
   // ~/.config), which may not exist yet for a new account: they are the
   // user's, so they are made whole.
   for (const fs::path* folder : {&DataDir, &InitDir})
     if (folder->has_parent_path()) fs::create_directories(folder->parent_path(), ec);
-  if (!CreateFolder(DataDir) || !CreateFolder(DataDir / "PATTERNS") || !CreateFolder(PatternsDir))
-    return;
+  for (const fs::path& folder : {DataDir, DataDir / "PATTERNS", PatternsDir})
+    if (TMaybeNotice failure = CreateFolder(folder)) {
+      notices.push_back(std::move(*failure));
+      return;
+    }
   const fs::path shippedData = SharedDir / "DATA";
-  CopyIfMissing(shippedData / MainTableFile.filename(), MainTableFile);
+  Note(notices, CopyIfMissing(shippedData / MainTableFile.filename(), MainTableFile));
   const fs::path shippedPatterns = shippedData / "PATTERNS" / "KADROTCH";
   for (const fs::directory_entry& entry : fs::directory_iterator(shippedPatterns, ec))
-    CopyIfMissing(entry.path(), PatternsDir / entry.path().filename());
+    Note(notices, CopyIfMissing(entry.path(), PatternsDir / entry.path().filename()));
 }
 
 }  // namespace
 
-void InitApplicationState(const fs::path& appDir) {
+TNotices InitApplicationState(const fs::path& appDir) {
   SetPaths(PathsFor({appDir, appDir, {}, {}}, TDataMode::Portable));
   FolderCreateFailed = false;
-  StartRun();
+  TNotices notices;
+  Note(notices, StartRun());
+  return notices;
 }
 
-void InitApplicationState(const TAppRoots& roots) {
+TNotices InitApplicationState(const TAppRoots& roots) {
   const TAppPaths paths = DecidePaths(roots);
-  if (paths.Mode == TDataMode::Portable) {
-    InitApplicationState(roots.AppDir);
-    return;
-  }
+  if (paths.Mode == TDataMode::Portable) return InitApplicationState(roots.AppDir);
   SetPaths(paths);
   FolderCreateFailed = false;
+  TNotices notices;
   // A relative folder would land wherever the program was started from.
   for (const fs::path* folder : {&roots.UserDataDir, &roots.UserConfigDir})
     if (!folder->is_absolute()) {
-      ShowError(std::string(kCannotCreateFolder) + PathText(*folder), 0);
+      notices.push_back(ErrorNotice(std::string(kCannotCreateFolder) + PathText(*folder), 0));
       FolderCreateFailed = true;
     }
-  if (!FolderCreateFailed) ProvideUserData();
-  StartRun();
+  if (!FolderCreateFailed) ProvideUserData(notices);
+  Note(notices, StartRun());
+  return notices;
 }
 
-void InitApplicationState() { InitApplicationState(ExecutablePath().parent_path()); }
+TNotices InitApplicationState() { return InitApplicationState(ExecutablePath().parent_path()); }
 
-bool CreateFolder(const fs::path& path) {
+TMaybeNotice CreateFolder(const fs::path& path) {
   std::error_code ec;
   if (!fs::is_directory(path, ec)) fs::create_directory(path, ec);
   // Whatever went wrong (parent missing, a file of that name, no access), the
   // folder is not there afterwards.
-  if (fs::is_directory(path, ec)) return true;
-  ShowError(std::string(kCannotCreateFolder) + PathText(path), 0);
+  if (fs::is_directory(path, ec)) return std::nullopt;
   FolderCreateFailed = true;
-  return false;
+  return ErrorNotice(std::string(kCannotCreateFolder) + PathText(path), 0);
 }
 
-bool CreateFolderTree() {
+bool CreateFolderTree(TNotices& notices) {
   // Already told at start (the user's data folder): no second message.
   if (FolderCreateFailed) return false;
   // Every folder is tried, so that each failing one gets its own message.
   for (const fs::path* folder :
        {&DataDir, &InitDir, &TablesDir, &PatternsDir, &UserDocsDir, &BossesDir, &WorkersDir,
         &ReportsDir, &ArchiveDir, &AssessmentsDir})
-    CreateFolder(*folder);
+    Note(notices, CreateFolder(*folder));
   return !FolderCreateFailed;
 }
 
-void RemoveLeftoverSaves() {
+TMaybeNotice RemoveLeftoverSaves() {
   std::string cutOff;
   // The data folders are reached from DATA without following links.
   for (const fs::path* folder : {&DataDir, &InitDir, &TablesDir, &UserDocsDir, &BossesDir,
@@ -184,9 +191,9 @@ void RemoveLeftoverSaves() {
          folder == &InitDir ? RemoveLeftoverTempFiles(InitDir)
                             : RemoveLeftoverTempFiles(DataDir, folder->lexically_relative(DataDir)))
       cutOff += (cutOff.empty() ? "" : ", ") + PathText(file);
-  if (!cutOff.empty())
-    ShowWarning(
-        std::string("Сохранение было прервано, файлы остались в прежнем виде: "_cp) + cutOff, 35);
+  if (cutOff.empty()) return std::nullopt;
+  return WarningNotice(
+      std::string("Сохранение было прервано, файлы остались в прежнем виде: "_cp) + cutOff, 35);
 }
 
 }  // namespace kadrotch
