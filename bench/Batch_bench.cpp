@@ -37,7 +37,6 @@ const fs::path& SourceData() {
 const TQualitiesTable& ShippedTable() {
   static const TQualitiesTable table = [] {
     TQualitiesTable t;
-    t.ShowErrors = false;
     t.ReadFile(SourceData() / "DEFWQ.KDR");
     return t;
   }();

@@ -46,7 +46,6 @@ struct TSeason {
   std::vector<fs::path> assessments, reviews;
   TSeason() {
     TQualitiesTable table;
-    table.ShowErrors = false;
     table.ReadFile(SourceData() / "DEFWQ.KDR");
     fs::create_directories(dir / "in");
     for (int i = 0; i < 101; ++i) {

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "russian/Cp1251.h"
-#include "shell/Messages.h"
 #include "table/QualitiesTable.h"
 
 namespace {
@@ -18,17 +17,6 @@ using namespace kadrotch;
 namespace fs = std::filesystem;
 
 constexpr int kGroups = 50;
-
-// Installed for its lifetime: no box is shown while measuring.
-class TSilent : public TMessagePresenter {
- public:
-  TSilent() : previous_(SetMessagePresenter(this)) {}
-  ~TSilent() override { SetMessagePresenter(previous_); }
-  bool Present(TBoxKind, const std::string&, int) override { return true; }
-
- private:
-  TMessagePresenter* previous_;
-};
 
 void RemoveFolder();
 
@@ -83,31 +71,28 @@ fs::path TableFile(int n) {
 }
 
 void BM_LoadFromFile(benchmark::State& state) {
-  TSilent silent;
   const auto file = TableFile(int(state.range(0)));
   for (auto _ : state) {
     TQualitiesTable table;
-    if (!table.LoadFromFile(file)) state.SkipWithError("table not read");
+    if (!table.ReadFile(file).Ok()) state.SkipWithError("table not read");
     benchmark::DoNotOptimize(table.QualityCount());
   }
   state.SetComplexityN(state.range(0));
 }
 
 void BM_SaveToFile(benchmark::State& state) {
-  TSilent silent;
   TQualitiesTable table;
-  if (!table.LoadFromFile(TableFile(int(state.range(0))))) state.SkipWithError("table not read");
+  if (!table.ReadFile(TableFile(int(state.range(0)))).Ok()) state.SkipWithError("table not read");
   const auto target = Folder() / "saved.tbl";
   for (auto _ : state)
-    if (!table.SaveToFile(target)) state.SkipWithError("table not saved");
+    if (table.SaveToFile(target)) state.SkipWithError("table not saved");
   state.SetComplexityN(state.range(0));
 }
 
 // A text that is nowhere in the table: the whole table is searched.
 void BM_FindText(benchmark::State& state) {
-  TSilent silent;
   TQualitiesTable table;
-  if (!table.LoadFromFile(TableFile(int(state.range(0))))) state.SkipWithError("table not read");
+  if (!table.ReadFile(TableFile(int(state.range(0)))).Ok()) state.SkipWithError("table not read");
   const std::string missing("Нет такого текста"_cp);
   for (auto _ : state) benchmark::DoNotOptimize(table.FindText(missing));
   state.SetComplexityN(state.range(0));

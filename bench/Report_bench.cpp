@@ -124,7 +124,7 @@ void BM_CompileReport(benchmark::State& state) {
   // No archive: every run would keep another copy.
   const TReportFiles files{dir, dir / "report.rtf", dir / "editor.ini", {}};
   for (auto _ : state) {
-    if (!CompileReport("lst_full", true, files, assessment))
+    if (CompileReport("lst_full", true, files, assessment))
       state.SkipWithError("compilation failed");
   }
   SetProgramStarter(nullptr);

@@ -11,15 +11,9 @@
 #include <iterator>
 #include <string>
 
-#include "shell/Messages.h"
 #include "table/QualitiesTable.h"
 
 namespace {
-
-class TSilent : public kadrotch::TMessagePresenter {
- public:
-  bool Present(kadrotch::TBoxKind, const std::string&, int) override { return true; }
-};
 
 void RemoveFolder();
 
@@ -50,9 +44,6 @@ std::string Bytes(const std::filesystem::path& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static TSilent silent;
-  static bool installed = (kadrotch::SetMessagePresenter(&silent), true);
-  (void)installed;
   const auto input = Folder() / "input.tbl";
   {
     std::ofstream out(input, std::ios::binary | std::ios::trunc);
@@ -60,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   kadrotch::TQualitiesTable table;
   const auto before = table.MenGrid();
-  if (!table.LoadFromFile(input)) {
+  if (!table.ReadFile(input).Ok()) {
     if (!(table.MenGrid() == before) || table.Modified() || !table.FileName().empty())
       __builtin_trap();
     return 0;
@@ -72,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // inside a line is saved as a blank, so compare saved with saved).
   const auto saved = Folder() / "saved.tbl", resaved = Folder() / "resaved.tbl";
   kadrotch::TQualitiesTable again;
-  if (!table.SaveToFile(saved) || !again.LoadFromFile(saved) || !again.SaveToFile(resaved))
+  if (table.SaveToFile(saved) || !again.ReadFile(saved).Ok() || again.SaveToFile(resaved))
     __builtin_trap();
   if (Bytes(saved) != Bytes(resaved) || again.QualityCount() != table.QualityCount() ||
       again.GroupCount() != table.GroupCount())

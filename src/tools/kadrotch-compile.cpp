@@ -29,7 +29,6 @@
 #include "shell/AppPaths.h"
 #include "shell/Clock.h"
 #include "shell/FileUtil.h"
-#include "shell/Messages.h"
 #include "shell/ReadOutcome.h"
 #include "table/QualitiesTable.h"
 
@@ -111,16 +110,6 @@ bool RussianLocale() {
 
 // Windows-1251 text for the terminal, which speaks UTF-8.
 std::string Shown(const std::string& cp1251) { return PathFromText(cp1251).string(); }
-
-// Messages of the core on the terminal, in its encoding; every question is
-// answered no, so nothing changes unseen.
-class TTerminalMessages : public TMessagePresenter {
- public:
-  bool Present(TBoxKind, const std::string& text, int) override {
-    std::cerr << "kadrotch-compile: " << Shown(text) << "\n";
-    return false;
-  }
-};
 
 // A read failure as the terminal says it: a file that is not there is named
 // missing rather than not accessible.
@@ -279,7 +268,6 @@ int Run(TCommand& command) {
   // the window program decides them.
   const TAppPaths paths = DecidePaths(StartRoots());
   TQualitiesTable table;
-  table.ShowErrors = false;
   const fs::path tableFile = command.Table.value_or(paths.MainTableFile);
   const TReadOutcome tableRead = table.ReadFile(tableFile);
   if (!tableRead.Ok()) {
@@ -365,8 +353,6 @@ int Run(TCommand& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  TTerminalMessages messages;
-  SetMessagePresenter(&messages);
   TCommand command;
   if (const auto exit = Parse(argc, argv, command)) return *exit;
   try {

@@ -75,9 +75,7 @@ TEST(AssessmentFile, WritesAndReadsBackTheSameValueAndBytes) {
       ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "at " << i;
     }
 
-    test::TFakeMessages messages;
-    ASSERT_TRUE(SaveAssessmentFile(file, a, true));
-    EXPECT_TRUE(messages.boxes.empty());
+    ASSERT_EQ(SaveAssessmentFile(file, a), std::nullopt);
     EXPECT_EQ(test::ReadBytes(file), text);
     TAssessment back;
     back.JobGroup = 99;
@@ -203,14 +201,14 @@ TEST(AssessmentFile, ASaveFailingMidwayLeavesTheOldFileByteForByte) {
   const fs::path file = dir / "smirnova.ocn";
   TAssessment old = Sample();
   old.Qualities.resize(1);
-  test::TFakeMessages messages;
-  ASSERT_TRUE(SaveAssessmentFile(file, old, true));
+  test::TNoticeLog messages;
+  ASSERT_TRUE(messages.Done(SaveAssessmentFile(file, old)));
   const std::string before = test::ReadBytes(file);
   ASSERT_GT(AssessmentFileText(Sample()).size(), before.size() + 64);
   bool written = true;
   {
     test::TFileSizeLimit limit(before.size() + 64);
-    written = SaveAssessmentFile(file, Sample(), true);
+    written = messages.Done(SaveAssessmentFile(file, Sample()));
   }
   EXPECT_FALSE(written);
   EXPECT_EQ(test::ReadBytes(file), before);

@@ -110,7 +110,6 @@ TEST_F(AssessmentWindow, GradesSurviveAddingRenamingAndDeletingQualitiesInTheTab
   EXPECT_EQ(Rows(),
             (TRows{"1 Новое:NNNN", "3 Качество 2:YNNN", "6 Усердие:NNYN", "7 Качество 6:NNNY"}));
   // Deleted: its row goes, the others keep theirs.
-  test::TestRun().Table.ConfirmDeletes = false;
   test::TestRun().Table.DeleteQuality(2);
   EXPECT_EQ(Rows(), (TRows{"1 Новое:NNNN", "5 Усердие:NNYN", "6 Качество 6:NNNY"}));
   // The new texts are what a document gets.
@@ -232,7 +231,6 @@ TEST_F(AssessmentWindow, ARenamedAndAnAddedQualityOpenByTheRuleInTheWindowAndThe
   // added for the group.
   test::TestRun().Table.SetQuality(1, Renamed(2, "Аккуратность", false),
                                    Renamed(2, "Аккуратность", true));
-  test::TestRun().Table.ConfirmDeletes = false;
   test::TestRun().Table.DeleteQuality(4);
   test::TestRun().Table.AddQuality(Feature("Новое", "n"), Feature("Новое", "f"));
   test::TestRun().Table.SetAssessed(0, 6, true);

@@ -31,7 +31,7 @@ class MeritSheetRoad : public testing::Test {
     InitApplicationState(test::TestRun(), dir.path());
     test::TestRun().Paths.FormsIniFile = dir / "forms.ini";
     test::WriteBytes(dir / "sheet.tbl", test::SheetTableText());
-    ASSERT_TRUE(test::TestRun().Table.LoadFromFile(dir / "sheet.tbl"));
+    ASSERT_TRUE(test::TestRun().Table.ReadFile(dir / "sheet.tbl").Ok());
     previousOpener_ = SetDocumentKindOpener(
         [this](QWidget*, bool review, const QString&) { opened.push_back(review); });
     RegisterMeritSheetCommands(test::TestRun(), MainFormHooks());

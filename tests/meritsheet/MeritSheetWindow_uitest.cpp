@@ -538,7 +538,7 @@ TEST_F(MeritSheetMenu, CreateAndCloseFollowTheSheet) {
   // The fallback table: nothing to grade.
   m.MeritSheetMMenuClick();
   EXPECT_FALSE(m.CreateMSheetMMenu->isEnabled());
-  ASSERT_TRUE(test::TestRun().Table.LoadFromFile(dir / "sheet.tbl"));
+  ASSERT_TRUE(test::TestRun().Table.ReadFile(dir / "sheet.tbl").Ok());
   m.MeritSheetMMenuClick();
   EXPECT_TRUE(m.CreateMSheetMMenu->isEnabled());
   EXPECT_FALSE(m.CloseMSheetMMenu->isEnabled());
@@ -569,7 +569,7 @@ TEST_F(MeritSheetMenu, CreateAndCloseFollowTheSheet) {
 
 TEST_F(MeritSheetMenu, WindowCommandsNeedBothChildrenAndTheTableRebuildsTheSheet) {
   TMainForm& m = *main_;
-  ASSERT_TRUE(test::TestRun().Table.LoadFromFile(dir / "sheet.tbl"));
+  ASSERT_TRUE(test::TestRun().Table.ReadFile(dir / "sheet.tbl").Ok());
   m.MeritSheetMMenuClick();
   m.CreateMSheetMMenu->trigger();
   TMeritSheetForm* sheet = ActiveMeritSheet(main_->Frame());
@@ -619,7 +619,7 @@ TEST_F(MeritSheetMenu, WindowCommandsNeedBothChildrenAndTheTableRebuildsTheSheet
 
 TEST_F(MeritSheetMenu, TheSheetsLettersAreItsOwnAndOpenOneDialogAtTheFirstPress) {
   TMainForm& m = *main_;
-  ASSERT_TRUE(test::TestRun().Table.LoadFromFile(dir / "sheet.tbl"));
+  ASSERT_TRUE(test::TestRun().Table.ReadFile(dir / "sheet.tbl").Ok());
   m.CreateMSheetMMenu->trigger();
   TMeritSheetForm* sheet = ActiveMeritSheet(main_->Frame());
   ASSERT_NE(sheet, nullptr);
@@ -667,7 +667,7 @@ TEST_F(MeritSheetMenu, TheSheetsLettersAreItsOwnAndOpenOneDialogAtTheFirstPress)
 
 TEST_F(MeritSheetMenu, TheTableWindowOpensOverAMaximizedSheetWithItsFrame) {
   TMainForm& m = *main_;
-  ASSERT_TRUE(test::TestRun().Table.LoadFromFile(dir / "sheet.tbl"));
+  ASSERT_TRUE(test::TestRun().Table.ReadFile(dir / "sheet.tbl").Ok());
   m.CreateMSheetMMenu->trigger();
   ASSERT_NE(ActiveMeritSheet(main_->Frame()), nullptr);
   auto* sheetFrame = qobject_cast<QMdiSubWindow*>(ActiveMeritSheet(main_->Frame())->parentWidget());
@@ -689,7 +689,7 @@ TEST_F(MeritSheetMenu, TheTableWindowOpensOverAMaximizedSheetWithItsFrame) {
 
 TEST_F(MeritSheetMenu, ExitAsksForAnUnsavedSheetAndAModifiedTable) {
   TMainForm& m = *main_;
-  ASSERT_TRUE(test::TestRun().Table.LoadFromFile(dir / "sheet.tbl"));
+  ASSERT_TRUE(test::TestRun().Table.ReadFile(dir / "sheet.tbl").Ok());
   auto* table = new TQualitiesTableForm(test::TestRun());
   m.Frame()->addSubWindow(table);
   table->show();
@@ -735,7 +735,7 @@ TEST_F(MeritSheetMenu, ExitAsksForAnUnsavedSheetAndAModifiedTable) {
 
 TEST_F(MeritSheetMenu, FileMenuSavesOpensAndListsTheLastFiles) {
   TMainForm& m = *main_;
-  ASSERT_TRUE(test::TestRun().Table.LoadFromFile(dir / "sheet.tbl"));
+  ASSERT_TRUE(test::TestRun().Table.ReadFile(dir / "sheet.tbl").Ok());
   std::optional<std::filesystem::path> chosen;
   int dialogs = 0;
   const auto previous = SetAssessmentFileChooser(

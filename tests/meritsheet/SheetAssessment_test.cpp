@@ -35,8 +35,7 @@ TParticulars Particulars() {
 
 // Group 1's sheet (qualities 2, 5, 6) with grades 1, 4 and none.
 struct TGraded {
-  test::TFakeMessages messages;
-  TQualitiesTable table = SixQualities(messages);
+  TQualitiesTable table = SixQualities();
   TStringMatrix sheet;
   TGraded() {
     FillSheetMatrix(sheet, table, 1);
@@ -80,10 +79,10 @@ TEST(SheetAssessment, HoldsTheParticularsTheGroupAndEveryRowWithBothWordings) {
 TEST(SheetAssessment, NamesTheTableFileButNotTheMainTable) {
   TGraded s;
   test::TTempDir dir;
-  ASSERT_TRUE(s.table.SaveToFile(dir / "my.kdr"));
+  ASSERT_EQ(s.table.SaveToFile(dir / "my.kdr"), std::nullopt);
   EXPECT_EQ(SheetAssessment(s.sheet, s.table, 1, Particulars()).TableName,
             (dir / "my.kdr").string());
-  ASSERT_TRUE(s.table.SaveToFile(dir / "DEFWQ.KDR"));
+  ASSERT_EQ(s.table.SaveToFile(dir / "DEFWQ.KDR"), std::nullopt);
   EXPECT_EQ(SheetAssessment(s.sheet, s.table, 1, Particulars()).TableName, "");
 }
 
@@ -126,7 +125,6 @@ TEST(SheetAssessment, ATableChangedSinceOpensByTheRuleAndSaysWhat) {
   // Quality 2 renamed with its texts, quality 5 deleted, quality 6 (now the
   // 5th) renamed in case only and given new texts, and one added for the group.
   s.table.SetQuality(1, Feature("R2", "m", 2), Feature("R2", "w", 2));
-  s.table.ConfirmDeletes = false;
   s.table.DeleteQuality(4);
   s.table.SetQuality(4, Feature("q6", "new", 6), Feature("q6", "neu", 6));
   s.table.AddQuality(Feature("Q7", "m", 7), Feature("Q7", "w", 7));
@@ -190,7 +188,6 @@ TEST(SheetAssessment, ASavedQualityIsTheTableQualityOfItsNameElseOfItsUnchangedT
        [](TQualitiesTable& t) { t.SetQuality(1, Feature("R", "m", 2), Feature("R", "w", 2)); }, 1},
       {"renamed and moved",
        [](TQualitiesTable& t) {
-         t.ConfirmDeletes = false;
          t.DeleteQuality(1);
          t.AddQuality(Feature("R", "m", 2), Feature("R", "w", 2));
        },
@@ -244,7 +241,7 @@ TEST(SheetAssessment, ABatchReadsTheFileAgainstTheTable) {
   TGraded s;
   test::TTempDir dir;
   const TAssessment saved = SheetAssessment(s.sheet, s.table, 1, Particulars());
-  ASSERT_TRUE(SaveAssessmentFile(dir / "a.ocn", saved, false));
+  ASSERT_EQ(SaveAssessmentFile(dir / "a.ocn", saved), std::nullopt);
   s.table.AddQuality(Feature("Q7", "m", 7), Feature("Q7", "w", 7));
   s.table.SetAssessed(1, 6, true);
   TAssessment read;

@@ -18,6 +18,7 @@
 #include "meritsheet/MeritSheetWindow.h"
 #include "shell/AppState.h"
 #include "shell/FakeHelp.h"
+#include "support/FakeMessages.h"
 #include "support/TestSupport.h"
 #include "support/UiWait.h"
 #include "tablewin/StringGrid.h"
@@ -63,7 +64,7 @@ class SheetTest : public ::testing::Test {
     test::TestRun().Paths.FormsIniFile = dir / "forms.ini";
     test::TestRun().Table = TQualitiesTable();
     WriteBytes(dir / "sheet.tbl", SheetTableText());
-    ASSERT_TRUE(test::TestRun().Table.LoadFromFile(dir / "sheet.tbl"));
+    ASSERT_TRUE(test::TestRun().Table.ReadFile(dir / "sheet.tbl").Ok());
     previousOpener_ = SetDocumentKindOpener([this](QWidget*, bool review, const QString& caption) {
       opened.push_back({review, caption});
     });

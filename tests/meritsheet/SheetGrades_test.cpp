@@ -13,8 +13,7 @@ using test::SixQualities;
 using test::W;
 
 TEST(SheetGrades, FillListsTheAssessedQualitiesByTheirTableNumbers) {
-  test::TFakeMessages messages;
-  TQualitiesTable table = SixQualities(messages);
+  TQualitiesTable table = SixQualities();
   TStringMatrix sheet;
   FillSheetMatrix(sheet, table, 1);
   ASSERT_EQ(sheet.ColCount(), 6);
@@ -34,8 +33,7 @@ TEST(SheetGrades, FillListsTheAssessedQualitiesByTheirTableNumbers) {
 }
 
 TEST(SheetGrades, MarkGradeKeepsOneGradePerRow) {
-  test::TFakeMessages messages;
-  TQualitiesTable table = SixQualities(messages);
+  TQualitiesTable table = SixQualities();
   TStringMatrix sheet;
   FillSheetMatrix(sheet, table, 1);
   MarkGrade(sheet, 4, 1);  // grade 3
@@ -49,8 +47,7 @@ TEST(SheetGrades, MarkGradeKeepsOneGradePerRow) {
 }
 
 TEST(SheetGrades, GradeDescriptionsFollowTheEmployeesSexWhateverFeminineWas) {
-  test::TFakeMessages messages;
-  TQualitiesTable table = SixQualities(messages);
+  TQualitiesTable table = SixQualities();
   TStringMatrix sheet;
   FillSheetMatrix(sheet, table, 1);
   MarkGrade(sheet, 2, 1);  // quality 2, grade 1

@@ -41,13 +41,11 @@ TEST(SheetRebuild, FollowQualitiesFindsEachQualityAfterOneChange) {
 
 // Group 1's sheet (qualities 2, 5, 6) with grades 1, 4 and 2.
 struct TGraded {
-  test::TFakeMessages messages;
-  TQualitiesTable table = SixQualities(messages);
+  TQualitiesTable table = SixQualities();
   TStringMatrix sheet;
   std::vector<TGradedQuality> frozen;
   std::vector<std::string> names;
   TGraded() {
-    table.ConfirmDeletes = false;
     FillSheetMatrix(sheet, table, 1);
     MarkGrade(sheet, 2, 1);
     MarkGrade(sheet, 5, 2);

@@ -9,9 +9,8 @@
 namespace kadrotch::test {
 
 // Six qualities, two groups; group 1 assesses qualities 2, 5 and 6 (1-based).
-inline TQualitiesTable SixQualities(TFakeMessages&) {
+inline TQualitiesTable SixQualities() {
   TQualitiesTable table;
-  table.ShowNotices = false;
   table.RenameGroup(0, "A");
   table.AddGroup("B");
   for (int q = 1; q <= 6; ++q) {

@@ -32,7 +32,7 @@ class TwoSheets : public testing::Test {
     fs::create_directories(dir / "DATA/PATTERNS/KADROTCH");
     InitApplicationState(test::TestRun(), dir.path());
     test::WriteBytes(dir / "sheet.tbl", test::SheetTableText());
-    ASSERT_TRUE(test::TestRun().Table.LoadFromFile(dir / "sheet.tbl"));
+    ASSERT_TRUE(test::TestRun().Table.ReadFile(dir / "sheet.tbl").Ok());
     // The name in the genitive, the sex ending, the chosen descriptions.
     test::WriteBytes(test::TestRun().Paths.PatternsDir / "o.rtf",
                      "{\\rtf1 GENIDENT_HERE|A_HERE|TEXT_HERE}");

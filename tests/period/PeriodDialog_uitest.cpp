@@ -20,6 +20,7 @@
 #include "shell/Clock.h"
 #include "shell/FakeHelp.h"
 #include "shell/Help.h"
+#include "support/FakeMessages.h"
 #include "support/TestSupport.h"
 #include "support/UiWait.h"
 

@@ -20,6 +20,7 @@
 #include "shell/FakeHelp.h"
 #include "shell/Help.h"
 #include "shell/ScreenText.h"
+#include "support/FakeMessages.h"
 #include "support/TestSupport.h"
 #include "support/UiWait.h"
 
@@ -91,7 +92,6 @@ class PersonFormTest : public testing::Test {
     test::TestRun().Paths.DataDir = dir / "DATA";
     std::filesystem::create_directories(test::TestRun().Paths.DataDir);
     test::TestRun().Table = TQualitiesTable();
-    test::TestRun().Table.ShowNotices = false;
     test::TestRun().Table.RenameGroup(0, W("Рабочие"));
     test::TestRun().Table.AddGroup(W("Инженеры"));
     test::TestRun().Table.AddGroup(W("Руководители"));

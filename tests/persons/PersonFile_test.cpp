@@ -4,6 +4,7 @@
 
 #include "shell/FileSizeLimit.h"
 #include "shell/FileUtil.h"
+#include "shell/UserFile.h"
 #include "support/TestSupport.h"
 
 namespace kadrotch {
@@ -33,11 +34,9 @@ std::vector<std::string> FileLines(const std::filesystem::path& file) {
 
 TEST(PersonFile, SavedFileHasSixteenCrLfLinesInFieldOrder) {
   test::TTempDir dir;
-  test::TFakeMessages messages;
   TPersonFileData d = Ivanov();
   d.Texts[ptSurname] = W("  Иванова   ");  // leading blanks kept, trailing ones stripped
-  SavePersonFile(dir / "p.man", d, true);
-  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_EQ(SavePersonFile(dir / "p.man", d), std::nullopt);
   auto lines = FileLines(dir / "p.man");
   ASSERT_EQ(lines.size(), 16u);
   EXPECT_EQ(lines[0], PersonFileHeader);
@@ -86,7 +85,6 @@ TEST(PersonFile, DamagedOrForeignFilesAreRefusedWithTheirContext) {
   };
   test::TTempDir dir;
   for (const auto& c : cases) {
-    test::TFakeMessages messages;
     test::WriteBytes(dir / "p.man", c.bytes);
     TPersonFileData read = Ivanov();
     const TReadOutcome fromFile = ReadPersonFile(dir / "p.man", read);
@@ -101,8 +99,6 @@ TEST(PersonFile, DamagedOrForeignFilesAreRefusedWithTheirContext) {
     EXPECT_EQ(outcome.Message, fromFile.Message) << c.name;
     EXPECT_EQ(outcome.HelpContext, c.context) << c.name;
     EXPECT_EQ(kept, Ivanov()) << c.name;
-    // The core only reports: nothing is shown.
-    EXPECT_TRUE(messages.boxes.empty()) << c.name;
   }
 }
 
@@ -116,7 +112,6 @@ TEST(PersonFile, BytesReadElsewhereGiveTheSameData) {
 
 TEST(PersonFile, LoadAcceptsLfLinesExtraLinesAndAnyGroupIndex) {
   test::TTempDir dir;
-  test::TFakeMessages messages;
   std::string bytes = PersonFileText(Ivanov());
   std::string lf;
   for (char c : bytes)
@@ -126,84 +121,56 @@ TEST(PersonFile, LoadAcceptsLfLinesExtraLinesAndAnyGroupIndex) {
   TPersonFileData loaded;
   ASSERT_TRUE(ReadPersonFile(dir / "p.man", loaded).Ok());
   EXPECT_EQ(loaded.JobGroup, 77);  // the dialog shows no group for an index the table lacks
-  EXPECT_TRUE(messages.boxes.empty());
 }
 
 TEST(PersonFile, MissingFileIsNoAccess) {
   test::TTempDir dir;
-  test::TFakeMessages messages;
   TPersonFileData read;
   const TReadOutcome outcome = ReadPersonFile(dir / "none.man", read);
   EXPECT_EQ(outcome.Failure, TReadFailure::NoAccess);
   EXPECT_EQ(outcome.HelpContext, 8);
   EXPECT_EQ(outcome.Message, W("Нет доступа к файлу: ") + (dir / "none.man").string());
-  EXPECT_TRUE(messages.boxes.empty());
 }
 
-TEST(PersonFile, ReadOnlyFileAskedBothWays) {
+TEST(PersonFile, ReadOnlyFileAskedAboutThenMadeWritable) {
   test::TTempDir dir;
   auto file = dir / "p.man";
   test::WriteBytes(file, "old");
   std::filesystem::permissions(file, std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::remove);
-  {
-    test::TFakeMessages messages;
-    messages.Answer(false);
-    SavePersonFile(file, Ivanov(), true);
-    ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].helpContext, 12);
-    EXPECT_EQ(test::ReadBytes(file), "old");
-    EXPECT_TRUE(IsReadOnly(file));
-  }
-  {
-    test::TFakeMessages messages;
-    messages.Answer(true);
-    SavePersonFile(file, Ivanov(), true);
-    EXPECT_EQ(test::ReadBytes(file), PersonFileText(Ivanov()));
-    EXPECT_FALSE(IsReadOnly(file));
-  }
-  {
-    // With the switch off the question counts as yes.
-    std::filesystem::permissions(file, std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::remove);
-    test::TFakeMessages messages;
-    TPersonFileData d = Ivanov();
-    d.Sex = 0;
-    SavePersonFile(file, d, false);
-    EXPECT_TRUE(messages.boxes.empty());
-    EXPECT_EQ(test::ReadBytes(file), PersonFileText(d));
-  }
+  const TNotices questions = OverwriteQuestions(file);
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0].HelpContext, 12);
+  EXPECT_EQ(test::ReadBytes(file), "old");
+  EXPECT_TRUE(IsReadOnly(file));
+
+  EXPECT_EQ(SavePersonFile(file, Ivanov()), std::nullopt);
+  EXPECT_EQ(test::ReadBytes(file), PersonFileText(Ivanov()));
+  EXPECT_FALSE(IsReadOnly(file));
 }
 
 TEST(PersonFile, FailedSaveLeavesTheOldFileAndSaysSo) {
   test::TTempDir dir;
-  {
-    test::TFakeMessages messages;
-    SavePersonFile(dir / "missing" / "p.man", Ivanov(), true);
-    ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].helpContext, 8);
-  }
-  {
-    // A folder in the file's place cannot be replaced by a file.
-    std::filesystem::create_directory(dir / "taken.man");
-    test::TFakeMessages messages;
-    SavePersonFile(dir / "taken.man", Ivanov(), true);
-    ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.man"));
-  }
+  const TMaybeNotice noFolder = SavePersonFile(dir / "missing" / "p.man", Ivanov());
+  ASSERT_TRUE(noFolder);
+  EXPECT_EQ(noFolder->HelpContext, 8);
+  // A folder in the file's place cannot be replaced by a file.
+  std::filesystem::create_directory(dir / "taken.man");
+  EXPECT_TRUE(SavePersonFile(dir / "taken.man", Ivanov()));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.man"));
 }
 
 TEST(PersonFile, WriteFailingMidwayKeepsTheOldFileByteForByte) {
   test::TTempDir dir;
   auto file = dir / "p.man";
   test::WriteBytes(file, "old person");
-  test::TFakeMessages messages;
+  TMaybeNotice failure;
   {
     test::TFileSizeLimit limit(16);
-    SavePersonFile(file, Ivanov(), true);
+    failure = SavePersonFile(file, Ivanov());
   }
-  ASSERT_EQ(messages.boxes.size(), 1u);
-  EXPECT_EQ(messages.boxes[0].helpContext, 11);
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->HelpContext, 11);
   EXPECT_EQ(test::ReadBytes(file), "old person");
 }
 
@@ -211,8 +178,7 @@ TEST(PersonFile, LineBreaksInsideATextBecomeBlanks) {
   TPersonFileData d = Ivanov();
   d.Texts[ptDepartmentName] = W("Отдел\r\nкадров");
   test::TTempDir dir;
-  test::TFakeMessages messages;
-  SavePersonFile(dir / "p.man", d, true);
+  ASSERT_EQ(SavePersonFile(dir / "p.man", d), std::nullopt);
   TPersonFileData loaded;
   ASSERT_TRUE(ReadPersonFile(dir / "p.man", loaded).Ok());
   EXPECT_EQ(loaded.Texts[ptDepartmentName], W("Отдел  кадров"));

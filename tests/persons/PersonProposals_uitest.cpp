@@ -24,7 +24,6 @@ class PersonProposalsTest : public testing::Test {
  protected:
   void SetUp() override {
     test::TestRun().Table = TQualitiesTable();
-    test::TestRun().Table.ShowNotices = false;
     sheet = std::make_unique<TMeritSheetForm>(test::TestRun());
   }
   void TearDown() override {

@@ -29,8 +29,6 @@ class DocumentBatchTest : public ::testing::Test {
     options.Compile.Today = TDate{2026, 12, 15};
     options.TemplatesDir = dir / "PATTERNS";
     options.OutputDir = dir / "out";
-    table.ShowNotices = false;
-    table.ShowDuplicates = false;
   }
 
   fs::path Write(int i, bool recommendations, bool participation) {

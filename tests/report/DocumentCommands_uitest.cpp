@@ -19,6 +19,7 @@
 #include "russian/Cp1251.h"
 #include "shell/AppState.h"
 #include "shell/ScreenText.h"
+#include "support/FakeMessages.h"
 #include "support/FakePdfConverter.h"
 #include "support/GeneratedAssessments.h"
 #include "support/TestSupport.h"
@@ -33,7 +34,6 @@ using test::W;
 class DocumentCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    table.ShowErrors = false;
     ASSERT_TRUE(table.ReadFile(data / "DEFWQ.KDR").Ok());
     fs::create_directories(in);
     fs::create_directories(out);

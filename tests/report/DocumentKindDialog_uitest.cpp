@@ -16,6 +16,7 @@
 #include "shell/AppState.h"
 #include "shell/FakeHelp.h"
 #include "shell/IniFile.h"
+#include "support/FakeMessages.h"
 #include "support/TestSupport.h"
 
 namespace kadrotch {

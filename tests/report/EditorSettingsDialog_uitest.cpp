@@ -13,6 +13,7 @@
 #include "shell/FakeHelp.h"
 #include "shell/IniFile.h"
 #include "shell/ScreenText.h"
+#include "support/FakeMessages.h"
 #include "support/TestSupport.h"
 
 namespace kadrotch {

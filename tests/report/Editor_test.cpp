@@ -59,7 +59,7 @@ class EditorTest : public ::testing::Test {
   test::TTempDir dir;
   fs::path ini = dir / "editor.ini";
   fs::path record = dir / "record.txt";
-  test::TFakeMessages messages;
+  test::TNoticeLog messages;
 };
 
 TEST_F(EditorTest, StartsTheEditorWithTheFileAsOneArgumentWhateverBlanksTheyHold) {
@@ -70,17 +70,16 @@ TEST_F(EditorTest, StartsTheEditorWithTheFileAsOneArgumentWhateverBlanksTheyHold
   SetEditor(PathText(script));
   const fs::path report = dir.path() / "отчёт за год" / "report 1.rtf";
 
-  ASSERT_TRUE(OpenInEditor(report, ini));
+  ASSERT_TRUE(messages.Done(OpenInEditor(report, ini)));
 
   EXPECT_EQ(WaitForRecord(record), (std::vector<std::string>{"1", report.string()}));
-  EXPECT_TRUE(messages.boxes.empty());
 }
 
 TEST_F(EditorTest, TheApplicationsSettingsFileNamesTheEditor) {
   const fs::path script = dir / "editor.sh";
   WriteFakeEditor(script, record);
   SetEditor(PathText(script));
-  const bool started = OpenInEditor(dir / "o_rec.rtf", ini);
+  const bool started = messages.Done(OpenInEditor(dir / "o_rec.rtf", ini));
   ASSERT_TRUE(started);
   EXPECT_EQ(WaitForRecord(record), (std::vector<std::string>{"1", (dir / "o_rec.rtf").string()}));
 }
@@ -96,7 +95,7 @@ TEST_F(EditorTest, WithoutSettingsTheDefaultEditorIsFoundOnTheSearchPath) {
   const char* oldPath = std::getenv("PATH");
   const std::string saved = oldPath ? oldPath : "";
   setenv("PATH", (bin.string() + ":" + saved).c_str(), 1);
-  const bool started = OpenInEditor(dir / "report.rtf", ini);
+  const bool started = messages.Done(OpenInEditor(dir / "report.rtf", ini));
   setenv("PATH", saved.c_str(), 1);
 
   ASSERT_TRUE(started);
@@ -132,7 +131,7 @@ TEST_F(EditorTest, EachStartFailureHasItsMessageNamingTheEditor) {
     SCOPED_TRACE(c.editor.string());
     messages.boxes.clear();
     SetEditor(PathText(c.editor));
-    EXPECT_FALSE(OpenInEditor(dir / "report.rtf", ini));
+    EXPECT_FALSE(messages.Done(OpenInEditor(dir / "report.rtf", ini)));
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Error);
     EXPECT_EQ(messages.boxes[0].text, c.text + PathText(c.editor));
@@ -149,9 +148,9 @@ TEST_F(EditorTest, AnInstalledStarterReceivesTheEditorAndTheFile) {
   });
   SetEditor(W("/opt/редактор/writer"));
 
-  EXPECT_TRUE(OpenInEditor(dir / "a b.rtf", ini));
+  EXPECT_TRUE(messages.Done(OpenInEditor(dir / "a b.rtf", ini)));
   answer = TStartResult::Failed;
-  EXPECT_FALSE(OpenInEditor(dir / "a b.rtf", ini));
+  EXPECT_FALSE(messages.Done(OpenInEditor(dir / "a b.rtf", ini)));
   SetProgramStarter(nullptr);
 
   ASSERT_EQ(calls.size(), 2u);
@@ -219,15 +218,12 @@ TEST_F(EditorTest, TheDefaultEditorFallsBackToTheFirstInstalledWordProcessor) {
       const auto found = c.installed.find(program.string());
       return found == c.installed.end() ? TStartResult::ProgramMissing : found->second;
     });
-    const bool started = OpenInEditor(report, ini);
+    const bool started = messages.Done(OpenInEditor(report, ini));
     SetProgramStarter(nullptr);
 
     EXPECT_EQ(calls, c.expectedCalls);
     EXPECT_EQ(started, c.expectedContext < 0);
-    if (c.expectedContext < 0) {
-      EXPECT_TRUE(messages.boxes.empty());
-      continue;
-    }
+    if (c.expectedContext < 0) continue;
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Error);
     EXPECT_EQ(messages.boxes[0].helpContext, c.expectedContext);
@@ -252,7 +248,7 @@ TEST_F(EditorTest, AnEditorTheUserNamedIsTheOnlyOneTried) {
     return TStartResult::ProgramMissing;
   });
   SetEditor("/opt/writer");
-  EXPECT_FALSE(OpenInEditor(dir / "report.rtf", ini));
+  EXPECT_FALSE(messages.Done(OpenInEditor(dir / "report.rtf", ini)));
   SetProgramStarter(nullptr);
   EXPECT_EQ(calls, std::vector<fs::path>{"/opt/writer"});
   ASSERT_EQ(messages.boxes.size(), 1u);
@@ -267,12 +263,11 @@ TEST_F(EditorTest, OnlyTheLastWordProcessorInstalledStillOpensTheDocument) {
   const char* oldPath = std::getenv("PATH");
   const std::string saved = oldPath ? oldPath : "";
   setenv("PATH", bin.c_str(), 1);
-  const bool started = OpenInEditor(dir / "report.rtf", ini);
+  const bool started = messages.Done(OpenInEditor(dir / "report.rtf", ini));
   setenv("PATH", saved.c_str(), 1);
 
   ASSERT_TRUE(started);
   EXPECT_EQ(WaitForRecord(record), (std::vector<std::string>{"1", (dir / "report.rtf").string()}));
-  EXPECT_TRUE(messages.boxes.empty());
 }
 
 TEST_F(EditorTest, SettingsAreWrittenTogetherAndReadBack) {

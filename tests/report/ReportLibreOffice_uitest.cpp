@@ -25,6 +25,7 @@
 #include "shell/AppState.h"
 #include "shell/Clock.h"
 #include "shell/IniFile.h"
+#include "support/FakeMessages.h"
 #include "support/ReadBack.h"
 #include "support/TestSupport.h"
 #include "support/UiWait.h"
@@ -101,8 +102,9 @@ class ReportLibreOffice_ : public ::testing::Test {
     editor_.emplace(dir.path());
     WriteEditorSettings(test::TestRun().Paths.EditorIniFile, PathText(editor_->Script()), 4);
     test::TestRun().Table = TQualitiesTable();
-    ASSERT_TRUE(test::TestRun().Table.LoadFromFile(test::SourceDir() / "data" / "tree" / "DATA" /
-                                                   "DEFWQ.KDR"));
+    ASSERT_TRUE(test::TestRun()
+                    .Table.ReadFile(test::SourceDir() / "data" / "tree" / "DATA" / "DEFWQ.KDR")
+                    .Ok());
     particulars.PeriodStart = Parts("01", "07", "2023");
     particulars.PeriodEnd = Parts("30", "06", "2024");
     particulars.CurrentDate = Parts("05", "07", "2024");

@@ -94,7 +94,6 @@ std::vector<TGradedQuality> Graded(const std::vector<int>& numbers,
 // A table of `count` qualities, all assessed for job group 0, with the texts
 // Graded gives them.
 void FillTable(TQualitiesTable& table, int count) {
-  table.ShowNotices = false;
   for (int q = 1; q <= count; ++q) {
     TManFeature men, women;
     men.Name = "Q" + std::to_string(q);
@@ -176,7 +175,7 @@ class ReportTest : public ::testing::Test {
                       bool marks = true) {
     test::WriteBytes(files.PatternsDir / (name + ".rtf"), templateText);
     opened.clear();
-    result = CompileReport(name, marks, files, data, &opened);
+    result = messages.Done(CompileReport(name, marks, files, data, &opened));
     return test::ReadBytes(files.ReportFile);
   }
 
@@ -184,7 +183,7 @@ class ReportTest : public ::testing::Test {
   TReportFiles files{dir / "PATTERNS", dir / "REPORTS" / "report.rtf", dir / "editor.ini",
                      dir / "ARCHIVE"};
   TAssessment data = Assessment();
-  test::TFakeMessages messages;
+  test::TNoticeLog messages;
   std::vector<fs::path> started;
   fs::path opened;
   bool result = false;
@@ -517,7 +516,7 @@ TEST_F(ReportTest, AReadOnlyReportIsOverwritten) {
 
 TEST_F(ReportTest, AMissingTemplateIsNamedWithItsPathAndTheReportStays) {
   test::WriteBytes(files.ReportFile, "previous report");
-  EXPECT_FALSE(CompileReport("lst_uch", true, files, data));
+  EXPECT_FALSE(messages.Done(CompileReport("lst_uch", true, files, data)));
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Error);
   EXPECT_EQ(messages.boxes[0].text,
@@ -582,8 +581,8 @@ TEST_F(ReportTest, TheSheetsAssessmentIsCompiledWithItsParticulars) {
                    "\\trowd\\row \\trowd\\row \\trowd\\row");
 
   fs::path last;
-  const bool compiled =
-      CompileReport("lst", true, files, SheetAssessment(sheet, table, p.Worker.JobGroup, p), &last);
+  const bool compiled = messages.Done(CompileReport(
+      "lst", true, files, SheetAssessment(sheet, table, p.Worker.JobGroup, p), &last));
 
   EXPECT_TRUE(compiled);
   EXPECT_EQ(test::ReadBytes(files.ReportFile),

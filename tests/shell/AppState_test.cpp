@@ -21,6 +21,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The folder tree made, its failures recorded as the main window shows them.
+bool CreateTree(test::TNoticeLog& messages) {
+  TNotices failures;
+  const bool made = CreateFolderTree(test::TestRun(), failures);
+  messages.Record(failures);
+  return made;
+}
+
 // A fresh application folder, a fixed today and recorded message boxes.
 class AppStateTest : public ::testing::Test {
  protected:
@@ -31,10 +39,10 @@ class AppStateTest : public ::testing::Test {
   void InitWithMainTable() {
     fs::create_directories(dir / "DATA");
     TQualitiesTable table;
-    LoadMainTable(table, dir / "DATA" / "none");
-    ASSERT_TRUE(table.SaveToFile(dir / "DATA" / "DEFWQ.KDR"));
+    messages.Done(LoadMainTable(table, dir / "DATA" / "none"));
+    ASSERT_EQ(table.SaveToFile(dir / "DATA" / "DEFWQ.KDR"), std::nullopt);
     messages.boxes.clear();
-    InitApplicationState(test::TestRun(), dir.path());
+    messages.Record(InitApplicationState(test::TestRun(), dir.path()));
     ASSERT_TRUE(messages.boxes.empty());
   }
 
@@ -53,7 +61,7 @@ class AppStateTest : public ::testing::Test {
   }
 
   test::TTempDir dir;
-  test::TFakeMessages messages;
+  test::TNoticeLog messages;
 };
 
 TEST_F(AppStateTest, EveryPathLiesUnderTheApplicationFolderWithItsExactName) {
@@ -89,7 +97,7 @@ TEST_F(AppStateTest, TheRunStartsOnTodayWithItsStartValues) {
   test::TestRun().FolderCreateFailed = true;
 
   SetTodayForTests(TDate{999, 12, 31});
-  InitApplicationState(test::TestRun(), dir.path());
+  messages.Record(InitApplicationState(test::TestRun(), dir.path()));
   // A new sheet starts from these.
   const TParticulars p = StartParticulars(Today());
   for (const TDateParts* date : {&p.CurrentDate, &p.PeriodStart, &p.PeriodEnd}) {
@@ -114,9 +122,8 @@ TEST_F(AppStateTest, TheMainTableIsReadAtStart) {
 }
 
 TEST_F(AppStateTest, AMissingMainTableIsReportedOnceAndTheFallbackTableUsed) {
-  test::TestRun().Table.ShowNotices = false;
   test::TestRun().Table.AddGroup("left over from before");
-  InitApplicationState(test::TestRun(), dir.path());
+  messages.Record(InitApplicationState(test::TestRun(), dir.path()));
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Error);
   EXPECT_EQ(test::U(messages.boxes[0].text),
@@ -131,10 +138,10 @@ TEST_F(AppStateTest, AMissingMainTableIsReportedOnceAndTheFallbackTableUsed) {
 TEST_F(AppStateTest, AFirstStartWithOnlyTheTemplatesCreatesTheTreeSilently) {
   fs::create_directories(dir / "DATA" / "PATTERNS" / "KADROTCH");
   test::WriteBytes(dir / "DATA" / "PATTERNS" / "KADROTCH" / "o.rtf", "{\\rtf1}");
-  InitApplicationState(test::TestRun(), dir.path());
+  messages.Record(InitApplicationState(test::TestRun(), dir.path()));
   messages.boxes.clear();  // the main table is missing too
 
-  EXPECT_TRUE(CreateFolderTree(test::TestRun()));
+  EXPECT_TRUE(CreateTree(messages));
   EXPECT_TRUE(messages.boxes.empty());
   EXPECT_FALSE(test::TestRun().FolderCreateFailed);
   for (const fs::path* folder :
@@ -148,7 +155,7 @@ TEST_F(AppStateTest, AFirstStartWithOnlyTheTemplatesCreatesTheTreeSilently) {
   EXPECT_EQ(test::ReadBytes(dir / "DATA" / "PATTERNS" / "KADROTCH" / "o.rtf"), "{\\rtf1}");
 
   // The next start finds everything in place.
-  EXPECT_TRUE(CreateFolderTree(test::TestRun()));
+  EXPECT_TRUE(CreateTree(messages));
   EXPECT_TRUE(messages.boxes.empty());
 }
 
@@ -158,7 +165,7 @@ TEST_F(AppStateTest, AFirstStartWithOnlyTheTemplatesCreatesTheTreeSilently) {
 TEST_F(AppStateTest, LeftoversOfKilledSavesGoAtStartWithOneMessage) {
   InitWithMainTable();
   fs::create_directories(test::TestRun().Paths.DataDir / "PATTERNS");
-  ASSERT_TRUE(CreateFolderTree(test::TestRun()));
+  ASSERT_TRUE(CreateTree(messages));
   auto leave = [](const fs::path& target, int ageSeconds) {
     const fs::path leftover = target.parent_path() / TempFileName(target.filename().string(), 42);
     test::WriteBytes(target, "old");
@@ -169,7 +176,7 @@ TEST_F(AppStateTest, LeftoversOfKilledSavesGoAtStartWithOneMessage) {
   const fs::path leftovers[] = {leave(test::TestRun().Paths.TablesDir / "a.tbl", 5),
                                 leave(test::TestRun().Paths.WorkersDir / "b.man", 5),
                                 leave(test::TestRun().Paths.InitDir / "forms.ini", -5)};
-  RemoveLeftoverSaves(test::TestRun().Paths);
+  messages.Done(RemoveLeftoverSaves(test::TestRun().Paths));
   for (const fs::path& leftover : leftovers) EXPECT_FALSE(fs::exists(leftover)) << leftover;
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Warning);
@@ -179,7 +186,7 @@ TEST_F(AppStateTest, LeftoversOfKilledSavesGoAtStartWithOneMessage) {
                 PathText(test::TestRun().Paths.TablesDir / "a.tbl") + ", " +
                 PathText(test::TestRun().Paths.WorkersDir / "b.man"));
   messages.boxes.clear();
-  RemoveLeftoverSaves(test::TestRun().Paths);
+  messages.Done(RemoveLeftoverSaves(test::TestRun().Paths));
   EXPECT_TRUE(messages.boxes.empty()) << "told twice";
 }
 
@@ -217,10 +224,10 @@ TEST_F(AppStateTest, EachFolderThatCannotBeMadeGetsItsMessageInOrder) {
       fs::create_directories((app.path() / file).parent_path());
       test::WriteBytes(app.path() / file, "");
     }
-    InitApplicationState(test::TestRun(), app.path());
+    messages.Record(InitApplicationState(test::TestRun(), app.path()));
     messages.boxes.clear();
 
-    EXPECT_FALSE(CreateFolderTree(test::TestRun()));
+    EXPECT_FALSE(CreateTree(messages));
     EXPECT_TRUE(test::TestRun().FolderCreateFailed);
     std::vector<std::string> expected;
     for (const fs::path* folder : c.failing) expected.push_back(FolderMessage(*folder));
@@ -236,11 +243,11 @@ TEST_F(AppStateTest, EachFolderThatCannotBeMadeGetsItsMessageInOrder) {
 
 TEST_F(AppStateTest, CreateFolderMakesOneLevelOnly) {
   InitWithMainTable();
-  EXPECT_FALSE(CreateFolder(test::TestRun(), dir / "a" / "b"));
+  EXPECT_FALSE(messages.Done(CreateFolder(test::TestRun(), dir / "a" / "b")));
   EXPECT_FALSE(fs::exists(dir / "a"));
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{FolderMessage(dir / "a" / "b")});
   EXPECT_TRUE(test::TestRun().FolderCreateFailed);
-  EXPECT_TRUE(CreateFolder(test::TestRun(), dir / "a"));
+  EXPECT_TRUE(messages.Done(CreateFolder(test::TestRun(), dir / "a")));
   EXPECT_EQ(messages.boxes.size(), 1u);
 }
 
@@ -307,12 +314,12 @@ class PerUserStateTest : public ::testing::Test {
   test::TTempDir install, home;
   TAppRoots roots{
       {}, install / "share/kadrotch", home / ".local/share/kadrotch", home / ".config/kadrotch"};
-  test::TFakeMessages messages;
+  test::TNoticeLog messages;
 };
 
 TEST_F(PerUserStateTest, TheFirstStartCopiesTheShippedFilesIntoTheUsersFolders) {
   const auto before = Listing(install.path());
-  InitApplicationState(test::TestRun(), roots);
+  messages.Record(InitApplicationState(test::TestRun(), roots));
   EXPECT_EQ(test::TestRun().Paths.Mode, TDataMode::PerUser);
   for (const test::TRecordedBox& box : messages.boxes) ADD_FAILURE() << test::U(box.text);
 
@@ -348,7 +355,7 @@ TEST_F(PerUserStateTest, TheFirstStartCopiesTheShippedFilesIntoTheUsersFolders) 
   EXPECT_GT(templates, 0);
 
   // The rest of the tree comes with the main window, as in the portable tree.
-  ASSERT_TRUE(CreateFolderTree(test::TestRun()));
+  ASSERT_TRUE(CreateTree(messages));
   for (const fs::path* folder :
        {&test::TestRun().Paths.InitDir, &test::TestRun().Paths.TablesDir,
         &test::TestRun().Paths.UserDocsDir, &test::TestRun().Paths.BossesDir,
@@ -358,18 +365,17 @@ TEST_F(PerUserStateTest, TheFirstStartCopiesTheShippedFilesIntoTheUsersFolders) 
 }
 
 TEST_F(PerUserStateTest, TheUsersOwnCopiesStayAndOnlyMissingOnesComeBack) {
-  InitApplicationState(test::TestRun(), roots);
+  messages.Record(InitApplicationState(test::TestRun(), roots));
   test::WriteBytes(test::TestRun().Paths.PatternsDir / "o.rtf", "{\\rtf1 edited}");
   fs::remove(test::TestRun().Paths.PatternsDir / "lst.rtf");
   TQualitiesTable edited;
-  edited.ShowNotices = false;
-  LoadMainTable(edited, test::TestRun().Paths.MainTableFile);
+  messages.Done(LoadMainTable(edited, test::TestRun().Paths.MainTableFile));
   edited.AddGroup(test::W("Наша группа"));
-  ASSERT_TRUE(edited.SaveToFile(test::TestRun().Paths.MainTableFile));
+  ASSERT_EQ(edited.SaveToFile(test::TestRun().Paths.MainTableFile), std::nullopt);
   for (const test::TRecordedBox& box : messages.boxes) ADD_FAILURE() << test::U(box.text);
   messages.boxes.clear();
 
-  InitApplicationState(test::TestRun(), roots);
+  messages.Record(InitApplicationState(test::TestRun(), roots));
   for (const test::TRecordedBox& box : messages.boxes) ADD_FAILURE() << test::U(box.text);
   EXPECT_EQ(test::ReadBytes(test::TestRun().Paths.PatternsDir / "o.rtf"), "{\\rtf1 edited}");
   EXPECT_EQ(test::ReadBytes(test::TestRun().Paths.PatternsDir / "lst.rtf"),
@@ -381,13 +387,13 @@ TEST_F(PerUserStateTest, TheUsersOwnCopiesStayAndOnlyMissingOnesComeBack) {
 TEST_F(PerUserStateTest, ADataFolderThatCannotBeMadeIsToldAndEndsTheRun) {
   fs::create_directories(roots.UserDataDir.parent_path());
   test::WriteBytes(roots.UserDataDir, "a file in the way");
-  InitApplicationState(test::TestRun(), roots);
+  messages.Record(InitApplicationState(test::TestRun(), roots));
   EXPECT_TRUE(test::TestRun().FolderCreateFailed);
   // That folder's message, then the missing main table's.
   ASSERT_EQ(messages.boxes.size(), 2u);
   EXPECT_EQ(test::U(messages.boxes[0].text),
             "Невозможно создать каталог: " + test::U(PathText(roots.UserDataDir / "DATA")));
-  EXPECT_FALSE(CreateFolderTree(test::TestRun())) << "the main window ends the run";
+  EXPECT_FALSE(CreateTree(messages)) << "the main window ends the run";
   EXPECT_EQ(messages.boxes.size(), 2u) << "told twice";
   EXPECT_EQ(test::ReadBytes(roots.UserDataDir), "a file in the way");
 }
@@ -400,11 +406,11 @@ TEST_F(PerUserStateTest, AUserFolderWithoutAnAbsolutePathEndsTheRunAndMakesNothi
     TAppRoots bad = roots;
     bad.*folder = "kadrotch";
     messages.boxes.clear();
-    InitApplicationState(test::TestRun(), bad);
+    messages.Record(InitApplicationState(test::TestRun(), bad));
     EXPECT_TRUE(test::TestRun().FolderCreateFailed);
     ASSERT_GE(messages.boxes.size(), 1u);
     EXPECT_EQ(test::U(messages.boxes[0].text), "Невозможно создать каталог: kadrotch");
-    EXPECT_FALSE(CreateFolderTree(test::TestRun()));
+    EXPECT_FALSE(CreateTree(messages));
   }
   fs::current_path(started);
   EXPECT_TRUE(fs::is_empty(cwd.path())) << "made in the folder the program was started from";
@@ -413,7 +419,7 @@ TEST_F(PerUserStateTest, AUserFolderWithoutAnAbsolutePathEndsTheRunAndMakesNothi
 
 TEST_F(PerUserStateTest, ATreeBesideTheExecutableStaysPortable) {
   fs::create_directories(install / "bin" / "DATA");
-  InitApplicationState(test::TestRun(), roots);
+  messages.Record(InitApplicationState(test::TestRun(), roots));
   EXPECT_EQ(test::TestRun().Paths.Mode, TDataMode::Portable);
   EXPECT_EQ(test::TestRun().Paths.DataDir, install / "bin" / "DATA");
   EXPECT_EQ(test::TestRun().Paths.InitDir, install / "bin" / "INIT");
@@ -421,7 +427,6 @@ TEST_F(PerUserStateTest, ATreeBesideTheExecutableStaysPortable) {
 }
 
 TEST(AppStateStart, TheApplicationFolderIsTheExecutablesFolder) {
-  test::TFakeMessages messages;
   InitApplicationState(test::TestRun(), ExecutablePath().parent_path());
   EXPECT_EQ(test::TestRun().Paths.AppDir, fs::read_symlink("/proc/self/exe").parent_path());
   EXPECT_EQ(test::TestRun().Paths.MainTableFile,

@@ -24,7 +24,6 @@ namespace fs = std::filesystem;
 
 TQualitiesTable TableOf(int qualities) {
   TQualitiesTable table;
-  table.ShowNotices = false;
   for (int i = 1; i < qualities; ++i) {
     const std::string name = "Quality " + std::to_string(i) + std::string(300, 'q');
     TManFeature feature{name, {"", name + " 1", name + " 2", name + " 3", name + " 4"}};
@@ -46,7 +45,6 @@ bool IsTemporary(const fs::path& file) {
 
 TEST(KilledSaves, EveryFileStaysWholeAndTheNextStartCleansUp) {
   test::TTempDir dir;
-  test::TFakeMessages messages;
   const fs::path table = dir / "t.tbl", person = dir / "p.man", ini = dir / "editor.ini";
   const TQualitiesTable tables[2] = {TableOf(40), TableOf(90)};
   const TPersonFileData people[2] = {PersonOf("A"), PersonOf("B")};
@@ -56,14 +54,13 @@ TEST(KilledSaves, EveryFileStaysWholeAndTheNextStartCleansUp) {
   std::set<std::string> tableVersions, personVersions, iniVersions;
   for (int v = 0; v < 2; ++v) {
     TQualitiesTable copy = tables[v];
-    ASSERT_TRUE(copy.SaveToFile(table));
+    ASSERT_EQ(copy.SaveToFile(table), std::nullopt);
     tableVersions.insert(test::ReadBytes(table));
-    SavePersonFile(person, people[v], false);
+    ASSERT_EQ(SavePersonFile(person, people[v]), std::nullopt);
     personVersions.insert(test::ReadBytes(person));
     TIniSection(ini, "EditorPath").WriteStr("Path", paths[v]);
     iniVersions.insert(test::ReadBytes(ini));
   }
-  ASSERT_TRUE(messages.boxes.empty());
 
   std::mt19937 random(20261215);
   std::uniform_int_distribution<int> pause(0, 4000);
@@ -76,7 +73,7 @@ TEST(KilledSaves, EveryFileStaysWholeAndTheNextStartCleansUp) {
       for (int v = 0;; v ^= 1) {
         TQualitiesTable copy = tables[v];
         copy.SaveToFile(table);
-        SavePersonFile(person, people[v], false);
+        SavePersonFile(person, people[v]);
         settings.WriteStr("Path", paths[v]);
       }
     }
@@ -93,7 +90,6 @@ TEST(KilledSaves, EveryFileStaysWholeAndTheNextStartCleansUp) {
   RemoveLeftoverTempFiles(dir.path());
   for (const auto& entry : fs::directory_iterator(dir.path()))
     EXPECT_FALSE(IsTemporary(entry.path())) << entry.path() << " left behind";
-  EXPECT_TRUE(messages.boxes.empty());
 }
 
 }  // namespace

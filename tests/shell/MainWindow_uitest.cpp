@@ -22,6 +22,7 @@
 #include "shell/AppState.h"
 #include "shell/FakeHelp.h"
 #include "shell/MainWindow.h"
+#include "support/FakeMessages.h"
 #include "support/TestSupport.h"
 #include "support/UiWait.h"
 
@@ -179,7 +180,7 @@ TEST_F(MainFormTest, ComposeNeedsATableReadFromAFile) {
 
   const fs::path table = dir / "DATA/DEFWQ.KDR";
   fs::copy_file(ShippedMainTable(), table);
-  ASSERT_TRUE(test::TestRun().Table.LoadFromFile(table));
+  ASSERT_TRUE(test::TestRun().Table.ReadFile(table).Ok());
   Glance(form->MeritSheetMMenu);
   EXPECT_TRUE(form->CreateMSheetMMenu->isEnabled());
   EXPECT_FALSE(form->CloseMSheetMMenu->isEnabled());
@@ -220,7 +221,7 @@ TEST_F(MainFormTest, CommandsWithoutTheirWindowsStayDisabled) {
   Start();
   for (QMenu* menu : {form->CathegoryMMenu, form->MeritSheetMMenu, form->N2}) Glance(menu);
   fs::copy_file(ShippedMainTable(), dir / "DATA/DEFWQ.KDR");
-  ASSERT_TRUE(test::TestRun().Table.LoadFromFile(dir / "DATA/DEFWQ.KDR"));
+  ASSERT_TRUE(test::TestRun().Table.ReadFile(dir / "DATA/DEFWQ.KDR").Ok());
   Glance(form->MeritSheetMMenu);
   for (QAction* action : {form->MainTableOpenMMenu, form->ReadTableMMenu, form->CreateMSheetMMenu,
                           form->EditEditorsMMenu})

@@ -249,18 +249,6 @@ TEST_F(MessageBoxTest, NothingCarriesOverFromOneBoxToTheNext) {
   EXPECT_EQ(help.commands, std::vector<std::string>{"topic 9"});
 }
 
-TEST_F(MessageBoxTest, SwitchedOffMessagesShowNothing) {
-  const int shown = test::WithModals(
-      [] {
-        EXPECT_TRUE(AskQuestionIf("q", 4, false));
-        ShowErrorIf("e", 10, false);
-        ShowWarningIf("w", 15, false);
-      },
-      [&](QWidget*) { box.done(TMessageBoxForm::ResultCancel); });
-  EXPECT_EQ(shown, 0);
-  EXPECT_FALSE(box.isVisible());
-}
-
 TEST_F(MessageBoxTest, LongTextIsCutAndTheBoxDoesNotGrow) {
   std::string text;
   for (int i = 0; i < 40; ++i) text += std::string("очень длинный текст "_cp);

@@ -15,6 +15,7 @@
 #include "russian/CyrillicText.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
+#include "support/FakeMessages.h"
 #include "support/TestSupport.h"
 #include "support/UiWait.h"
 #include "tablewin/TableWindow.h"
@@ -42,11 +43,9 @@ class OpenFromCommandLine : public testing::Test {
     main_->show();
   }
   void TearDown() override {
-    test::TestRun().Table.ShowNotices = false;  // no question about the table on the way out
     main_.reset();
     MainFormHooks() = hooks_;
     test::TestRun().Table.OnChange = nullptr;
-    test::TestRun().Table.ShowNotices = true;
   }
 
   test::TTempDir dir;
@@ -60,11 +59,10 @@ class OpenFromCommandLine : public testing::Test {
 TEST_F(OpenFromCommandLine, ATableOpensInTheTableWindow) {
   // Saved under another name with one group more, as a user's table.
   TQualitiesTable table;
-  table.ShowNotices = false;
-  ASSERT_TRUE(table.LoadFromFile(test::TestRun().Paths.MainTableFile));
+  ASSERT_TRUE(table.ReadFile(test::TestRun().Paths.MainTableFile).Ok());
   table.AddGroup(W("Стажёры"));
   const fs::path file = dir / "наша таблица.tbl";
-  ASSERT_TRUE(table.SaveToFile(file));
+  ASSERT_EQ(table.SaveToFile(file), std::nullopt);
 
   main_->OpenFileFromCommandLine(file);
   EXPECT_TRUE(messages.boxes.empty());
@@ -91,7 +89,7 @@ TEST_F(OpenFromCommandLine, APersonFileOpensInANewSheetsEmployeeDialog) {
                          "ведущего бухгалтера"};
   for (int i = 0; i < PersonTextCount; ++i) person.Texts[size_t(i)] = W(texts[i]);
   const fs::path file = dir / "kuznetsova.man";
-  ASSERT_TRUE(SavePersonFile(file, person, false));
+  ASSERT_EQ(SavePersonFile(file, person), std::nullopt);
 
   QString surname, position;
   EXPECT_TRUE(test::WithModal(

@@ -32,6 +32,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Placement.h"
 #include "shell/ScreenText.h"
+#include "support/FakeMessages.h"
 #include "support/TestSupport.h"
 #include "tablewin/JobGroupDialog.h"
 #include "tablewin/QualityDialog.h"
@@ -108,7 +109,7 @@ class Readable : public ::testing::Test {
     test::TestRun().Paths.FormsIniFile = dir / "forms.ini";
     test::WriteBytes(dir / "sheet.tbl", test::SheetTableText());
     test::TestRun().Table = TQualitiesTable();
-    ASSERT_TRUE(test::TestRun().Table.LoadFromFile(dir / "sheet.tbl"));
+    ASSERT_TRUE(test::TestRun().Table.ReadFile(dir / "sheet.tbl").Ok());
     screen = QGuiApplication::primaryScreen()->availableGeometry();
   }
   // A sheet of the group with all seven qualities.

@@ -28,7 +28,6 @@ class UserFileTest : public ::testing::Test {
   void TearDown() override { InPlaceBackupFolder = previousBackup_; }
 
   test::TTempDir dir;
-  test::TFakeMessages messages;
 
  private:
   fs::path previousBackup_;
@@ -36,30 +35,21 @@ class UserFileTest : public ::testing::Test {
 
 // Replacing a file with another name would leave the old content under that
 // name; the user is asked first.
-TEST_F(UserFileTest, AFileWithOtherNamesIsReplacedOnlyAfterAYes) {
+TEST_F(UserFileTest, AFileWithOtherNamesIsReplacedOnlyAfterAQuestion) {
   const auto file = dir / "a.tbl";
   WriteBytes(file, "old");
   fs::create_hard_link(file, dir / "other-name.tbl");
-  messages.Answer(false);
-  bool written = true;
-  EXPECT_TRUE(SaveUserFile(file, "new", true, true, &written)) << "declining is no failure";
-  EXPECT_FALSE(written);
-  ASSERT_EQ(messages.boxes.size(), 1u);
-  EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Question);
-  EXPECT_EQ(messages.boxes[0].text,
-            W("Файл принадлежит другому пользователю или имеет другие имена. Заменить его новым "
-              "файлом?"));
-  EXPECT_EQ(messages.boxes[0].helpContext, 37);
-  EXPECT_EQ(ReadBytes(file), "old");
+  EXPECT_EQ(OverwriteQuestions(file),
+            TNotices{QuestionNotice(W("Файл принадлежит другому пользователю или имеет другие "
+                                      "имена. Заменить его новым файлом?"),
+                                    37)});
+  EXPECT_EQ(ReadBytes(file), "old") << "asking writes nothing";
 
-  messages.Answer(true);
-  EXPECT_TRUE(SaveUserFile(file, "new", true, true, &written));
-  EXPECT_TRUE(written);
+  EXPECT_EQ(SaveUserFile(file, "new"), std::nullopt);
   EXPECT_EQ(ReadBytes(file), "new");
   EXPECT_EQ(ReadBytes(dir / "other-name.tbl"), "old");
   // Now the file has one name: no more questions.
-  EXPECT_TRUE(SaveUserFile(file, "newer", true, true));
-  EXPECT_EQ(messages.boxes.size(), 2u);
+  EXPECT_TRUE(OverwriteQuestions(file).empty());
 }
 
 // Person files share the table's check: a file saved by someone else since
@@ -68,18 +58,16 @@ TEST_F(UserFileTest, AFileSavedElsewhereSinceItWasReadAsksBeforeItIsOverwritten)
   const auto file = dir / "p.man";
   WriteBytes(file, "read here");
   const auto stamp = FileStampOf(file);
-  EXPECT_TRUE(MayOverwrite(file, file, stamp));
-  EXPECT_TRUE(MayOverwrite(dir / "other.man", file, stamp));
-  EXPECT_TRUE(MayOverwrite(file, "", std::nullopt));
-  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_TRUE(OverwriteQuestions(file, file, stamp).empty());
+  EXPECT_TRUE(OverwriteQuestions(dir / "other.man", file, stamp).empty());
+  EXPECT_TRUE(OverwriteQuestions(file, "", std::nullopt).empty());
 
   ASSERT_EQ(WriteFileAtomic(file, "saved elsewhere"), TWriteResult::Ok);
-  messages.Answer(false);
-  EXPECT_FALSE(MayOverwrite(file, file, stamp));
-  messages.Answer(true);
-  EXPECT_TRUE(MayOverwrite(file, file, stamp));
-  ASSERT_EQ(messages.boxes.size(), 2u);
-  EXPECT_EQ(messages.boxes[0].helpContext, 36);
+  EXPECT_EQ(OverwriteQuestions(file, file, stamp),
+            TNotices{QuestionNotice(W("Файл изменён другой программой после того, как был "
+                                      "прочитан. Перезаписать его?"),
+                                    36)});
+  EXPECT_TRUE(OverwriteQuestions(file).empty()) << "a file not read here was changed by nobody";
 }
 
 // A read-only folder in the file's place: the answer "Да" to the read-only
@@ -88,10 +76,11 @@ TEST_F(UserFileTest, AReadOnlyFolderInTheFilesPlaceKeepsItsBits) {
   const auto folder = dir / "b.man";
   fs::create_directory(folder);
   fs::permissions(folder, fs::perms(0555));
-  EXPECT_FALSE(SaveUserFile(folder, "x", true, true));
-  ASSERT_EQ(messages.boxes.size(), 2u);
-  EXPECT_EQ(messages.boxes[0].helpContext, 12);
-  EXPECT_EQ(messages.boxes[1].text, W("Нет доступа к файлу: ") + PathText(folder));
+  const TNotices questions = OverwriteQuestions(folder);
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0].HelpContext, 12);
+  EXPECT_EQ(SaveUserFile(folder, "x"),
+            ErrorNotice(W("Нет доступа к файлу: ") + PathText(folder), 8));
   EXPECT_EQ(fs::status(folder).permissions(), fs::perms(0555));
 }
 
@@ -112,10 +101,10 @@ TEST_F(UserFileTest, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     // The file is root's: the question about another user's file comes
-    // first and is answered yes by the recording presenter.
+    // first; after it the save goes through.
     const bool ok = ::setgid(65534) == 0 && ::setuid(65534) == 0 &&
-                    SaveUserFile(file, "new", true, true) && messages.boxes.size() == 1 &&
-                    messages.boxes[0].helpContext == 37;
+                    OverwriteQuestions(file).size() == 1 &&
+                    OverwriteQuestions(file)[0].HelpContext == 37 && !SaveUserFile(file, "new");
     ::_exit(ok ? 0 : 1);
   }
   int status = 0;

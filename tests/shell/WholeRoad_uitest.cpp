@@ -36,6 +36,7 @@
 #include "shell/MainWindow.h"
 #include "shell/ScreenText.h"
 #include "support/DataDialogs.h"
+#include "support/FakeMessages.h"
 #include "support/ReadBack.h"
 #include "support/TestSupport.h"
 #include "support/UiWait.h"

@@ -15,24 +15,14 @@ TRunState& TestRun() {
   return run;
 }
 
-TFakeMessages::TFakeMessages() : previous_(SetMessagePresenter(this)) {}
-
-TFakeMessages::~TFakeMessages() { SetMessagePresenter(previous_); }
-
-bool TFakeMessages::Present(TBoxKind kind, const std::string& text, int helpContext) {
-  boxes.push_back({kind, text, helpContext});
-  if (kind != TBoxKind::Question || answers_.empty()) return true;
-  bool yes = answers_.front();
-  answers_.pop_front();
-  return yes;
+bool TNoticeLog::Done(const TMaybeNotice& notice) {
+  if (!notice) return true;
+  boxes.push_back({notice->Kind, notice->Text, notice->HelpContext});
+  return false;
 }
 
-TSaveAnswer TFakeMessages::PresentSaveQuestion(const std::string& text, int helpContext) {
-  boxes.push_back({TBoxKind::SaveQuestion, text, helpContext});
-  if (saveAnswers_.empty()) return TSaveAnswer::Discard;
-  const TSaveAnswer answer = saveAnswers_.front();
-  saveAnswers_.pop_front();
-  return answer;
+void TNoticeLog::Record(const TNotices& notices) {
+  for (const TNotice& notice : notices) Done(notice);
 }
 
 TTempDir::TTempDir() {
@@ -128,3 +118,12 @@ TIdentFile PersonNamed(const char* surname, const char* firstName, const char* p
 }
 
 }  // namespace kadrotch::test
+
+namespace kadrotch {
+
+void PrintTo(const TNotice& notice, std::ostream* os) {
+  *os << "{kind " << static_cast<int>(notice.Kind) << ", \"" << test::U(notice.Text) << "\", "
+      << notice.HelpContext << "}";
+}
+
+}  // namespace kadrotch

@@ -1,14 +1,14 @@
-// Shared test helpers: a recording message presenter with scripted answers,
-// and a temporary folder removed at the end of a test.
+// Shared test helpers: the notices the core returned, read as boxes, and a
+// temporary folder removed at the end of a test.
 #pragma once
 
-#include <deque>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "shell/AppState.h"
-#include "shell/Messages.h"
+#include "shell/Notice.h"
 #include "shell/Records.h"
 
 namespace kadrotch::test {
@@ -19,24 +19,15 @@ struct TRecordedBox {
   int helpContext;
 };
 
-// Installed for its lifetime; answers questions from the script in order
-// (yes when the script is empty). Warnings and errors use no answer.
-class TFakeMessages : public TMessagePresenter {
+// The notices core operations returned in a test, in order, as the boxes a
+// window shows for them.
+class TNoticeLog {
  public:
-  TFakeMessages();
-  ~TFakeMessages() override;
-  bool Present(TBoxKind kind, const std::string& text, int helpContext) override;
-  // Recorded as TBoxKind::SaveQuestion; "&Не сохранять" when the script is empty.
-  TSaveAnswer PresentSaveQuestion(const std::string& text, int helpContext) override;
-  void Answer(bool yes) { answers_.push_back(yes); }
-  void AnswerSave(TSaveAnswer answer) { saveAnswers_.push_back(answer); }
+  // Records the notice, if any; true when there was none.
+  bool Done(const TMaybeNotice& notice);
+  void Record(const TNotices& notices);
 
   std::vector<TRecordedBox> boxes;
-
- private:
-  std::deque<bool> answers_;
-  std::deque<TSaveAnswer> saveAnswers_;
-  TMessagePresenter* previous_;
 };
 
 class TTempDir {
@@ -71,3 +62,8 @@ TIdentFile PersonNamed(const char* surname, const char* firstName, const char* p
 TRunState& TestRun();
 
 }  // namespace kadrotch::test
+
+namespace kadrotch {
+// Readable failure output of a notice.
+void PrintTo(const TNotice& notice, std::ostream* os);
+}  // namespace kadrotch

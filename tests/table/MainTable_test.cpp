@@ -32,10 +32,10 @@ class MainTableTest : public ::testing::Test {
     file = ShippedMainTable();
     ASSERT_FALSE(file.empty()) << "KADROTCH_SOURCE_DIR is not set";
     ASSERT_TRUE(std::filesystem::exists(file)) << file;
-    loaded = table.LoadFromFile(file);
+    loaded = messages.Done(table.ReadFile(file).Notice());
   }
 
-  test::TFakeMessages messages;
+  test::TNoticeLog messages;
   std::filesystem::path file;
   TQualitiesTable table;
   bool loaded = false;
@@ -103,8 +103,7 @@ TEST_F(MainTableTest, SaveGivesBackTheFileByteForByte) {
   ASSERT_TRUE(loaded);
   test::TTempDir dir;
   const auto copy = dir / "DEFWQ.KDR";
-  ASSERT_TRUE(table.SaveToFile(copy));
-  EXPECT_TRUE(messages.boxes.empty());
+  ASSERT_EQ(table.SaveToFile(copy), std::nullopt);
   const std::string original = test::ReadBytes(file);
   const std::string saved = test::ReadBytes(copy);
   EXPECT_EQ(saved.size(), original.size());

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ReadBytes;
-using test::TFakeMessages;
+using test::TNoticeLog;
 using test::TTempDir;
 using test::U;
 using test::W;
@@ -31,7 +31,6 @@ TManFeature Feature(const std::string& name, const std::string& g1, const std::s
 class QualitiesTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    table.ShowNotices = false;
     table.RenameGroup(0, W("Рабочие"));
     table.SetQuality(0, Feature("Честность", "Честен всегда", "Честен", "Честен иногда", "Лжив"),
                      Feature("Честность", "Честна всегда", "Честна", "Честна иногда", "Лжива"));
@@ -41,7 +40,6 @@ class QualitiesTableTest : public ::testing::Test {
         Feature("Опрятность", "Очень аккуратна", "Аккуратна", "Небрежна иногда", "Небрежна"));
     table.SetAssessed(0, 0, true);
     table.SetAssessed(1, 1, true);
-    table.ShowNotices = true;
     table.OnChange = [this] { ++changes; };
   }
 
@@ -74,7 +72,7 @@ class QualitiesTableTest : public ::testing::Test {
     return all;
   }
 
-  TFakeMessages messages;
+  TNoticeLog messages;
   TQualitiesTable table;
   int changes = 0;
 };
@@ -94,8 +92,6 @@ TEST(QualitiesTableFresh, OneNamelessQualityAndGroup) {
   EXPECT_FALSE(table.Modified());
   EXPECT_TRUE(table.FileName().empty());
   EXPECT_EQ(table.TableTitle(), "");
-  EXPECT_TRUE(table.ConfirmDeletes && table.ShowErrors && table.ShowDuplicates &&
-              table.ShowNotices && table.ConfirmReadOnly);
   EXPECT_FALSE(table.Feminine);
   // The empty flag of a fresh table counts as "N" and is set so on the way.
   EXPECT_FALSE(table.IsAssessed(0, 0));
@@ -114,8 +110,8 @@ TEST_F(QualitiesTableTest, QueriesOutsideTheTable) {
   EXPECT_EQ(table.AssessedCount(0), 1);
   EXPECT_EQ(table.AssessedCount(7), 0);
   table.SetAssessed(2, 0, true);
-  table.InsertGroup(3, W("Новая"));
-  table.RenameGroup(2, W("Новая"));
+  messages.Done(table.InsertGroup(3, W("Новая")));
+  messages.Done(table.RenameGroup(2, W("Новая")));
   EXPECT_EQ(changes, 0);
   EXPECT_TRUE(messages.boxes.empty());
 }
@@ -125,44 +121,39 @@ TEST_F(QualitiesTableTest, FeminineReadsWomenTextsAndNamesThemInDeleteQuestion) 
   table.Feminine = true;
   EXPECT_EQ(U(table.QualityName(1)), "Опрятность");
   EXPECT_EQ(U(table.GetText(4, 1)), "Небрежна");
-  messages.Answer(false);
-  table.DeleteQuality(1);
+  messages.Done(table.DeleteQualityQuestion(1));
   ASSERT_EQ(messages.boxes.size(), 1u);
   ExpectBox(messages.boxes[0], TBoxKind::Question, "Вы хотите удалить качество: Опрятность", 5);
-  EXPECT_EQ(table.QualityCount(), 2);
+  EXPECT_EQ(table.QualityCount(), 2) << "asking deletes nothing";
 }
 
 TEST_F(QualitiesTableTest, DeletingTheOnlyQualityOrGroupAsksThenRefuses) {
   TQualitiesTable single;
-  single.RenameGroup(0, W("Рабочие"));
-  single.SetQuality(0, Feature("Честность", "a", "b", "c", "d"),
-                    Feature("Честность", "e", "f", "g", "h"));
+  messages.Done(single.RenameGroup(0, W("Рабочие")));
+  messages.Done(single.SetQuality(0, Feature("Честность", "a", "b", "c", "d"),
+                                  Feature("Честность", "e", "f", "g", "h")));
   int singleChanges = 0;
   single.OnChange = [&] { ++singleChanges; };
   struct Case {
-    std::function<void()> remove;
-    std::string question, error;
+    std::function<TMaybeNotice()> question, remove;
+    std::string questionText, error;
     int questionContext, errorContext;
   };
   const Case cases[] = {
-      {[&] { single.DeleteQuality(0); }, "Вы хотите удалить качество: Честность",
-       "Нельзя удалить ВСЕ личностные качества.", 5, 33},
-      {[&] { single.DeleteGroup(0); }, "Вы хотите удалить группу: Рабочие",
-       "Нельзя удалить ВСЕ группы должностей.", 4, 32},
+      {[&] { return single.DeleteQualityQuestion(0); }, [&] { return single.DeleteQuality(0); },
+       "Вы хотите удалить качество: Честность", "Нельзя удалить ВСЕ личностные качества.", 5, 33},
+      {[&] { return single.DeleteGroupQuestion(0); }, [&] { return single.DeleteGroup(0); },
+       "Вы хотите удалить группу: Рабочие", "Нельзя удалить ВСЕ группы должностей.", 4, 32},
   };
   for (const auto& c : cases) {
     const auto before = std::make_tuple(single.MenGrid(), single.WomenGrid(), single.GroupGrid(),
                                         single.Modified());
     messages.boxes.clear();
-    c.remove();  // answered yes
+    messages.Done(c.question());
+    messages.Done(c.remove());  // answered yes
     ASSERT_EQ(messages.boxes.size(), 2u);
-    ExpectBox(messages.boxes[0], TBoxKind::Question, c.question, c.questionContext);
+    ExpectBox(messages.boxes[0], TBoxKind::Question, c.questionText, c.questionContext);
     ExpectBox(messages.boxes[1], TBoxKind::Error, c.error, c.errorContext);
-
-    messages.boxes.clear();
-    messages.Answer(false);
-    c.remove();
-    EXPECT_EQ(messages.boxes.size(), 1u) << "no error after no";
     EXPECT_EQ(std::make_tuple(single.MenGrid(), single.WomenGrid(), single.GroupGrid(),
                               single.Modified()),
               before);
@@ -171,24 +162,19 @@ TEST_F(QualitiesTableTest, DeletingTheOnlyQualityOrGroupAsksThenRefuses) {
 }
 
 TEST_F(QualitiesTableTest, DeletingMovesTheRest) {
-  table.DeleteGroup(0);
+  messages.Done(table.DeleteGroup(0));
   EXPECT_EQ(table.GroupCount(), 1);
   EXPECT_EQ(U(table.GroupName(0)), "Мастера");
   EXPECT_EQ(Flags(0), "NY");
-  table.DeleteQuality(0);
+  messages.Done(table.DeleteQuality(0));
   EXPECT_EQ(table.QualityCount(), 1);
   EXPECT_EQ(U(table.QualityName(0)), "Аккуратность");
   EXPECT_EQ(U(table.WomenGrid().Cell(0, 0)), "Опрятность");
   EXPECT_EQ(Flags(0), "Y");
   EXPECT_EQ(changes, 2);
 
-  table.ConfirmDeletes = false;
-  messages.boxes.clear();
-  table.AddGroup(W("Третья"));
-  messages.boxes.clear();
-  table.DeleteGroup(0);
-  EXPECT_TRUE(messages.boxes.empty()) << "no question while the switch is off";
-  EXPECT_EQ(U(table.GroupName(0)), "Третья");
+  EXPECT_TRUE(messages.boxes.empty()) << "a deletion itself says nothing";
+  EXPECT_FALSE(table.DeleteGroupQuestion(1)) << "nothing to ask about a group not there";
 }
 
 TEST_F(QualitiesTableTest, DuplicatesRefusedByComparisonKey) {
@@ -197,25 +183,27 @@ TEST_F(QualitiesTableTest, DuplicatesRefusedByComparisonKey) {
     std::string named;  // the text the message must name
   };
   const Case cases[] = {
-      {[&] { table.AddGroup(W(" мастера!")); }, " мастера!"},
-      {[&] { table.InsertGroup(0, W("РАБОЧИЕ")); }, "РАБОЧИЕ"},
-      {[&] { table.RenameGroup(1, W("рабочие.")); }, "рабочие."},
+      {[&] { messages.Done(table.AddGroup(W(" мастера!"))); }, " мастера!"},
+      {[&] { messages.Done(table.InsertGroup(0, W("РАБОЧИЕ"))); }, "РАБОЧИЕ"},
+      {[&] { messages.Done(table.RenameGroup(1, W("рабочие."))); }, "рабочие."},
       // The new quality's grade 2 is another quality's name.
       {[&] {
-         table.AddQuality(Feature("Смелость", "Смел", "честность", "Робок", "Труслив"),
-                          Feature("Смелость", "Смела", "Отважна", "Робка", "Труслива"));
+         messages.Done(
+             table.AddQuality(Feature("Смелость", "Смел", "честность", "Робок", "Труслив"),
+                              Feature("Смелость", "Смела", "Отважна", "Робка", "Труслива")));
        },
        "честность"},
       // Grade 4 is tested before the name; only the first duplicate is named.
       {[&] {
-         table.AddQuality(Feature("Аккуратность", "x1", "x2", "x3", "ЛЖИВ"),
-                          Feature("Новое", "y1", "y2", "y3", "y4"));
+         messages.Done(table.AddQuality(Feature("Аккуратность", "x1", "x2", "x3", "ЛЖИВ"),
+                                        Feature("Новое", "y1", "y2", "y3", "y4")));
        },
        "ЛЖИВ"},
       // A women's text against any existing men's text.
       {[&] {
-         table.InsertQuality(0, Feature("Смелость", "Смел", "Храбр", "Робок", "Труслив"),
-                             Feature("Смелость", "Смела", "Отважна", "Робка", "небрежен"));
+         messages.Done(
+             table.InsertQuality(0, Feature("Смелость", "Смел", "Храбр", "Робок", "Труслив"),
+                                 Feature("Смелость", "Смела", "Отважна", "Робка", "небрежен")));
        },
        "небрежен"},
   };
@@ -228,17 +216,11 @@ TEST_F(QualitiesTableTest, DuplicatesRefusedByComparisonKey) {
     EXPECT_EQ(Snapshot(), before);
   }
   EXPECT_EQ(changes, 0);
-
-  table.ShowDuplicates = false;
-  messages.boxes.clear();
-  table.AddGroup(W("Рабочие"));
-  EXPECT_TRUE(messages.boxes.empty());
-  EXPECT_EQ(table.GroupCount(), 2);
 }
 
 TEST_F(QualitiesTableTest, SameTextForBothSexesOfANewQualityIsAllowed) {
-  table.AddQuality(Feature("Смелость", "Смел", "Храбр", "Робок", "Так себе..."),
-                   Feature("Смелость", "Смела", "Храбра", "Робка", "Так себе..."));
+  messages.Done(table.AddQuality(Feature("Смелость", "Смел", "Храбр", "Робок", "Так себе..."),
+                                 Feature("Смелость", "Смела", "Храбра", "Робка", "Так себе...")));
   EXPECT_EQ(table.QualityCount(), 3);
   ASSERT_EQ(messages.boxes.size(), 1u);
   ExpectBox(messages.boxes[0], TBoxKind::Warning,
@@ -247,13 +229,13 @@ TEST_F(QualitiesTableTest, SameTextForBothSexesOfANewQualityIsAllowed) {
 
 TEST_F(QualitiesTableTest, RenameGroup) {
   TTempDir dir;
-  ASSERT_TRUE(table.SaveToFile(dir / "t.tbl"));
-  table.RenameGroup(0, W("РАБОЧИЕ"));
+  ASSERT_TRUE(messages.Done(table.SaveToFile(dir / "t.tbl")));
+  messages.Done(table.RenameGroup(0, W("РАБОЧИЕ")));
   EXPECT_EQ(U(table.GroupName(0)), "РАБОЧИЕ");
   EXPECT_FALSE(table.Modified()) << "same name by key is no change";
   EXPECT_EQ(changes, 0);
 
-  table.RenameGroup(0, W("Инженеры"));
+  messages.Done(table.RenameGroup(0, W("Инженеры")));
   EXPECT_EQ(U(table.GroupName(0)), "Инженеры");
   EXPECT_TRUE(table.Modified());
   EXPECT_EQ(changes, 1);
@@ -263,9 +245,9 @@ TEST_F(QualitiesTableTest, RenameGroup) {
 
 TEST_F(QualitiesTableTest, FlagsOfAppendedAndInsertedQualitiesAndGroups) {
   // Flags of group 0 are "YN", of group 1 "NY".
-  table.AddGroup(W("Водители"));
+  messages.Done(table.AddGroup(W("Водители")));
   EXPECT_EQ(Flags(2), "NN") << "appended group";
-  table.InsertGroup(0, W("Сторожа"));
+  messages.Done(table.InsertGroup(0, W("Сторожа")));
   EXPECT_EQ(Flags(0), "YN") << "inserted group takes the flags of the former group 0";
   EXPECT_EQ(U(table.GroupName(1)), "Рабочие");
   EXPECT_EQ(Flags(1), "YN");
@@ -275,18 +257,18 @@ TEST_F(QualitiesTableTest, FlagsOfAppendedAndInsertedQualitiesAndGroups) {
             "Добавлена группа должностей. Проверьте таблицу тестируемых качеств.", 16);
 
   // Groups now: Сторожа YN, Рабочие YN, Мастера NY, Водители NN.
-  table.AddQuality(Feature("Смелость", "Смел", "Храбр", "Робок", "Труслив"),
-                   Feature("Смелость", "Смела", "Храбра", "Робка", "Труслива"));
+  messages.Done(table.AddQuality(Feature("Смелость", "Смел", "Храбр", "Робок", "Труслив"),
+                                 Feature("Смелость", "Смела", "Храбра", "Робка", "Труслива")));
   EXPECT_EQ(AllFlags(), "YNN YNN NYN NNN");
-  table.InsertQuality(0, Feature("Усердие", "u1", "u2", "u3", "u4"),
-                      Feature("Усердие", "v1", "v2", "v3", "v4"));
+  messages.Done(table.InsertQuality(0, Feature("Усердие", "u1", "u2", "u3", "u4"),
+                                    Feature("Усердие", "v1", "v2", "v3", "v4")));
   EXPECT_EQ(AllFlags(), "YYNN YYNN NNYN NNNN");
   EXPECT_EQ(U(table.QualityName(0)), "Усердие");
   EXPECT_EQ(U(table.WomenGrid().Cell(4, 0)), "v4");
   EXPECT_EQ(U(table.QualityName(1)), "Честность");
   // Inserting in the middle takes the flags of the quality it is put before.
-  table.InsertQuality(2, Feature("Вежливость", "w1", "w2", "w3", "w4"),
-                      Feature("Вежливость", "z1", "z2", "z3", "z4"));
+  messages.Done(table.InsertQuality(2, Feature("Вежливость", "w1", "w2", "w3", "w4"),
+                                    Feature("Вежливость", "z1", "z2", "z3", "z4")));
   EXPECT_EQ(Flags(2), "NNYYN");
   EXPECT_EQ(U(table.QualityName(3)), "Аккуратность");
   EXPECT_EQ(table.GroupGrid().RowCount(), table.QualityCount() + 1);
@@ -302,13 +284,14 @@ TEST_F(QualitiesTableTest, SetQualityAcceptsOwnRowRefusesOthers) {
   const TManFeature women = {table.WomenGrid().Cell(0, 1),
                              {"", table.WomenGrid().Cell(1, 1), table.WomenGrid().Cell(2, 1),
                               table.WomenGrid().Cell(3, 1), table.WomenGrid().Cell(4, 1)}};
-  table.SetQuality(1, men, women);
+  messages.Done(table.SetQuality(1, men, women));
   EXPECT_TRUE(table.Modified());
   EXPECT_EQ(changes, 1);
 
   // Texts moved around within the own row, across the sexes, are accepted.
-  table.SetQuality(1, Feature("Опрятность", "Небрежен", "Аккуратен", "Небрежна", "Новый текст"),
-                   Feature("Аккуратность", "Очень аккуратен", "a", "b", "c"));
+  messages.Done(
+      table.SetQuality(1, Feature("Опрятность", "Небрежен", "Аккуратен", "Небрежна", "Новый текст"),
+                       Feature("Аккуратность", "Очень аккуратен", "a", "b", "c")));
   EXPECT_EQ(changes, 2);
   EXPECT_EQ(U(table.MenGrid().Cell(4, 1)), "Новый текст");
   EXPECT_EQ(U(table.WomenGrid().Cell(0, 1)), "Аккуратность");
@@ -317,8 +300,8 @@ TEST_F(QualitiesTableTest, SetQualityAcceptsOwnRowRefusesOthers) {
 
   // A changed grade 4 equal to another quality's text is refused.
   const auto before = Snapshot();
-  table.SetQuality(1, Feature("Опрятность", "a1", "a2", "a3", "честна иногда"),
-                   Feature("Опрятность", "b1", "b2", "b3", "b4"));
+  messages.Done(table.SetQuality(1, Feature("Опрятность", "a1", "a2", "a3", "честна иногда"),
+                                 Feature("Опрятность", "b1", "b2", "b3", "b4")));
   ASSERT_EQ(messages.boxes.size(), 1u);
   ExpectBox(messages.boxes[0], TBoxKind::Error, "Запись уже присутствует: честна иногда", 13);
   EXPECT_EQ(Snapshot(), before);
@@ -365,11 +348,11 @@ const std::string kFallbackFile = Lines({
 });
 
 TEST(QualitiesTableFile, FallbackTableAtStartWrittenAndReadBack) {
-  TFakeMessages messages;
+  TNoticeLog messages;
   TTempDir dir;
   const auto mainTable = dir / "DEFWQ.KDR";
   TQualitiesTable table;
-  LoadMainTable(table, mainTable);
+  messages.Done(LoadMainTable(table, mainTable));
   ASSERT_EQ(messages.boxes.size(), 1u);
   ExpectBox(messages.boxes[0], TBoxKind::Error, "Нет доступа к файлу: " + mainTable.string(), 8);
   EXPECT_EQ(table.QualityCount(), 1);
@@ -381,7 +364,7 @@ TEST(QualitiesTableFile, FallbackTableAtStartWrittenAndReadBack) {
   EXPECT_TRUE(table.Modified());
   EXPECT_TRUE(table.FileName().empty());
 
-  ASSERT_TRUE(table.SaveToFile(mainTable));
+  ASSERT_TRUE(messages.Done(table.SaveToFile(mainTable)));
   EXPECT_EQ(ReadBytes(mainTable), kFallbackFile);
   EXPECT_FALSE(table.Modified());
   EXPECT_EQ(table.FileName(), mainTable);
@@ -390,7 +373,7 @@ TEST(QualitiesTableFile, FallbackTableAtStartWrittenAndReadBack) {
   TQualitiesTable again;
   int changes = 0;
   again.OnChange = [&] { ++changes; };
-  LoadMainTable(again, mainTable);
+  messages.Done(LoadMainTable(again, mainTable));
   EXPECT_EQ(messages.boxes.size(), 1u) << "read without a message";
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(again.MenGrid(), table.MenGrid());
@@ -404,7 +387,7 @@ TEST_F(QualitiesTableTest, SaveAndLoadRoundTripWithLfLineEnds) {
   TTempDir dir;
   const auto file = dir / "кадры.tbl";
   int changesBefore = changes;
-  ASSERT_TRUE(table.SaveToFile(file));
+  ASSERT_TRUE(messages.Done(table.SaveToFile(file)));
   EXPECT_EQ(changes, changesBefore) << "no OnChange after a save";
   EXPECT_EQ(table.TableTitle(), PathText(file));
 
@@ -416,7 +399,7 @@ TEST_F(QualitiesTableTest, SaveAndLoadRoundTripWithLfLineEnds) {
   TQualitiesTable other;
   int otherChanges = 0;
   other.OnChange = [&] { ++otherChanges; };
-  ASSERT_TRUE(other.LoadFromFile(dir / "lf.tbl"));
+  ASSERT_TRUE(messages.Done(other.ReadFile(dir / "lf.tbl").Notice()));
   EXPECT_EQ(other.MenGrid(), table.MenGrid());
   EXPECT_EQ(other.WomenGrid(), table.WomenGrid());
   EXPECT_EQ(other.GroupGrid(), table.GroupGrid());
@@ -426,12 +409,12 @@ TEST_F(QualitiesTableTest, SaveAndLoadRoundTripWithLfLineEnds) {
 }
 
 TEST_F(QualitiesTableTest, LineBreakInsideATextIsSavedAsBlank) {
-  table.SetQuality(0, Feature("Чест\r\nность", "a\nb", "c\rd", "e", "f"),
-                   Feature("Честность", "g", "h", "i", "j"));
+  messages.Done(table.SetQuality(0, Feature("Чест\r\nность", "a\nb", "c\rd", "e", "f"),
+                                 Feature("Честность", "g", "h", "i", "j")));
   TTempDir dir;
-  ASSERT_TRUE(table.SaveToFile(dir / "t.tbl"));
+  ASSERT_TRUE(messages.Done(table.SaveToFile(dir / "t.tbl")));
   TQualitiesTable other;
-  ASSERT_TRUE(other.LoadFromFile(dir / "t.tbl"));
+  ASSERT_TRUE(messages.Done(other.ReadFile(dir / "t.tbl").Notice()));
   EXPECT_EQ(U(other.QualityName(0)), "Чест  ность");
   EXPECT_EQ(other.GetText(1, 0), "a b");
   EXPECT_EQ(other.GetText(2, 0), "c d");
@@ -440,13 +423,13 @@ TEST_F(QualitiesTableTest, LineBreakInsideATextIsSavedAsBlank) {
 
 TEST_F(QualitiesTableTest, TextEqualToASectionTitleStillReadsBack) {
   // Where the reader looks for the closing title, such a text gets a trailing blank.
-  table.SetQuality(0, Feature("-> 2. Женщины:", "-> 2. Женщины:", "b", "c", "d"),
-                   Feature("->\n3. Группы должностей:", "e", "f", "g", "h"));
-  table.RenameGroup(1, W("-> 4. Тестируемые качества персонала по группам:"));
+  messages.Done(table.SetQuality(0, Feature("-> 2. Женщины:", "-> 2. Женщины:", "b", "c", "d"),
+                                 Feature("->\n3. Группы должностей:", "e", "f", "g", "h")));
+  messages.Done(table.RenameGroup(1, W("-> 4. Тестируемые качества персонала по группам:")));
   TTempDir dir;
-  ASSERT_TRUE(table.SaveToFile(dir / "t.tbl"));
+  ASSERT_TRUE(messages.Done(table.SaveToFile(dir / "t.tbl")));
   TQualitiesTable other;
-  ASSERT_TRUE(other.LoadFromFile(dir / "t.tbl"));
+  ASSERT_TRUE(messages.Done(other.ReadFile(dir / "t.tbl").Notice()));
   EXPECT_EQ(U(other.MenGrid().Cell(0, 0)), "-> 2. Женщины: ");
   EXPECT_EQ(U(other.MenGrid().Cell(1, 0)), "-> 2. Женщины:")
       << "a grade is never taken for a title";
@@ -459,7 +442,7 @@ TEST_F(QualitiesTableTest, TextEqualToASectionTitleStillReadsBack) {
 TEST_F(QualitiesTableTest, DamagedFilesChangeNothing) {
   TTempDir dir;
   // Start from a table read from a file and then changed.
-  ASSERT_TRUE(table.SaveToFile(dir / "good.tbl"));
+  ASSERT_TRUE(messages.Done(table.SaveToFile(dir / "good.tbl")));
   table.SetAssessed(0, 1, true);
   changes = 0;
   const std::string header = "Кадромер: таблица качеств. Создан приложением \"KADROTCH.EXE\"";
@@ -514,7 +497,7 @@ TEST_F(QualitiesTableTest, DamagedFilesChangeNothing) {
     else if (c.name != "missing file")
       WriteBytes(path, c.bytes);
     messages.boxes.clear();
-    EXPECT_FALSE(table.LoadFromFile(path)) << c.name;
+    EXPECT_FALSE(messages.Done(table.ReadFile(path).Notice())) << c.name;
     ASSERT_EQ(messages.boxes.size(), 1u) << c.name;
     const char* text = c.context == 8   ? "Нет доступа к файлу: "
                        : c.context == 9 ? "Файл не является файлом таблиц: "
@@ -522,23 +505,16 @@ TEST_F(QualitiesTableTest, DamagedFilesChangeNothing) {
     ExpectBox(messages.boxes[0], TBoxKind::Error, text + path.string(), c.context);
     EXPECT_EQ(Snapshot(), before) << c.name;
 
-    // The same bytes read without a window: the outcome tells, nothing is shown.
-    messages.boxes.clear();
+    // The bytes read elsewhere: the outcome tells the same.
     const TReadOutcome outcome =
         c.context == 8 ? table.ReadFile(path) : table.ReadBytes(c.bytes, path);
     EXPECT_EQ(outcome.Failure, c.context == 8 ? TReadFailure::NoAccess : TReadFailure::Damaged)
         << c.name;
     EXPECT_EQ(outcome.Message, W(text) + PathText(path)) << c.name;
     EXPECT_EQ(outcome.HelpContext, c.context) << c.name;
-    EXPECT_TRUE(messages.boxes.empty()) << c.name;
     EXPECT_EQ(Snapshot(), before) << c.name;
   }
   EXPECT_EQ(changes, 0);
-
-  table.ShowErrors = false;
-  messages.boxes.clear();
-  EXPECT_FALSE(table.LoadFromFile(dir / "none.tbl"));
-  EXPECT_TRUE(messages.boxes.empty());
 }
 
 // A table larger than memory aborted the program at every start. Such a
@@ -550,7 +526,7 @@ TEST_F(QualitiesTableTest, AFileTooLargeOrBeyondMemoryIsRefusedAndChangesNothing
   const auto huge = dir / "huge.tbl";
   WriteBytes(huge, "");
   fs::resize_file(huge, std::uintmax_t(4) << 30);
-  EXPECT_FALSE(table.LoadFromFile(huge));
+  EXPECT_FALSE(messages.Done(table.ReadFile(huge).Notice()));
   ASSERT_EQ(messages.boxes.size(), 1u);
   ExpectBox(messages.boxes[0], TBoxKind::Error,
             "Файл слишком велик (больше 8 МБ): " + huge.string(), 34);
@@ -586,7 +562,7 @@ TEST_F(QualitiesTableTest, AFileTooLargeOrBeyondMemoryIsRefusedAndChangesNothing
     ::getrlimit(RLIMIT_AS, &limit);
     limit.rlim_cur = 160u << 20;
     ::setrlimit(RLIMIT_AS, &limit);
-    const bool refused = !table.LoadFromFile(big);
+    const bool refused = !messages.Done(table.ReadFile(big).Notice());
     const bool said = messages.boxes.size() == 1 && messages.boxes[0].helpContext == 10;
     ::_exit(!refused ? 2 : !said ? 3 : Snapshot() == before ? 0 : 4);
   }
@@ -633,7 +609,7 @@ TEST_F(QualitiesTableTest, FindTextAndFindGroupSearchOrder) {
                                    "NNN",
                                    "NNN",
                                    "=== КОНЕЦ ФАЙЛА ==="}));
-  ASSERT_TRUE(table.LoadFromFile(dir / "t.tbl"));
+  ASSERT_TRUE(messages.Done(table.ReadFile(dir / "t.tbl").Notice()));
   // Men's texts from the last column backwards, each from the last row up;
   // the women's only when the men's have none.
   EXPECT_EQ(table.FindText(W("дубль")), (TCellPos{2, 0}));
@@ -654,7 +630,7 @@ TEST_F(QualitiesTableTest, FlagCharactersBeyondTheGroupsAreIgnored) {
                           "=== КОНЕЦ ФАЙЛА ==="},
                          "\n") +
                        "trailing");
-  ASSERT_TRUE(table.LoadFromFile(path));
+  ASSERT_TRUE(messages.Done(table.ReadFile(path).Notice()));
   EXPECT_EQ(table.QualityCount(), 1);
   EXPECT_EQ(table.GroupCount(), 2);
   EXPECT_TRUE(table.IsAssessed(0, 0));
@@ -669,38 +645,34 @@ TEST_F(QualitiesTableTest, FlagCharactersBeyondTheGroupsAreIgnored) {
 TEST_F(QualitiesTableTest, ASaveOverSomeoneElsesNewerSaveAsksFirst) {
   TTempDir dir;
   const auto path = dir / "shared.tbl";
-  ASSERT_TRUE(table.SaveToFile(path));
+  ASSERT_TRUE(messages.Done(table.SaveToFile(path)));
   TQualitiesTable other;
-  ASSERT_TRUE(other.LoadFromFile(path));
-  other.ShowNotices = false;
+  ASSERT_TRUE(messages.Done(other.ReadFile(path).Notice()));
   other.AddGroup(W("Другие"));
-  ASSERT_TRUE(other.SaveToFile(path));
+  EXPECT_TRUE(other.SaveQuestions(path).empty()) << "the other copy's own save asks";
+  ASSERT_TRUE(messages.Done(other.SaveToFile(path)));
   const std::string theirs = ReadBytes(path);
-  EXPECT_TRUE(messages.boxes.empty()) << "the other copy's own save asked";
 
   table.SetAssessed(1, 0, true);
-  messages.Answer(false);
-  EXPECT_TRUE(table.SaveToFile(path)) << "declining is no failure";
+  messages.Record(table.SaveQuestions(path));
   ASSERT_EQ(messages.boxes.size(), 1u);
   ExpectBox(messages.boxes[0], TBoxKind::Question,
             "Файл изменён другой программой после того, как был прочитан. Перезаписать его?", 36);
-  EXPECT_EQ(ReadBytes(path), theirs);
+  EXPECT_EQ(ReadBytes(path), theirs) << "asking writes nothing";
   EXPECT_TRUE(table.Modified());
 
-  messages.Answer(true);
-  EXPECT_TRUE(table.SaveToFile(path));
-  EXPECT_EQ(messages.boxes.size(), 2u);
+  EXPECT_TRUE(messages.Done(table.SaveToFile(path)));
   EXPECT_NE(ReadBytes(path), theirs);
   EXPECT_FALSE(table.Modified());
 
   // Our own saves since then ask nothing; another file asks nothing either.
   table.SetAssessed(1, 1, false);
-  EXPECT_TRUE(table.SaveToFile(path));
-  EXPECT_TRUE(table.SaveToFile(dir / "copy.tbl"));
-  EXPECT_EQ(messages.boxes.size(), 2u);
+  EXPECT_TRUE(table.SaveQuestions(path).empty());
+  EXPECT_TRUE(messages.Done(table.SaveToFile(path)));
+  EXPECT_TRUE(table.SaveQuestions(dir / "copy.tbl").empty());
 }
 
-TEST_F(QualitiesTableTest, ReadOnlyQuestionBothWays) {
+TEST_F(QualitiesTableTest, ReadOnlyQuestionThenTheFileMadeWritable) {
   TTempDir dir;
   const auto path = dir / "ro.tbl";
   const std::string old = "old table";
@@ -708,8 +680,7 @@ TEST_F(QualitiesTableTest, ReadOnlyQuestionBothWays) {
   WriteBytes(path, old);
   fs::permissions(path, readOnly);
 
-  messages.Answer(false);
-  EXPECT_TRUE(table.SaveToFile(path)) << "declining is no failure";
+  messages.Record(table.SaveQuestions(path));
   ASSERT_EQ(messages.boxes.size(), 1u);
   ExpectBox(messages.boxes[0], TBoxKind::Question,
             "Файл предназначен только для чтения. Продолжать?", 12);
@@ -718,27 +689,17 @@ TEST_F(QualitiesTableTest, ReadOnlyQuestionBothWays) {
   EXPECT_TRUE(table.Modified());
   EXPECT_TRUE(table.FileName().empty());
 
-  messages.Answer(true);
-  EXPECT_TRUE(table.SaveToFile(path));
-  EXPECT_EQ(messages.boxes.size(), 2u);
+  EXPECT_TRUE(messages.Done(table.SaveToFile(path)));
   EXPECT_NE(ReadBytes(path), old);
   EXPECT_EQ(fs::status(path).permissions(), readOnly | fs::perms::owner_write);
   EXPECT_FALSE(table.Modified());
   EXPECT_EQ(table.FileName(), path);
-
-  // With the switch off the question counts as yes.
-  fs::permissions(path, readOnly);
-  table.ConfirmReadOnly = false;
-  table.SetAssessed(1, 0, true);
-  EXPECT_TRUE(table.SaveToFile(path));
-  EXPECT_EQ(messages.boxes.size(), 2u);
-  EXPECT_FALSE(table.Modified());
 }
 
 TEST_F(QualitiesTableTest, FailedSaveLeavesPreviousFileAndState) {
   TTempDir dir;
   const auto previous = dir / "prev.tbl";
-  ASSERT_TRUE(table.SaveToFile(previous));
+  ASSERT_TRUE(messages.Done(table.SaveToFile(previous)));
   const std::string previousBytes = ReadBytes(previous);
   table.SetAssessed(1, 0, true);
   const auto target = dir / "target.tbl";
@@ -749,7 +710,7 @@ TEST_F(QualitiesTableTest, FailedSaveLeavesPreviousFileAndState) {
   bool saved;
   {
     test::TFileSizeLimit limit(100);  // the table text is larger
-    saved = table.SaveToFile(target);
+    saved = messages.Done(table.SaveToFile(target));
   }
   EXPECT_FALSE(saved);
   ASSERT_EQ(messages.boxes.size(), 1u);
@@ -762,7 +723,7 @@ TEST_F(QualitiesTableTest, FailedSaveLeavesPreviousFileAndState) {
 
   messages.boxes.clear();
   const auto nowhere = dir / "missing" / "t.tbl";
-  EXPECT_FALSE(table.SaveToFile(nowhere));
+  EXPECT_FALSE(messages.Done(table.SaveToFile(nowhere)));
   ASSERT_EQ(messages.boxes.size(), 1u);
   ExpectBox(messages.boxes[0], TBoxKind::Error, "Нет доступа к файлу: " + nowhere.string(), 8);
   EXPECT_EQ(Snapshot(), before);

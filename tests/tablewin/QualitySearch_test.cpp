@@ -14,7 +14,6 @@ using test::W;
 // "Ответ на критику".
 TQualitiesTable FourQualities() {
   TQualitiesTable table;
-  table.ShowErrors = table.ShowDuplicates = table.ShowNotices = false;
   const char* names[] = {"Ответственность", "Твёрдость решений", "Инициатива", "Ответ на критику"};
   for (int i = 0; i < 4; ++i) {
     const std::string n = std::to_string(i);

@@ -17,6 +17,7 @@
 
 #include "shell/AppState.h"
 #include "shell/FakeHelp.h"
+#include "support/FakeMessages.h"
 #include "support/TestSupport.h"
 #include "support/UiWait.h"
 #include "tablewin/StringGrid.h"
@@ -75,7 +76,7 @@ class TableWindowTest : public ::testing::Test {
   void OpenWindow(int qualities = 3, int groups = 3, QSize size = QSize(600, 400)) {
     const auto file = dir / "fixture.tbl";
     WriteBytes(file, TableFileText(qualities, groups));
-    ASSERT_TRUE(test::TestRun().Table.LoadFromFile(file));
+    ASSERT_TRUE(test::TestRun().Table.ReadFile(file).Ok());
     form = new TQualitiesTableForm(test::TestRun());
     form->show();
     form->resize(size);

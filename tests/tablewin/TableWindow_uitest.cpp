@@ -531,7 +531,7 @@ TEST_F(TableWindow_, QualityCommandsUseTheQualityDialog) {
 TEST_F(TableWindow_, LargeTableOpensAndFollowsChangesQuickly) {
   const auto file = dir / "large.tbl";
   test::WriteBytes(file, test::TableFileText(1000, 20));
-  ASSERT_TRUE(test::TestRun().Table.LoadFromFile(file));
+  ASSERT_TRUE(test::TestRun().Table.ReadFile(file).Ok());
   QElapsedTimer timer;
   timer.start();
   form = new TQualitiesTableForm(test::TestRun());
@@ -574,7 +574,7 @@ TEST_F(TableWindow_, CtrlFFindsAQualityAndF3TheNext) {
   Rename(text, "Качество 2", "Твёрдость решений");
   Rename(text, "Качество 4", "Твердая рука");
   test::WriteBytes(file, text);
-  ASSERT_TRUE(test::TestRun().Table.LoadFromFile(file));
+  ASSERT_TRUE(test::TestRun().Table.ReadFile(file).Ok());
   form = new TQualitiesTableForm(test::TestRun());
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
@@ -618,7 +618,7 @@ TEST_F(TableWindow_, ColumnsFitLongNamesAndKeepTheWidthsTheUserDragged) {
   Rename(text, "Группа 2", "Руководители подразделений");
   Rename(text, "Группа 3", std::string(300, 'x'));
   test::WriteBytes(file, text);
-  ASSERT_TRUE(test::TestRun().Table.LoadFromFile(file));
+  ASSERT_TRUE(test::TestRun().Table.ReadFile(file).Ok());
   form = new TQualitiesTableForm(test::TestRun());
   form->show();
   form->resize(700, 300);
@@ -695,7 +695,7 @@ class TableCommands : public test::TableWindowTest {
 TEST_F(TableCommands, ReadTableCancelledWithoutAWindowLeavesNoneBehind) {
   const auto file = dir / "fixture.tbl";
   test::WriteBytes(file, test::TableFileText(3, 3));
-  ASSERT_TRUE(test::TestRun().Table.LoadFromFile(file));
+  ASSERT_TRUE(test::TestRun().Table.ReadFile(file).Ok());
   test::TestRun().Table.SetAssessed(0, 1, true);  // modified, yet nothing to ask without a window
   chosen.reset();
   Run(main->ReadTableMMenu);

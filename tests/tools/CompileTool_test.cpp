@@ -93,7 +93,6 @@ std::string Shown(const std::string& cp1251) { return PathFromText(cp1251).strin
 class CompileToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    table.ShowErrors = false;
     ASSERT_TRUE(table.ReadFile(tableFile).Ok());
     fs::create_directories(inputs);
   }
@@ -237,7 +236,6 @@ TEST_F(CompileToolTest, ARenamedAndAnAddedQualityFollowTheRuleTheWindowOpensBy) 
     men.Grades[size_t(g)] = table.MenGrid().Cell(g, 0);
     women.Grades[size_t(g)] = table.WomenGrid().Cell(g, 0);
   }
-  table.ShowNotices = false;
   table.SetQuality(0, men, women);
   men.Name = women.Name = W("Стрессоустойчивость");
   for (int g = 1; g <= 4; ++g) {
@@ -247,7 +245,7 @@ TEST_F(CompileToolTest, ARenamedAndAnAddedQualityFollowTheRuleTheWindowOpensBy) 
   table.AddQuality(men, women);
   table.SetAssessed(0, table.QualityCount() - 1, true);
   const fs::path changed = dir / "changed.kdr";
-  ASSERT_TRUE(table.SaveToFile(changed));
+  ASSERT_EQ(table.SaveToFile(changed), std::nullopt);
 
   const fs::path out = dir / "out";
   const TRun run =

@@ -436,10 +436,10 @@ bool TMeritSheetForm::SaveAssessmentAs() {
 }
 
 bool TMeritSheetForm::SaveTo(const std::filesystem::path& file) {
-  // Someone else saved the file read here since: their change would go.
-  if (!MayOverwrite(file, fileName_, fileStamp_)) return false;
   const TAssessment a = Assessment();
-  if (!SaveAssessmentFile(file, a, run_.Table.ConfirmReadOnly)) return false;
+  if (!AskThenSave(OverwriteQuestions(file, fileName_, fileStamp_),
+                   [&] { return SaveAssessmentFile(file, a); }))
+    return false;
   fileName_ = file;
   fileStamp_ = FileStampOf(file);
   saved_ = a;

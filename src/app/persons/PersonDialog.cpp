@@ -448,9 +448,8 @@ void TPersonForm::SaveBtnClick() {
   const auto file =
       ChooseFile(TPersonFileDialog::Save, ProposedPersonFileName(FromScreen(IEdit1->text())));
   if (!file) return;
-  // Someone else saved the file read here since: their change would go.
-  if (!MayOverwrite(*file, readFile_, readStamp_)) return;
-  if (SavePersonFile(*file, Entry(), sheet_.Run().Table.ConfirmReadOnly)) {
+  if (AskThenSave(OverwriteQuestions(*file, readFile_, readStamp_),
+                  [&] { return SavePersonFile(*file, Entry()); })) {
     readFile_ = *file;
     readStamp_ = FileStampOf(*file);
   }

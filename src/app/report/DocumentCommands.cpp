@@ -255,10 +255,12 @@ void SavePdfCommand(const TRunState& run, QWidget* parent) {
 bool CompileAssessmentDocument(TRunState& run, const TAssessment& assessment,
                                const std::string& templateName, bool marks) {
   const TAppPaths& p = run.Paths;
-  return CompileReport(
+  const TMaybeNotice failure = CompileReport(
       templateName, marks,
       {p.PatternsDir, p.ReportFile, p.EditorIniFile, p.ArchiveDir, p.DataDir / CorrectionsFileName},
       assessment, &run.LastDocument);
+  ShowNotice(failure);
+  return !failure;
 }
 
 void AddDocumentCommands(QMenu* menu, TRunState& run, QWidget* parent) {

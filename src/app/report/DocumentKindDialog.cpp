@@ -15,6 +15,7 @@
 #include "shell/AppState.h"
 #include "shell/FormKit.h"
 #include "shell/Help.h"
+#include "shell/Messages.h"
 #include "shell/ScreenText.h"
 #include "shell/Seam.h"
 

@@ -127,10 +127,13 @@ TMainForm::TMainForm(TRunState& run, QWidget* parent)
   BuildMenu();
 
   // FormCreate: the folder tree first; a folder that cannot be made ends the run.
-  if (!CreateFolderTree(run_))
+  TNotices folderFailures;
+  const bool foldersMade = CreateFolderTree(run_, folderFailures);
+  ShowNotices(folderFailures);
+  if (!foldersMade)
     terminate_ = true;
   else
-    RemoveLeftoverSaves(run_.Paths);
+    ShowNotice(RemoveLeftoverSaves(run_.Paths));
   RestorePlacement();
 }
 
@@ -446,8 +449,8 @@ void TMainForm::CloseMSheetMMenuClick() {
 }
 
 void TMainForm::EditTemplate(const char* baseName) {
-  // The editor reports its own failures.
-  OpenInEditor(run_.Paths.PatternsDir / (std::string(baseName) + ".rtf"), run_.Paths.EditorIniFile);
+  ShowNotice(OpenInEditor(run_.Paths.PatternsDir / (std::string(baseName) + ".rtf"),
+                          run_.Paths.EditorIniFile));
 }
 
 void TMainForm::EditEditorsMMenuClick() {

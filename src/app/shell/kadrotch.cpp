@@ -141,9 +141,12 @@ class TTestScript : public TMessagePresenter {
             .arg(ToScreen(PathText(table.FileName())))
             .arg(table.GroupCount())
             .arg(table.QualityCount()));
-    if (const QString path = qEnvironmentVariable("KADROTCH_TEST_SAVE_TABLE"); !path.isEmpty())
-      Log(QStringLiteral("save-table %1")
-              .arg(run_.Table.SaveToFile(path.toStdString()) ? "ok" : "failed"));
+    if (const QString path = qEnvironmentVariable("KADROTCH_TEST_SAVE_TABLE"); !path.isEmpty()) {
+      const std::filesystem::path file = path.toStdString();
+      const bool saved =
+          AskThenSave(run_.Table.SaveQuestions(file), [&] { return run_.Table.SaveToFile(file); });
+      Log(QStringLiteral("save-table %1").arg(saved ? "ok" : "failed"));
+    }
     if (const QString name = qEnvironmentVariable("KADROTCH_TEST_COMPILE"); !name.isEmpty()) {
       // The active sheet's assessment, or a new sheet's.
       TAssessment assessment;
@@ -210,7 +213,7 @@ int Run(int argc, char** argv) {
   }
   auto help = std::make_unique<TLazyHelp>([&run] { return run.Paths.HelpFile; });
   SetHelpEngine(help.get());
-  InitApplicationState(run, StartRoots());
+  ShowNotices(InitApplicationState(run, StartRoots()));
   const qint64 stateMs = clock.elapsed();
 
   // 6. The main window (folders, placement).

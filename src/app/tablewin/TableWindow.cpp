@@ -62,7 +62,6 @@ TSeam<TTableFileChooser> Chooser;
 // The fallback table made at start when the main table could not be read.
 bool IsUntouchedFallback(const TQualitiesTable& table) {
   TQualitiesTable fallback;
-  fallback.ShowErrors = fallback.ShowDuplicates = fallback.ShowNotices = false;
   fallback.RenameGroup(0, DefaultGroupName());
   fallback.SetQuality(0, DefaultMenFeature(), DefaultWomenFeature());
   return table.MenGrid() == fallback.MenGrid() && table.WomenGrid() == fallback.WomenGrid() &&
@@ -286,8 +285,10 @@ bool TQualitiesTableForm::ResolveModified(bool revertOnDiscard) {
     case TSaveAnswer::Discard:
       // The edits really go: the table is read back from its file.
       if (revertOnDiscard)
-        run_.Table.LoadFromFile(run_.Table.FileName().empty() ? run_.Paths.MainTableFile
-                                                              : run_.Table.FileName());
+        ShowNotice(run_.Table
+                       .ReadFile(run_.Table.FileName().empty() ? run_.Paths.MainTableFile
+                                                               : run_.Table.FileName())
+                       .Notice());
       return true;
     case TSaveAnswer::Cancel:
       break;
@@ -299,8 +300,7 @@ bool TQualitiesTableForm::SaveTable() {
   if (run_.Table.FileName().empty()) {
     SaveTableAsPMenuClick();
   } else {
-    run_.Table.SaveToFile(run_.Table.FileName());
-    UpdateCaption();
+    SaveTableTo(run_.Table.FileName());
   }
   // Not saved (cancelled, declined or failed): nothing may go.
   return !run_.Table.Modified();
@@ -319,7 +319,7 @@ bool TQualitiesTableForm::MayReadTable(const std::filesystem::path& file) {
 }
 
 void TQualitiesTableForm::ReadTableFile(const std::filesystem::path& file) {
-  if (MayReadTable(file)) run_.Table.ReadTable(file);
+  if (MayReadTable(file)) ShowNotice(run_.Table.ReadFile(file).Notice());
 }
 
 bool TQualitiesTableForm::CloseQuery() {
@@ -578,41 +578,50 @@ bool TQualitiesTableForm::RunGroupDialog(const std::string& start, std::string& 
 void TQualitiesTableForm::AddRowClick() {
   TManFeature men, women;
   if (!RunQualityDialog(-1, men, women)) return;
-  run_.Table.AddQuality(men, women);
+  ShowNotice(run_.Table.AddQuality(men, women));
   PersonalsStringGrid->SetRow(PersonalsStringGrid->RowCount() - 1);
 }
 
 void TQualitiesTableForm::InsertRowClick() {
   const int r = ClickedCell().Row;
   TManFeature men, women;
-  if (RunQualityDialog(-1, men, women)) run_.Table.InsertQuality(r - 1, men, women);
+  if (RunQualityDialog(-1, men, women)) ShowNotice(run_.Table.InsertQuality(r - 1, men, women));
 }
 
 void TQualitiesTableForm::EditRowClick() {
   const int r = ClickedCell().Row;
   TManFeature men, women;
-  if (RunQualityDialog(r - 1, men, women)) run_.Table.SetQuality(r - 1, men, women);
+  if (RunQualityDialog(r - 1, men, women)) ShowNotice(run_.Table.SetQuality(r - 1, men, women));
 }
 
-void TQualitiesTableForm::DeleteRowClick() { run_.Table.DeleteQuality(ClickedCell().Row - 1); }
+void TQualitiesTableForm::DeleteRowClick() {
+  const int row = ClickedCell().Row - 1;
+  const TMaybeNotice question = run_.Table.DeleteQualityQuestion(row);
+  if (question && AskQuestions({*question})) ShowNotice(run_.Table.DeleteQuality(row));
+}
 
 void TQualitiesTableForm::AddColClick() {
   std::string name;
-  if (RunGroupDialog({}, name)) run_.Table.AddGroup(name);
+  if (RunGroupDialog({}, name)) ShowNotice(run_.Table.AddGroup(name));
 }
 
 void TQualitiesTableForm::InsertColClick() {
   std::string name;
-  if (RunGroupDialog({}, name)) run_.Table.InsertGroup(ClickedCell().Col - 2, name);
+  if (RunGroupDialog({}, name)) ShowNotice(run_.Table.InsertGroup(ClickedCell().Col - 2, name));
 }
 
 void TQualitiesTableForm::EditColClick() {
   const int c = ClickedCell().Col;
   std::string name;
-  if (RunGroupDialog(run_.Table.GroupName(c - 2), name)) run_.Table.RenameGroup(c - 2, name);
+  if (RunGroupDialog(run_.Table.GroupName(c - 2), name))
+    ShowNotice(run_.Table.RenameGroup(c - 2, name));
 }
 
-void TQualitiesTableForm::DeleteColClick() { run_.Table.DeleteGroup(ClickedCell().Col - 2); }
+void TQualitiesTableForm::DeleteColClick() {
+  const int col = ClickedCell().Col - 2;
+  const TMaybeNotice question = run_.Table.DeleteGroupQuestion(col);
+  if (question && AskQuestions({*question})) ShowNotice(run_.Table.DeleteGroup(col));
+}
 
 std::optional<std::filesystem::path> TQualitiesTableForm::ChooseTableToOpen() {
   return Chooser ? Chooser(this, TTableFileDialog::Open)
@@ -636,16 +645,18 @@ void TQualitiesTableForm::SaveTableAsPMenuClick() {
   const auto file = Chooser
                         ? Chooser(this, TTableFileDialog::Save)
                         : RealTableFileChooser(this, TTableFileDialog::Save, run_.Paths.TablesDir);
-  if (!file) return;
-  run_.Table.SaveToFile(*file);
+  if (file) SaveTableTo(*file);
+}
+
+void TQualitiesTableForm::SaveTableTo(const std::filesystem::path& file) {
+  AskThenSave(run_.Table.SaveQuestions(file), [&] { return run_.Table.SaveToFile(file); });
   UpdateCaption();
 }
 
 void TQualitiesTableForm::SaveCellsDefault() {
   if (!AskQuestion(std::string("Вы действительно хотите сохранить эту таблицу как Главную?"_cp), 1))
     return;
-  run_.Table.SaveToFile(run_.Paths.MainTableFile);
-  UpdateCaption();
+  SaveTableTo(run_.Paths.MainTableFile);
 }
 
 void TQualitiesTableForm::CloseTablePMenu4Click() { Frame()->close(); }
@@ -732,7 +743,7 @@ void OpenTableFileCommand(TRunState& run, QMdiArea* area, const std::filesystem:
   TQualitiesTableForm* form = TableWindowIn(area);
   if (form && run.Table.Modified() && !AskQuestion(ModifiedQuestion(), 14)) return;
   if (!form) form = CreateTableWindow(run, area);
-  run.Table.ReadTable(file);
+  ShowNotice(run.Table.ReadFile(file).Notice());
   RestoreIfMinimized(form);
 }
 

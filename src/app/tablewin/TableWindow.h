@@ -120,6 +120,8 @@ class TQualitiesTableForm : public QWidget, public TCloseQuery {
   // when the table is saved afterwards.
   bool SaveTable();
   bool MayReadTable(const std::filesystem::path& file);
+  // Asks the questions before the save, saves and shows a failure.
+  void SaveTableTo(const std::filesystem::path& file);
 
   void SetFlagClick();
   void DeleteFlagClick();

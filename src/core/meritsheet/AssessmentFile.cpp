@@ -168,11 +168,8 @@ std::string AssessmentFileText(const TAssessment& a) {
   return w.Take();
 }
 
-bool SaveAssessmentFile(const std::filesystem::path& file, const TAssessment& a,
-                        bool confirmReadOnly) {
-  bool written = false;
-  SaveUserFile(file, AssessmentFileText(a), confirmReadOnly, true, &written);
-  return written;
+TMaybeNotice SaveAssessmentFile(const std::filesystem::path& file, const TAssessment& a) {
+  return SaveUserFile(file, AssessmentFileText(a));
 }
 
 TReadOutcome ReadAssessmentBytes(std::string_view bytes, const std::filesystem::path& file,

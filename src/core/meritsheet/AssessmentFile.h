@@ -12,6 +12,7 @@
 
 #include "meritsheet/Assessment.h"
 #include "russian/Cp1251.h"
+#include "shell/Notice.h"
 #include "shell/ReadOutcome.h"
 
 namespace kadrotch {
@@ -27,10 +28,9 @@ constexpr std::uintmax_t kMaxAssessmentFileSize = 16u << 20;
 // format has no escape.
 std::string AssessmentFileText(const TAssessment& a);
 
-// Writes the file through the one save of user files (read-only question,
-// atomic replace, messages shown there). True when written.
-bool SaveAssessmentFile(const std::filesystem::path& file, const TAssessment& a,
-                        bool confirmReadOnly);
+// Writes the file through the one save of user files (atomic replace; the
+// questions before it are OverwriteQuestions). Nothing when written, else the error.
+TMaybeNotice SaveAssessmentFile(const std::filesystem::path& file, const TAssessment& a);
 
 // Reads the bytes of a file; out is changed only on success. file is used in
 // the messages only.

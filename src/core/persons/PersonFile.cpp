@@ -5,7 +5,6 @@
 
 #include "russian/CyrillicText.h"
 #include "shell/FileUtil.h"
-#include "shell/Messages.h"
 #include "shell/UserFile.h"
 
 namespace kadrotch {
@@ -54,11 +53,8 @@ std::string PersonFileText(const TPersonFileData& data) {
   return out;
 }
 
-bool SavePersonFile(const std::filesystem::path& file, const TPersonFileData& data,
-                    bool confirmReadOnly) {
-  bool written = false;
-  SaveUserFile(file, PersonFileText(data), confirmReadOnly, true, &written);
-  return written;
+TMaybeNotice SavePersonFile(const std::filesystem::path& file, const TPersonFileData& data) {
+  return SaveUserFile(file, PersonFileText(data));
 }
 
 TReadOutcome ReadPersonFile(const std::filesystem::path& file, TPersonFileData& out) {

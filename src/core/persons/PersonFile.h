@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "russian/Cp1251.h"
+#include "shell/Notice.h"
 #include "shell/ReadOutcome.h"
 
 namespace kadrotch {
@@ -45,10 +46,9 @@ struct TPersonFileData {
 // The file's bytes: texts without trailing blanks, CR LF line ends.
 std::string PersonFileText(const TPersonFileData& data);
 
-// Writes the file; every failure and the read-only question are shown here.
-// confirmReadOnly is the switch of the table in use. True when written.
-bool SavePersonFile(const std::filesystem::path& file, const TPersonFileData& data,
-                    bool confirmReadOnly);
+// Writes the file (the questions before it are OverwriteQuestions). Nothing
+// when written, else the error.
+TMaybeNotice SavePersonFile(const std::filesystem::path& file, const TPersonFileData& data);
 
 // Read the file, or its bytes read elsewhere (file names them): out is set
 // only when read; the outcome says what was wrong, nothing is shown.

@@ -10,7 +10,6 @@
 
 #include "russian/Cp1251.h"
 #include "shell/IniFile.h"
-#include "shell/Messages.h"
 #include "shell/Seam.h"
 
 extern char** environ;
@@ -151,47 +150,44 @@ TStartResult Start(const std::filesystem::path& program, const std::filesystem::
   return Starter ? Starter(program, file) : StartDetached(program, file);
 }
 
-// True when the editor started; otherwise shows why it did not, with the
-// editor as stored (Windows-1251), and gives false.
-bool ReportStart(TStartResult result, const std::string& editor) {
+// Nothing when the editor started; otherwise why it did not, with the editor
+// as stored (Windows-1251).
+TMaybeNotice ReportStart(TStartResult result, const std::string& editor) {
   switch (result) {
     case TStartResult::Started:
-      return true;
+      return std::nullopt;
     case TStartResult::FolderMissing:
-      ShowError(std::string("Путь к редактору не найден: "_cp) + editor, 27);
-      return false;
+      return ErrorNotice(std::string("Путь к редактору не найден: "_cp) + editor, 27);
     case TStartResult::ProgramMissing:
-      ShowError(std::string("Внешний редактор не найден: "_cp) + editor, 26);
-      return false;
+      return ErrorNotice(std::string("Внешний редактор не найден: "_cp) + editor, 26);
     case TStartResult::NotExecutable:
-      ShowError(std::string("Внешний редактор не является Win32-приложением: "_cp) + editor, 25);
-      return false;
+      return ErrorNotice(
+          std::string("Внешний редактор не является Win32-приложением: "_cp) + editor, 25);
     case TStartResult::Failed:
       break;
   }
-  ShowError(std::string("Невозможно запустить внешний редактор: "_cp) + editor, 28);
-  return false;
+  return ErrorNotice(std::string("Невозможно запустить внешний редактор: "_cp) + editor, 28);
 }
 
 // The default chain, each program in turn while the one before is missing.
-bool OpenWithDefaultChain(const std::filesystem::path& file) {
+TMaybeNotice OpenWithDefaultChain(const std::filesystem::path& file) {
   std::string tried;
   for (const std::string& editor : DefaultEditorChain()) {
     const TStartResult result = Start(editor, file);
     if (result != TStartResult::ProgramMissing) return ReportStart(result, editor);
     tried += (tried.empty() ? "" : ", ") + editor;
   }
-  ShowError(std::string("Не найдена программа для открытия документа ("_cp) + tried +
-                std::string("). Документ записан в файл: "_cp) + PathText(file) +
-                std::string(". Установите текстовый процессор или укажите редактор в меню "
-                            "«Редактировать» > «Связи»."_cp),
-            46);
-  return false;
+  return ErrorNotice(std::string("Не найдена программа для открытия документа ("_cp) + tried +
+                         std::string("). Документ записан в файл: "_cp) + PathText(file) +
+                         std::string(". Установите текстовый процессор или укажите редактор в "
+                                     "меню «Редактировать» > «Связи»."_cp),
+                     46);
 }
 
 }  // namespace
 
-bool OpenInEditor(const std::filesystem::path& file, const std::filesystem::path& editorIni) {
+TMaybeNotice OpenInEditor(const std::filesystem::path& file,
+                          const std::filesystem::path& editorIni) {
   const std::string editor = ReadEditorPath(editorIni);
   if (editor == DefaultEditor()) return OpenWithDefaultChain(file);
   return ReportStart(Start(PathFromText(editor), file), editor);

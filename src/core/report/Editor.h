@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/Notice.h"
+
 namespace kadrotch {
 
 inline constexpr const char* EditorSection = "EditorPath";
@@ -25,7 +27,7 @@ const std::string& DefaultEditor();
 // What is tried in turn while the default editor is set: the desktop's
 // opener, then the first installed word processor (LibreOffice Writer,
 // AbiWord). A program that is missing passes on to the next; any other
-// failure is shown as it is.
+// failure is told as it is.
 const std::vector<std::string>& DefaultEditorChain();
 
 // How starting a program ended.
@@ -58,10 +60,11 @@ void WriteEditorSettings(const std::filesystem::path& editorIni, const std::stri
 // A Windows-1251 path text as a path of this system (UTF-8 names on disk).
 std::filesystem::path PathFromText(const std::string& cp1251);
 
-// Opens file in the editor named by editorIni without waiting. False after a
-// failure, which has been shown with the editor's path (help context 25 to
-// 28); when no program of the default chain is installed, the message says
+// Opens file in the editor named by editorIni without waiting. Nothing when it
+// started; after a failure the error naming the editor's path (help context 25
+// to 28); when no program of the default chain is installed, the error says
 // where the file was written and how to name an editor (46).
-bool OpenInEditor(const std::filesystem::path& file, const std::filesystem::path& editorIni);
+TMaybeNotice OpenInEditor(const std::filesystem::path& file,
+                          const std::filesystem::path& editorIni);
 
 }  // namespace kadrotch

@@ -18,7 +18,6 @@
 #include "russian/Inflection.h"
 #include "shell/Clock.h"
 #include "shell/FileUtil.h"
-#include "shell/Messages.h"
 
 #ifndef KADROTCH_AUTHOR_LINE
 #define KADROTCH_AUTHOR_LINE ""
@@ -520,14 +519,12 @@ std::string CompileDocument(std::string_view templateBytes, const TAssessment& a
                         ReportDataOf(assessment, options), SheetOfAssessment(assessment), count);
 }
 
-bool CompileReport(const std::string& templateName, bool marks, const TReportFiles& files,
-                   const TAssessment& assessment, std::filesystem::path* opened) {
+TMaybeNotice CompileReport(const std::string& templateName, bool marks, const TReportFiles& files,
+                           const TAssessment& assessment, std::filesystem::path* opened) {
   const std::filesystem::path templatePath = files.PatternsDir / (templateName + ".rtf");
   std::string templateText;
-  if (!ReadFileBytes(templatePath, templateText, kMaxTemplateFileSize)) {
-    ShowError(std::string("Невозможно прочесть шаблон: "_cp) + PathText(templatePath), 29);
-    return false;
-  }
+  if (!ReadFileBytes(templatePath, templateText, kMaxTemplateFileSize))
+    return ErrorNotice(std::string("Невозможно прочесть шаблон: "_cp) + PathText(templatePath), 29);
 
   TCompileOptions options;
   options.Kind = KindOfTemplate(templateName);
@@ -537,8 +534,7 @@ bool CompileReport(const std::string& templateName, bool marks, const TReportFil
   options.AuthorLine = ReadAuthorLine(files.EditorIniFile);
   if (!files.CorrectionsFile.empty()) options.Corrections = LoadCorrections(files.CorrectionsFile);
   const auto cannotWrite = [](const std::filesystem::path& file) {
-    ShowError(std::string("Невозможно создать файл отчёта: "_cp) + PathText(file), 30);
-    return false;
+    return ErrorNotice(std::string("Невозможно создать файл отчёта: "_cp) + PathText(file), 30);
   };
   std::string report;
   try {

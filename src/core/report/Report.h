@@ -11,6 +11,7 @@
 
 #include "meritsheet/Assessment.h"
 #include "russian/Corrections.h"
+#include "shell/Notice.h"
 #include "shell/Records.h"
 #include "table/QualitiesTable.h"
 #include "table/StringMatrix.h"
@@ -129,9 +130,9 @@ struct TReportFiles {
 // settings), writes ReportFile (a read-only report is made writable first)
 // and a copy in ArchiveDir under its archive name, and opens the archived
 // copy in the editor (the report itself when there is no archive); opened,
-// when given, names that file once written. False after a failure, which has
-// been shown: 29 the template, 30 the report or its copy, 25 to 28 the editor.
-bool CompileReport(const std::string& templateName, bool marks, const TReportFiles& files,
-                   const TAssessment& assessment, std::filesystem::path* opened = nullptr);
+// when given, names that file once written. Nothing when done; after a failure
+// its error: 29 the template, 30 the report or its copy, 25 to 28 and 46 the editor.
+TMaybeNotice CompileReport(const std::string& templateName, bool marks, const TReportFiles& files,
+                           const TAssessment& assessment, std::filesystem::path* opened = nullptr);
 
 }  // namespace kadrotch

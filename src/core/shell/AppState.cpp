@@ -5,7 +5,6 @@
 #include "russian/Cp1251.h"
 #include "shell/FileUtil.h"
 #include "shell/IniFile.h"
-#include "shell/Messages.h"
 #include "shell/UserFile.h"
 
 namespace kadrotch {
@@ -16,31 +15,36 @@ constexpr std::string_view kCannotCreateFolder = "Невозможно созд�
 
 namespace {
 
-// The start values of the run: the main table, read afresh.
-void StartRun(TRunState& run) {
+// The start values of the run: the main table, read afresh; its read failure.
+TMaybeNotice StartRun(TRunState& run) {
   InPlaceBackupFolder = run.Paths.DataDir;
   run.LastDocument.clear();
   run.Table = TQualitiesTable();
-  LoadMainTable(run.Table, run.Paths.MainTableFile);
+  return LoadMainTable(run.Table, run.Paths.MainTableFile);
 }
 
 // Copies a shipped file the user does not have yet; the user's own copy,
 // perhaps edited, always stays.
-void CopyIfMissing(const fs::path& shipped, const fs::path& copy) {
+TMaybeNotice CopyIfMissing(const fs::path& shipped, const fs::path& copy) {
   std::error_code ec;
-  if (fs::exists(copy, ec) || !fs::is_regular_file(shipped, ec)) return;
+  if (fs::exists(copy, ec) || !fs::is_regular_file(shipped, ec)) return std::nullopt;
   std::string bytes;
   if (ReadFileBytes(shipped, bytes, kMaxTemplateFileSize) &&
       WriteFileAtomic(copy, bytes) == TWriteResult::Ok)
-    return;
-  ShowError(
+    return std::nullopt;
+  return ErrorNotice(
       std::string("Невозможно скопировать файл "_cp) + PathText(shipped) + " -> " + PathText(copy),
       47);
 }
 
+// Keeps the notice, if any, in the list to be shown.
+void Note(TNotices& notices, TMaybeNotice notice) {
+  if (notice) notices.push_back(std::move(*notice));
+}
+
 // The user's data folder on the first start: the folders the copies go into,
 // the shipped main table and templates.
-void ProvideUserData(TRunState& run) {
+void ProvideUserData(TRunState& run, TNotices& notices) {
   const TAppPaths& p = run.Paths;
   std::error_code ec;
   // The program's folders in the desktop's base folders (~/.local/share,
@@ -48,54 +52,56 @@ void ProvideUserData(TRunState& run) {
   // user's, so they are made whole.
   for (const fs::path* folder : {&p.DataDir, &p.InitDir})
     if (folder->has_parent_path()) fs::create_directories(folder->parent_path(), ec);
-  if (!CreateFolder(run, p.DataDir) || !CreateFolder(run, p.DataDir / "PATTERNS") ||
-      !CreateFolder(run, p.PatternsDir))
-    return;
+  for (const fs::path& folder : {p.DataDir, p.DataDir / "PATTERNS", p.PatternsDir})
+    if (TMaybeNotice failure = CreateFolder(run, folder)) {
+      notices.push_back(std::move(*failure));
+      return;
+    }
   const fs::path shippedData = p.SharedDir / "DATA";
-  CopyIfMissing(shippedData / p.MainTableFile.filename(), p.MainTableFile);
+  Note(notices, CopyIfMissing(shippedData / p.MainTableFile.filename(), p.MainTableFile));
   const fs::path shippedPatterns = shippedData / "PATTERNS" / "KADROTCH";
   for (const fs::directory_entry& entry : fs::directory_iterator(shippedPatterns, ec))
-    CopyIfMissing(entry.path(), p.PatternsDir / entry.path().filename());
+    Note(notices, CopyIfMissing(entry.path(), p.PatternsDir / entry.path().filename()));
 }
 
 }  // namespace
 
-void InitApplicationState(TRunState& run, const fs::path& appDir) {
+TNotices InitApplicationState(TRunState& run, const fs::path& appDir) {
   run.Paths = PathsFor({appDir, appDir, {}, {}}, TDataMode::Portable);
   run.FolderCreateFailed = false;
-  StartRun(run);
+  TNotices notices;
+  Note(notices, StartRun(run));
+  return notices;
 }
 
-void InitApplicationState(TRunState& run, const TAppRoots& roots) {
+TNotices InitApplicationState(TRunState& run, const TAppRoots& roots) {
   const TAppPaths paths = DecidePaths(roots);
-  if (paths.Mode == TDataMode::Portable) {
-    InitApplicationState(run, roots.AppDir);
-    return;
-  }
+  if (paths.Mode == TDataMode::Portable) return InitApplicationState(run, roots.AppDir);
   run.Paths = paths;
   run.FolderCreateFailed = false;
+  TNotices notices;
   // A relative folder would land wherever the program was started from.
   for (const fs::path* folder : {&roots.UserDataDir, &roots.UserConfigDir})
     if (!folder->is_absolute()) {
-      ShowError(std::string(kCannotCreateFolder) + PathText(*folder), 0);
+      notices.push_back(ErrorNotice(std::string(kCannotCreateFolder) + PathText(*folder), 0));
       run.FolderCreateFailed = true;
     }
-  if (!run.FolderCreateFailed) ProvideUserData(run);
-  StartRun(run);
+  if (!run.FolderCreateFailed) ProvideUserData(run, notices);
+  Note(notices, StartRun(run));
+  return notices;
 }
 
-bool CreateFolder(TRunState& run, const fs::path& path) {
+TMaybeNotice CreateFolder(TRunState& run, const fs::path& path) {
   std::error_code ec;
   if (!fs::is_directory(path, ec)) fs::create_directory(path, ec);
   // Whatever went wrong (parent missing, a file of that name, no access), the
   // folder is not there afterwards.
-  if (fs::is_directory(path, ec)) return true;
-  ShowError(std::string(kCannotCreateFolder) + PathText(path), 0);
+  if (fs::is_directory(path, ec)) return std::nullopt;
   run.FolderCreateFailed = true;
-  return false;
+  return ErrorNotice(std::string(kCannotCreateFolder) + PathText(path), 0);
 }
 
-bool CreateFolderTree(TRunState& run) {
+bool CreateFolderTree(TRunState& run, TNotices& notices) {
   // Already told at start (the user's data folder): no second message.
   if (run.FolderCreateFailed) return false;
   const TAppPaths& p = run.Paths;
@@ -103,11 +109,11 @@ bool CreateFolderTree(TRunState& run) {
   for (const fs::path* folder :
        {&p.DataDir, &p.InitDir, &p.TablesDir, &p.PatternsDir, &p.UserDocsDir, &p.BossesDir,
         &p.WorkersDir, &p.ReportsDir, &p.ArchiveDir, &p.AssessmentsDir})
-    CreateFolder(run, *folder);
+    Note(notices, CreateFolder(run, *folder));
   return !run.FolderCreateFailed;
 }
 
-void RemoveLeftoverSaves(const TAppPaths& p) {
+TMaybeNotice RemoveLeftoverSaves(const TAppPaths& p) {
   std::string cutOff;
   // The data folders are reached from DATA without following links.
   for (const fs::path* folder : {&p.DataDir, &p.InitDir, &p.TablesDir, &p.UserDocsDir, &p.BossesDir,
@@ -117,9 +123,9 @@ void RemoveLeftoverSaves(const TAppPaths& p) {
              ? RemoveLeftoverTempFiles(p.InitDir)
              : RemoveLeftoverTempFiles(p.DataDir, folder->lexically_relative(p.DataDir)))
       cutOff += (cutOff.empty() ? "" : ", ") + PathText(file);
-  if (!cutOff.empty())
-    ShowWarning(
-        std::string("Сохранение было прервано, файлы остались в прежнем виде: "_cp) + cutOff, 35);
+  if (cutOff.empty()) return std::nullopt;
+  return WarningNotice(
+      std::string("Сохранение было прервано, файлы остались в прежнем виде: "_cp) + cutOff, 35);
 }
 
 }  // namespace kadrotch

@@ -5,13 +5,15 @@
 
 #include <string>
 
+#include "shell/Notice.h"
+
 namespace kadrotch {
 
 enum class TReadFailure {
   None,      // read
   NoAccess,  // missing or cannot be opened: "Нет доступа к файлу: " (8)
   TooLarge,  // refused for its size (34)
-  Damaged,   // not a file of this kind, or cut short: "Файл разрушен или повреждён: " (10)
+  Damaged,  // not a file of this kind, or cut short: "Файл разрушен или повреждён: " (10)
 };
 
 struct TReadOutcome {
@@ -20,6 +22,11 @@ struct TReadOutcome {
   int HelpContext = 0;
 
   bool Ok() const { return Failure == TReadFailure::None; }
+  // The failure as the error a window shows; nothing on success.
+  TMaybeNotice Notice() const {
+    if (Ok()) return std::nullopt;
+    return ErrorNotice(Message, HelpContext);
+  }
 };
 
 }  // namespace kadrotch

@@ -4,28 +4,38 @@
 
 #include "russian/Cp1251.h"
 #include "shell/FileUtil.h"
-#include "shell/Messages.h"
 
 namespace kadrotch {
 
 std::filesystem::path InPlaceBackupFolder;
 
-bool SaveUserFile(const std::filesystem::path& file, std::string_view bytes, bool confirmReadOnly,
-                  bool showErrors, bool* written) {
-  if (written) *written = false;
+TNotices OverwriteQuestions(const std::filesystem::path& file,
+                            const std::filesystem::path& readFile,
+                            const std::optional<TFileStamp>& readStamp) {
+  TNotices questions;
   std::error_code ec;
-  if (std::filesystem::exists(file, ec)) {
-    if (IsReadOnly(file) &&
-        !AskQuestionIf(std::string("Файл предназначен только для чтения. Продолжать?"_cp), 12,
-                       confirmReadOnly))
-      return true;
-    if (ReplacingChangesMore(file) &&
-        !AskQuestionIf(std::string("Файл принадлежит другому пользователю или имеет другие имена. "
+  if (!std::filesystem::exists(file, ec)) return questions;
+  // Writing now would silently drop the other one's change.
+  if (!readFile.empty() && readStamp && std::filesystem::equivalent(file, readFile, ec) &&
+      FileStampOf(file) != readStamp)
+    questions.push_back(
+        QuestionNotice(std::string("Файл изменён другой программой после того, как был прочитан. "
+                                   "Перезаписать его?"_cp),
+                       36));
+  if (IsReadOnly(file))
+    questions.push_back(
+        QuestionNotice(std::string("Файл предназначен только для чтения. Продолжать?"_cp), 12));
+  if (ReplacingChangesMore(file))
+    questions.push_back(
+        QuestionNotice(std::string("Файл принадлежит другому пользователю или имеет другие имена. "
                                    "Заменить его новым файлом?"_cp),
-                       37, confirmReadOnly))
-      return true;
-    ClearAttributes(file);
-  }
+                       37));
+  return questions;
+}
+
+TMaybeNotice SaveUserFile(const std::filesystem::path& file, std::string_view bytes) {
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) ClearAttributes(file);
   TWriteResult result = WriteFileAtomic(file, bytes);
   std::string old;
   // The folder takes no new file (a read-only shared folder) but the file
@@ -38,27 +48,13 @@ bool SaveUserFile(const std::filesystem::path& file, std::string_view bytes, boo
     result = WriteFileInPlace(file, bytes, old);
   switch (result) {
     case TWriteResult::Ok:
-      if (written) *written = true;
-      return true;
+      return std::nullopt;
     case TWriteResult::CannotCreate:
-      ShowErrorIf(std::string("Нет доступа к файлу: "_cp) + PathText(file), 8, showErrors);
-      return false;
+      return ErrorNotice(std::string("Нет доступа к файлу: "_cp) + PathText(file), 8);
     case TWriteResult::WriteFailed:
-      ShowErrorIf(std::string("Невозможно записать в файл: "_cp) + PathText(file), 11, showErrors);
-      return false;
+      return ErrorNotice(std::string("Невозможно записать в файл: "_cp) + PathText(file), 11);
   }
-  return false;
-}
-
-bool MayOverwrite(const std::filesystem::path& file, const std::filesystem::path& readFile,
-                  const std::optional<TFileStamp>& readStamp) {
-  std::error_code ec;
-  if (readFile.empty() || !readStamp || !std::filesystem::equivalent(file, readFile, ec) ||
-      FileStampOf(file) == readStamp)
-    return true;
-  return AskQuestion(std::string("Файл изменён другой программой после того, как был прочитан. "
-                                 "Перезаписать его?"_cp),
-                     36);
+  return std::nullopt;
 }
 
 std::string FileTooLargeText(const std::filesystem::path& file, std::uintmax_t limit) {

@@ -1,6 +1,6 @@
 // Saving a file that belongs to the user (a table, a person file): the
-// read-only question, the attributes cleared, the atomic write and the
-// messages, the same for every such file.
+// questions before it, the attributes cleared, the atomic write and its
+// failures, the same for every such file.
 #pragma once
 
 #include <cstdint>
@@ -10,28 +10,27 @@
 #include <string_view>
 
 #include "shell/FileUtil.h"
+#include "shell/Notice.h"
 
 namespace kadrotch {
 
-// Asks "Файл предназначен только для чтения. Продолжать?" (12) before
-// overwriting a read-only file when confirmReadOnly is set; on no nothing is
-// written and the result is true. Otherwise clears the file's attributes and
-// replaces it atomically. Failures are shown when showErrors is set: "Нет
-// доступа к файлу: " (8) when no file can be made, "Невозможно записать в
-// файл: " (11) when writing fails; the old file then stays as it was and the
-// result is false. Written tells whether the file was written. Replacing a
-// file of another user or one with other names asks "Файл принадлежит
-// другому пользователю или имеет другие имена. Заменить его новым файлом?"
-// (37) under the same switch.
-bool SaveUserFile(const std::filesystem::path& file, std::string_view bytes, bool confirmReadOnly,
-                  bool showErrors, bool* written = nullptr);
+// The questions to put before file is written, each to be answered yes, in
+// this order: when it was read earlier (readFile, as readStamp) and someone
+// else saved it since (another copy of the program, another user), "Файл
+// изменён другой программой после того, как был прочитан. Перезаписать его?"
+// (36); when it is read-only, "Файл предназначен только для чтения.
+// Продолжать?" (12); when replacing it changes more than its content (a file
+// of another user or one with other names), "Файл принадлежит другому
+// пользователю или имеет другие имена. Заменить его новым файлом?" (37).
+TNotices OverwriteQuestions(const std::filesystem::path& file,
+                            const std::filesystem::path& readFile = {},
+                            const std::optional<TFileStamp>& readStamp = std::nullopt);
 
-// Before a file read earlier (readFile, as readStamp) is written again: when
-// someone else saved it since (another copy of the program, another user),
-// asks "Файл изменён другой программой после того, как был прочитан.
-// Перезаписать его?" (36). True when the save may go on.
-bool MayOverwrite(const std::filesystem::path& file, const std::filesystem::path& readFile,
-                  const std::optional<TFileStamp>& readStamp);
+// Clears the file's attributes and replaces it atomically. Nothing when
+// written; otherwise the error, "Нет доступа к файлу: " (8) when no file can
+// be made, "Невозможно записать в файл: " (11) when writing fails; the old
+// file then stays as it was.
+TMaybeNotice SaveUserFile(const std::filesystem::path& file, std::string_view bytes);
 
 // Where a copy of a file's old content goes before it is written in place
 // because its folder takes no new file; empty: no file is written in place.

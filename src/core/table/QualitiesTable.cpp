@@ -8,7 +8,6 @@
 #include "russian/Cp1251.h"
 #include "russian/CyrillicText.h"
 #include "shell/FileUtil.h"
-#include "shell/Messages.h"
 #include "shell/UserFile.h"
 
 namespace kadrotch {
@@ -165,13 +164,13 @@ void TQualitiesTable::Changed() {
   if (OnChange) OnChange();
 }
 
-void TQualitiesTable::ReportError(const std::string& text, int helpContext) const {
-  ShowErrorIf(text, helpContext, ShowErrors);
+namespace {
+
+TNotice Duplicate(const std::string& text) {
+  return ErrorNotice(Text("Запись уже присутствует: "_cp) + text, 13);
 }
 
-void TQualitiesTable::ReportDuplicate(const std::string& text) const {
-  ShowErrorIf(Text("Запись уже присутствует: "_cp) + text, 13, ShowDuplicates);
-}
+}  // namespace
 
 void TQualitiesTable::WriteFeature(TStringMatrix& grid, int row, const TManFeature& feature) {
   grid.SetCell(0, row, feature.Name);
@@ -186,59 +185,50 @@ void TQualitiesTable::SetAssessed(int col, int row, bool value) {
   Changed();
 }
 
-void TQualitiesTable::InsertGroup(int index, const std::string& name) {
-  if (name.empty() || index < 0 || index > GroupCount()) return;
-  if (FindGroup(name) >= 0) {
-    ReportDuplicate(name);
-    return;
-  }
+TMaybeNotice TQualitiesTable::InsertGroup(int index, const std::string& name) {
+  if (name.empty() || index < 0 || index > GroupCount()) return std::nullopt;
+  if (FindGroup(name) >= 0) return Duplicate(name);
   const bool append = index == GroupCount();
   groups_.InsertCol(index);
   // An inserted group starts with the flags of the group it is put before.
   for (int row = 1; row < groups_.RowCount(); ++row)
     groups_.SetCell(index, row, append ? std::string("N") : groups_.Cell(index + 1, row));
   groups_.SetCell(index, 0, name);
-  ShowWarningIf(Text("Добавлена группа должностей. Проверьте таблицу тестируемых качеств."_cp), 16,
-                ShowNotices);
   Changed();
+  return WarningNotice(
+      Text("Добавлена группа должностей. Проверьте таблицу тестируемых качеств."_cp), 16);
 }
 
-void TQualitiesTable::RenameGroup(int index, const std::string& name) {
-  if (index < 0 || index >= GroupCount()) return;
+TMaybeNotice TQualitiesTable::RenameGroup(int index, const std::string& name) {
+  if (index < 0 || index >= GroupCount()) return std::nullopt;
   const int same = FindGroup(name);
-  if (same >= 0 && same != index) {
-    ReportDuplicate(name);
-    return;
-  }
+  if (same >= 0 && same != index) return Duplicate(name);
   groups_.SetCell(index, 0, name);
   // The same name in another spelling is no change worth saving.
   if (same != index) Changed();
+  return std::nullopt;
 }
 
-void TQualitiesTable::DeleteGroup(int index) {
-  if (index < 0 || index >= GroupCount()) return;
-  if (!AskQuestionIf(Text("Вы хотите удалить группу: "_cp) + GroupName(index), 4, ConfirmDeletes))
-    return;
-  if (GroupCount() < 2) {
-    ReportError(Text("Нельзя удалить ВСЕ группы должностей."_cp), 32);
-    return;
-  }
+TMaybeNotice TQualitiesTable::DeleteGroupQuestion(int index) const {
+  if (index < 0 || index >= GroupCount()) return std::nullopt;
+  return QuestionNotice(Text("Вы хотите удалить группу: "_cp) + GroupName(index), 4);
+}
+
+TMaybeNotice TQualitiesTable::DeleteGroup(int index) {
+  if (index < 0 || index >= GroupCount()) return std::nullopt;
+  if (GroupCount() < 2) return ErrorNotice(Text("Нельзя удалить ВСЕ группы должностей."_cp), 32);
   groups_.DeleteCol(index);
   Changed();
+  return std::nullopt;
 }
 
-void TQualitiesTable::InsertQuality(int index, const TManFeature& men, const TManFeature& women) {
-  if (index < 0 || index > QualityCount()) return;
+TMaybeNotice TQualitiesTable::InsertQuality(int index, const TManFeature& men,
+                                            const TManFeature& women) {
+  if (index < 0 || index > QualityCount()) return std::nullopt;
   for (const TManFeature* feature : {&men, &women}) {
     for (int grade = 4; grade >= 1; --grade)
-      if (FindText(feature->Grades[grade]).Row >= 0) {
-        ReportDuplicate(feature->Grades[grade]);
-        return;
-      }
-    if (FindText(feature->Name).Row >= 0) {
-      ReportDuplicate(feature->Name);
-      return;
-    }
+      if (FindText(feature->Grades[grade]).Row >= 0) return Duplicate(feature->Grades[grade]);
+    if (FindText(feature->Name).Row >= 0) return Duplicate(feature->Name);
   }
   const bool append = index == QualityCount();
   men_.InsertRow(index);
@@ -249,50 +239,44 @@ void TQualitiesTable::InsertQuality(int index, const TManFeature& men, const TMa
   groups_.InsertRow(index + 1);
   for (int col = 0; col < GroupCount(); ++col)
     groups_.SetCell(col, index + 1, append ? std::string("N") : groups_.Cell(col, index + 2));
-  ShowWarningIf(Text("Набор качеств пополнен. Проверьте таблицу тестируемых качеств."_cp), 15,
-                ShowNotices);
   Changed();
+  return WarningNotice(Text("Набор качеств пополнен. Проверьте таблицу тестируемых качеств."_cp),
+                       15);
 }
 
-void TQualitiesTable::SetQuality(int index, const TManFeature& men, const TManFeature& women) {
-  if (index < 0 || index >= QualityCount()) return;
+TMaybeNotice TQualitiesTable::SetQuality(int index, const TManFeature& men,
+                                         const TManFeature& women) {
+  if (index < 0 || index >= QualityCount()) return std::nullopt;
   std::vector<const std::string*> texts = {&men.Name, &women.Name};
   for (const TManFeature* feature : {&men, &women})
     for (int grade = 1; grade <= 4; ++grade) texts.push_back(&feature->Grades[grade]);
   for (const std::string* text : texts) {
     const int row = FindText(*text).Row;
-    if (row >= 0 && row != index) {
-      ReportDuplicate(*text);
-      return;
-    }
+    if (row >= 0 && row != index) return Duplicate(*text);
   }
   WriteFeature(men_, index, men);
   WriteFeature(women_, index, women);
   Changed();
+  return std::nullopt;
 }
 
-void TQualitiesTable::DeleteQuality(int index) {
-  if (index < 0 || index >= QualityCount()) return;
-  if (!AskQuestionIf(Text("Вы хотите удалить качество: "_cp) + GetText(0, index), 5,
-                     ConfirmDeletes))
-    return;
-  if (QualityCount() < 2) {
-    ReportError(Text("Нельзя удалить ВСЕ личностные качества."_cp), 33);
-    return;
-  }
+TMaybeNotice TQualitiesTable::DeleteQualityQuestion(int index) const {
+  if (index < 0 || index >= QualityCount()) return std::nullopt;
+  return QuestionNotice(Text("Вы хотите удалить качество: "_cp) + GetText(0, index), 5);
+}
+
+TMaybeNotice TQualitiesTable::DeleteQuality(int index) {
+  if (index < 0 || index >= QualityCount()) return std::nullopt;
+  if (QualityCount() < 2)
+    return ErrorNotice(Text("Нельзя удалить ВСЕ личностные качества."_cp), 33);
   men_.DeleteRow(index);
   women_.DeleteRow(index);
   groups_.DeleteRow(index + 1);
   Changed();
+  return std::nullopt;
 }
 
 // Files
-
-bool TQualitiesTable::LoadFromFile(const std::filesystem::path& fileName) {
-  const TReadOutcome outcome = ReadFile(fileName);
-  if (!outcome.Ok()) ReportError(outcome.Message, outcome.HelpContext);
-  return outcome.Ok();
-}
 
 TReadOutcome TQualitiesTable::ReadFile(const std::filesystem::path& fileName) {
   std::string bytes;
@@ -417,25 +401,26 @@ std::string TQualitiesTable::TableText() const {
   return out;
 }
 
-bool TQualitiesTable::SaveToFile(const std::filesystem::path& fileName) {
-  // Another copy of the program or another user saved the file since it was
-  // read: writing now would silently drop their change.
-  if (!MayOverwrite(fileName, fileName_, stamp_)) return true;
-  bool written = false;
-  if (!SaveUserFile(fileName, TableText(), ConfirmReadOnly, ShowErrors, &written)) return false;
-  if (written) {
-    modified_ = false;
-    fileName_ = fileName;
-    stamp_ = FileStampOf(fileName);
-  }
-  return true;
+TNotices TQualitiesTable::SaveQuestions(const std::filesystem::path& fileName) const {
+  return OverwriteQuestions(fileName, fileName_, stamp_);
 }
 
-void LoadMainTable(TQualitiesTable& table, const std::filesystem::path& mainTableFile) {
-  table.ReadTable(mainTableFile);
-  if (!table.TableTitle().empty()) return;
-  table.RenameGroup(0, DefaultGroupName());
-  table.SetQuality(0, DefaultMenFeature(), DefaultWomenFeature());
+TMaybeNotice TQualitiesTable::SaveToFile(const std::filesystem::path& fileName) {
+  if (TMaybeNotice failure = SaveUserFile(fileName, TableText())) return failure;
+  modified_ = false;
+  fileName_ = fileName;
+  stamp_ = FileStampOf(fileName);
+  return std::nullopt;
+}
+
+TMaybeNotice LoadMainTable(TQualitiesTable& table, const std::filesystem::path& mainTableFile) {
+  const TReadOutcome outcome = table.ReadFile(mainTableFile);
+  if (table.TableTitle().empty()) {
+    // A fresh table holds neither name: nothing to refuse.
+    table.RenameGroup(0, DefaultGroupName());
+    table.SetQuality(0, DefaultMenFeature(), DefaultWomenFeature());
+  }
+  return outcome.Notice();
 }
 
 }  // namespace kadrotch

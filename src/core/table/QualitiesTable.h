@@ -1,9 +1,10 @@
 // The qualities table: qualities (rows) with a name and four graded
 // descriptions for men and for women, job groups (columns), and a flag per
 // quality and job group telling whether the quality is assessed for it.
-// Every change goes through an operation here: it refuses duplicates, asks
-// before deleting, reports through the message seam, marks the table
-// modified and calls OnChange. Texts are Windows-1251 bytes.
+// Every change goes through an operation here: it refuses duplicates and
+// returns what the user is to be told, marks the table modified and calls
+// OnChange; the question before a deletion is the caller's to ask. Texts are
+// Windows-1251 bytes.
 #pragma once
 
 #include <array>
@@ -15,6 +16,7 @@
 
 #include "russian/Cp1251.h"
 #include "shell/FileUtil.h"
+#include "shell/Notice.h"
 #include "shell/ReadOutcome.h"
 #include "table/StringMatrix.h"
 
@@ -47,16 +49,8 @@ std::string DefaultGroupName();
 
 class TQualitiesTable {
  public:
-  // One nameless quality, one nameless group, not modified, switches on.
+  // One nameless quality, one nameless group, not modified.
   TQualitiesTable();
-
-  // Switches: each message of the table is shown only while its switch is on;
-  // a question whose switch is off counts as yes.
-  bool ConfirmDeletes = true;   // ask before deleting a quality or a group
-  bool ShowErrors = true;       // file errors and refused deletions
-  bool ShowDuplicates = true;   // "Запись уже присутствует: ..."
-  bool ShowNotices = true;      // the notice after a quality or a group was added
-  bool ConfirmReadOnly = true;  // ask before overwriting a read-only file
 
   // GetText reads the women's texts instead of the men's.
   bool Feminine = false;
@@ -99,34 +93,40 @@ class TQualitiesTable {
   // empty while no file has been read or written.
   std::string TableTitle() const;
 
-  // Changes. Indices out of range do nothing.
+  // Changes. Indices out of range do nothing. A name or text already in the
+  // table refuses the change with "Запись уже присутствует: " and the text
+  // (13); an added group or quality has its notice to check the flags (16, 15).
   void SetAssessed(int col, int row, bool value);
-  void InsertGroup(int index, const std::string& name);
-  void AddGroup(const std::string& name) { InsertGroup(GroupCount(), name); }
-  void RenameGroup(int index, const std::string& name);
-  void DeleteGroup(int index);
-  void InsertQuality(int index, const TManFeature& men, const TManFeature& women);
-  void AddQuality(const TManFeature& men, const TManFeature& women) {
-    InsertQuality(QualityCount(), men, women);
+  TMaybeNotice InsertGroup(int index, const std::string& name);
+  TMaybeNotice AddGroup(const std::string& name) { return InsertGroup(GroupCount(), name); }
+  TMaybeNotice RenameGroup(int index, const std::string& name);
+  // The question before DeleteGroup: "Вы хотите удалить группу: " and its
+  // name (4); nothing for an index out of range.
+  TMaybeNotice DeleteGroupQuestion(int index) const;
+  // The last group is not deleted: "Нельзя удалить ВСЕ группы должностей." (32).
+  TMaybeNotice DeleteGroup(int index);
+  TMaybeNotice InsertQuality(int index, const TManFeature& men, const TManFeature& women);
+  TMaybeNotice AddQuality(const TManFeature& men, const TManFeature& women) {
+    return InsertQuality(QualityCount(), men, women);
   }
-  void SetQuality(int index, const TManFeature& men, const TManFeature& women);
-  void DeleteQuality(int index);
+  TMaybeNotice SetQuality(int index, const TManFeature& men, const TManFeature& women);
+  // The question before DeleteQuality: "Вы хотите удалить качество: " and
+  // its name in the wording shown (5); nothing for an index out of range.
+  TMaybeNotice DeleteQualityQuestion(int index) const;
+  // The last quality is not deleted: "Нельзя удалить ВСЕ личностные качества." (33).
+  TMaybeNotice DeleteQuality(int index);
 
-  // Files. SaveToFile asks "Файл изменён другой программой после того, как
-  // был прочитан. Перезаписать его?" (36) before overwriting the table's own
-  // file when someone else saved it since; on no nothing is written.
-  // LoadFromFile: true on success; on failure the message was shown
-  // and the table is exactly as before. ReadTable ignores the result.
-  // SaveToFile: false when the file cannot be created or written (the
-  // previous file is then untouched); true otherwise, also when the user
-  // declined to overwrite a read-only file.
-  bool LoadFromFile(const std::filesystem::path& fileName);
-  // The same without a message: the outcome says what was wrong. ReadBytes
-  // takes the file's bytes as they were read elsewhere; fileName names them.
+  // Files. ReadFile: on failure the outcome says what was wrong and the table
+  // is exactly as before. ReadBytes takes the file's bytes as they were read
+  // elsewhere; fileName names them.
   TReadOutcome ReadFile(const std::filesystem::path& fileName);
   TReadOutcome ReadBytes(std::string_view bytes, const std::filesystem::path& fileName);
-  void ReadTable(const std::filesystem::path& fileName) { LoadFromFile(fileName); }
-  bool SaveToFile(const std::filesystem::path& fileName);
+  // The questions to ask before SaveToFile, each to be answered yes: the
+  // table's own file saved by someone else since it was read here (36), then
+  // those of any user's file (OverwriteQuestions).
+  TNotices SaveQuestions(const std::filesystem::path& fileName) const;
+  // Nothing when written; otherwise the error, and the previous file is untouched.
+  TMaybeNotice SaveToFile(const std::filesystem::path& fileName);
 
  private:
   void Changed();
@@ -135,8 +135,6 @@ class TQualitiesTable {
   // The bytes into the working copies, then into the table once all were read.
   TReadOutcome ReadInto(std::string_view bytes, const std::filesystem::path& fileName,
                         const std::optional<TFileStamp>& stamp);
-  void ReportError(const std::string& text, int helpContext) const;
-  void ReportDuplicate(const std::string& text) const;
   void WriteFeature(TStringMatrix& grid, int row, const TManFeature& feature);
   std::string TableText() const;
 
@@ -148,9 +146,9 @@ class TQualitiesTable {
   TStringMatrix menWork_{5, 1}, womenWork_{5, 1}, groupWork_{1, 2};
 };
 
-// The main table at start: reads mainTableFile into the table (a failure is
-// reported by the table); when no file could be read, makes the fallback
-// table of one group and one quality, modified and without a file name.
-void LoadMainTable(TQualitiesTable& table, const std::filesystem::path& mainTableFile);
+// The main table at start: reads mainTableFile into the table; when no file
+// could be read, makes the fallback table of one group and one quality,
+// modified and without a file name. Gives the read failure, if any.
+TMaybeNotice LoadMainTable(TQualitiesTable& table, const std::filesystem::path& mainTableFile);
 
 }  // namespace kadrotch

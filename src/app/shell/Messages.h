@@ -1,12 +1,14 @@
-// The system's message boxes. The core calls these; the application installs
-// the real box (TMessageBoxForm) as presenter, tests install a recording fake.
+// The system's message boxes. The window code calls these, with its own texts
+// and with the notices the core returned; the application installs the real
+// box (TMessageBoxForm) as presenter, tests install a recording fake.
 #pragma once
 
+#include <functional>
 #include <string>
 
-namespace kadrotch {
+#include "shell/Notice.h"
 
-enum class TBoxKind { Warning, Error, Question, SaveQuestion };
+namespace kadrotch {
 
 // The answers of the question before unsaved work would go: "&Сохранить",
 // "&Не сохранять", "&Отмена" (also the close box and Escape).
@@ -30,9 +32,15 @@ void ShowError(const std::string& text, int helpContext);
 bool AskQuestion(const std::string& text, int helpContext);
 TSaveAnswer AskSaveQuestion(const std::string& text, int helpContext);
 
-// Switch variants: nothing is shown when the switch is false; a question then counts as yes.
-void ShowWarningIf(const std::string& text, int helpContext, bool show);
-void ShowErrorIf(const std::string& text, int helpContext, bool show);
-bool AskQuestionIf(const std::string& text, int helpContext, bool ask);
+// The notices a core operation returned, each in its box, in order.
+void ShowNotice(const TMaybeNotice& notice);
+void ShowNotices(const TNotices& notices);
+// Asks the questions a core probe returned in turn; false at the first no,
+// and nothing is asked after it. True when there was nothing to ask.
+bool AskQuestions(const TNotices& questions);
+
+// Before a save: asks the questions in turn, then saves and shows its
+// failure. True when the file was written.
+bool AskThenSave(const TNotices& questions, const std::function<TMaybeNotice()>& save);
 
 }  // namespace kadrotch

@@ -46,16 +46,25 @@ TSaveAnswer AskSaveQuestion(const std::string& text, int helpContext) {
   return TSaveAnswer::Cancel;
 }
 
-void ShowWarningIf(const std::string& text, int helpContext, bool show) {
-  if (show) ShowWarning(text, helpContext);
+void ShowNotice(const TMaybeNotice& notice) {
+  if (notice) Present(notice->Kind, notice->Text, notice->HelpContext);
 }
 
-void ShowErrorIf(const std::string& text, int helpContext, bool show) {
-  if (show) ShowError(text, helpContext);
+void ShowNotices(const TNotices& notices) {
+  for (const TNotice& notice : notices) ShowNotice(notice);
 }
 
-bool AskQuestionIf(const std::string& text, int helpContext, bool ask) {
-  return ask ? AskQuestion(text, helpContext) : true;
+bool AskQuestions(const TNotices& questions) {
+  for (const TNotice& question : questions)
+    if (!AskQuestion(question.Text, question.HelpContext)) return false;
+  return true;
+}
+
+bool AskThenSave(const TNotices& questions, const std::function<TMaybeNotice()>& save) {
+  if (!AskQuestions(questions)) return false;
+  const TMaybeNotice failure = save();
+  ShowNotice(failure);
+  return !failure;
 }
 
 }  // namespace kadrotch
