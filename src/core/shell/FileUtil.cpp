@@ -235,9 +235,14 @@ std::optional<TNewFile> WriteUnnamedFile(const fs::path& folder, const fs::path&
     ::close(fd);
     return TNewFile::Failed;
   }
-  // Linked by its name under /proc: linking a descriptor itself needs a privilege.
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+  // The descriptor itself where the system lets us link it (newer kernels, or
+  // a privilege), else by its name under /proc, which costs a path walk more.
+  bool linked = ::linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0;
+  if (!linked && errno == ENOENT) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  }
+  if (!linked) {
     const bool taken = errno == EEXIST;
     ::close(fd);
     if (taken) return TNewFile::NameTaken;
