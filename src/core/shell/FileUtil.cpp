@@ -62,7 +62,7 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 class TTempFile {
  public:
   TTempFile(const fs::path& folder, const std::string& base, bool fresh, TFileBatch* batch) {
-    // Opened only without a batch: it costs more than writing a small file.
+    // Only without a batch, which has its own numbers: one per file showed in its time.
     std::optional<std::random_device> device;
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
       const std::uint32_t number =
