@@ -12,46 +12,23 @@
 #include <memory>
 #include <vector>
 
-#include "meritsheet/AssessmentFile.h"
-#include "report/DocumentBatch.h"
+#include "BenchData.h"
 #include "report/PdfConversion.h"
-#include "support/GeneratedAssessments.h"
-#include "support/TestSupport.h"
 
 namespace {
 
 using namespace kadrotch;
+using namespace kadrotch::bench;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-const fs::path& SourceData() {
-  static const fs::path data = test::SourceDir() / "data" / "tree" / "DATA";
-  return data;
-}
-
-TBatchOptions Options(const fs::path& out) {
-  TBatchOptions o;
-  o.Compile.Kind = TDocumentKind::Review;
-  o.Recommendations = true;
-  o.Participation = true;
-  o.Compile.Today = TDate{2026, 12, 15};
-  o.TemplatesDir = SourceData() / "PATTERNS" / "KADROTCH";
-  o.OutputDir = out;
-  return o;
-}
+TBatchOptions Options(const fs::path& out) { return DocumentOptions(TDocumentKind::Review, out); }
 
 // 101 assessment files and their reviews, made once.
 struct TSeason {
   test::TTempDir dir;
-  std::vector<fs::path> assessments, reviews;
+  std::vector<fs::path> assessments = WriteAssessments(dir / "in", 101), reviews;
   TSeason() {
-    TQualitiesTable table;
-    table.ReadFile(SourceData() / "DEFWQ.KDR");
-    fs::create_directories(dir / "in");
-    for (int i = 0; i < 101; ++i) {
-      assessments.push_back(dir / "in" / ("a" + std::to_string(100 + i) + ".ocn"));
-      test::WriteBytes(assessments.back(), AssessmentFileText(test::GeneratedAssessment(i, table)));
-    }
     fs::create_directories(dir / "reviews");
     reviews = CompileBatch(assessments, Options(dir / "reviews"), ReadAssessmentFile).Written;
   }

@@ -296,11 +296,13 @@ int Run(TCommand& command) {
 
   // Said after the progress line: the files given qualities the table gained.
   std::vector<std::string> notes;
+  std::optional<TTableMatcher> matcher;
+  if (tableRead.Ok()) matcher.emplace(table);
   const auto read = [&](const fs::path& file, TAssessment& out) {
     // As the window opens it; without the main table every assessment keeps its own texts.
     std::vector<std::string> added;
-    TReadOutcome outcome = tableRead.Ok() ? ReadAssessmentAgainstTable(file, table, out, &added)
-                                          : ReadAssessmentFile(file, out);
+    TReadOutcome outcome =
+        matcher ? matcher->ReadAssessment(file, out, &added) : ReadAssessmentFile(file, out);
     if (!outcome.Ok()) {
       outcome.Message = ToolMessage(outcome, file);
       return outcome;

@@ -273,22 +273,27 @@ TEST(WriteNewFile, OfManyWritersOfOneNameExactlyOneGetsIt) {
   EXPECT_EQ(EntryCount(dir.path()), 1);
 }
 
-// More files than a batch keeps open, new ones and replaced ones, all there after the flush.
+// A few files and more than a batch flushes one by one, new ones and replaced
+// ones, in a folder and in one first written after many: all there after the
+// flush, and the batch is ready for more.
 TEST(TFileBatch, FilesWrittenInABatchAreThereAfterItsFlush) {
   TTempDir dir;
   WriteBytes(dir / "old.tbl", "old");
-  {
-    TFileBatch batch;
-    for (int i = 0; i < 150; ++i)
+  fs::create_directory(dir / "later");
+  TFileBatch batch;
+  for (const int count : {3, 150}) {
+    for (int i = 0; i < count; ++i)
       ASSERT_EQ(WriteNewFile(dir / ("d" + std::to_string(i)), std::to_string(i), &batch),
-                TNewFile::Written);
-    ASSERT_EQ(WriteFileAtomic(dir / "old.tbl", "new", &batch), TWriteResult::Ok);
-    EXPECT_TRUE(batch.Flush());
+                i < 3 && count > 3 ? TNewFile::NameTaken : TNewFile::Written);
+    ASSERT_EQ(WriteFileAtomic(dir / "old.tbl", std::to_string(count), &batch), TWriteResult::Ok);
+    ASSERT_EQ(WriteNewFile(dir / "later" / std::to_string(count), "x", &batch), TNewFile::Written);
+    EXPECT_TRUE(batch.Flush()) << count;
   }
   for (int i = 0; i < 150; ++i)
     EXPECT_EQ(ReadBytes(dir / ("d" + std::to_string(i))), std::to_string(i));
-  EXPECT_EQ(ReadBytes(dir / "old.tbl"), "new");
-  EXPECT_EQ(EntryCount(dir.path()), 151);
+  EXPECT_EQ(ReadBytes(dir / "old.tbl"), "150");
+  EXPECT_EQ(EntryCount(dir.path()), 152);
+  EXPECT_EQ(EntryCount(dir / "later"), 2);
 }
 
 TEST(FittedName, ShortensTheHeadReadablyAndKeepsTheTail) {

@@ -89,10 +89,7 @@ TBatchResult CompileWithProgress(QWidget* parent, const TQualitiesTable& table,
     return !progress.wasCanceled();
   };
   // Each file as the window opens it against the table.
-  const auto read = [&table](const std::filesystem::path& file, TAssessment& out) {
-    return ReadAssessmentAgainstTable(file, table, out);
-  };
-  TBatchResult result = CompileBatch(files, options, read, step);
+  TBatchResult result = CompileBatch(files, options, TableMatchingReader(table), step);
   progress.setValue(static_cast<int>(files.size()));
   return result;
 }

@@ -132,18 +132,26 @@ std::string NameList(std::string text, const std::vector<std::string>& names) {
 
 }  // namespace
 
-std::vector<int> MatchSavedQualities(const std::vector<TGradedQuality>& saved,
-                                     const TQualitiesTable& table) {
+TTableMatcher::TTableMatcher(const TQualitiesTable& table) : table_(table) {
   // The table refuses two qualities of one key; should a file have them, the first wins.
-  std::unordered_map<std::string, int> byKey;
   for (const TStringMatrix* grid : {&table.MenGrid(), &table.WomenGrid()})
     for (int q = 0; q < table.QualityCount(); ++q)
-      byKey.emplace(RusCompareKey(grid->Cell(0, q)), q);
+      byKey_.emplace(RusCompareKey(grid->Cell(0, q)), q);
+}
+
+std::vector<int> MatchSavedQualities(const std::vector<TGradedQuality>& saved,
+                                     const TQualitiesTable& table) {
+  return TTableMatcher(table).MatchSavedQualities(saved);
+}
+
+std::vector<int> TTableMatcher::MatchSavedQualities(
+    const std::vector<TGradedQuality>& saved) const {
+  const TQualitiesTable& table = table_;
   std::vector<int> match(saved.size(), -1);
   std::vector<bool> taken(std::size_t(table.QualityCount()), false);
   for (std::size_t i = 0; i < saved.size(); ++i) {
-    const auto found = byKey.find(RusCompareKey(saved[i].Name));
-    if (found == byKey.end() || taken[std::size_t(found->second)]) continue;
+    const auto found = byKey_.find(RusCompareKey(saved[i].Name));
+    if (found == byKey_.end() || taken[std::size_t(found->second)]) continue;
     match[i] = found->second;
     taken[std::size_t(found->second)] = true;
   }
@@ -167,12 +175,17 @@ std::vector<int> MatchSavedQualities(const std::vector<TGradedQuality>& saved,
 }
 
 TOpenedSheet OpenAssessment(const TAssessment& a, const TQualitiesTable& table) {
+  return TTableMatcher(table).OpenAssessment(a);
+}
+
+TOpenedSheet TTableMatcher::OpenAssessment(const TAssessment& a) const {
+  const TQualitiesTable& table = table_;
   TOpenedSheet opened;
   opened.JobGroup = table.FindGroup(a.JobGroupName);
   if (opened.JobGroup < 0 && a.JobGroup >= 0 && a.JobGroup < table.GroupCount())
     opened.JobGroup = a.JobGroup;
   const TStringMatrix& names = a.Worker.Sex == 1 ? table.WomenGrid() : table.MenGrid();
-  const std::vector<int> match = MatchSavedQualities(a.Qualities, table);
+  const std::vector<int> match = MatchSavedQualities(a.Qualities);
 
   TStringMatrix& sheet = opened.Sheet;
   StartSheetMatrix(sheet, 1);
@@ -241,8 +254,13 @@ std::string AddedQualitiesText(const std::vector<std::string>& added) {
 
 TAssessment ReopenAssessment(const TAssessment& saved, const TQualitiesTable& table,
                              std::vector<std::string>* added) {
-  const TOpenedSheet opened = OpenAssessment(saved, table);
-  TAssessment current = SheetAssessment(opened.Sheet, table, opened.JobGroup,
+  return TTableMatcher(table).ReopenAssessment(saved, added);
+}
+
+TAssessment TTableMatcher::ReopenAssessment(const TAssessment& saved,
+                                            std::vector<std::string>* added) const {
+  const TOpenedSheet opened = OpenAssessment(saved);
+  TAssessment current = SheetAssessment(opened.Sheet, table_, opened.JobGroup,
                                         AssessmentParticulars(saved), opened.Frozen);
   // The group and the table it was graded with, as saved.
   current.JobGroup = saved.JobGroup;
@@ -255,9 +273,14 @@ TAssessment ReopenAssessment(const TAssessment& saved, const TQualitiesTable& ta
 TReadOutcome ReadAssessmentAgainstTable(const std::filesystem::path& file,
                                         const TQualitiesTable& table, TAssessment& out,
                                         std::vector<std::string>* added) {
+  return TTableMatcher(table).ReadAssessment(file, out, added);
+}
+
+TReadOutcome TTableMatcher::ReadAssessment(const std::filesystem::path& file, TAssessment& out,
+                                           std::vector<std::string>* added) const {
   TAssessment saved;
   const TReadOutcome outcome = ReadAssessmentFile(file, saved);
-  if (outcome.Ok()) out = ReopenAssessment(saved, table, added);
+  if (outcome.Ok()) out = ReopenAssessment(saved, added);
   return outcome;
 }
 

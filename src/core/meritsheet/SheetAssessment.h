@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "meritsheet/Assessment.h"
@@ -85,5 +86,25 @@ TAssessment ReopenAssessment(const TAssessment& saved, const TQualitiesTable& ta
 TReadOutcome ReadAssessmentAgainstTable(const std::filesystem::path& file,
                                         const TQualitiesTable& table, TAssessment& out,
                                         std::vector<std::string>* added = nullptr);
+
+// Many assessments opened against one table, as a batch reads them: the
+// comparison keys of the table's qualities are made once for all. The table
+// must outlive the matcher and stay as it was.
+class TTableMatcher {
+ public:
+  explicit TTableMatcher(const TQualitiesTable& table);
+  // As the functions above of the same names.
+  std::vector<int> MatchSavedQualities(const std::vector<TGradedQuality>& saved) const;
+  TOpenedSheet OpenAssessment(const TAssessment& a) const;
+  TAssessment ReopenAssessment(const TAssessment& saved,
+                               std::vector<std::string>* added = nullptr) const;
+  TReadOutcome ReadAssessment(const std::filesystem::path& file, TAssessment& out,
+                              std::vector<std::string>* added = nullptr) const;
+
+ private:
+  const TQualitiesTable& table_;
+  // Comparison key -> quality, the men's wording and the women's.
+  std::unordered_map<std::string, int> byKey_;
+};
 
 }  // namespace kadrotch

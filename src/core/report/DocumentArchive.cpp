@@ -86,7 +86,7 @@ TDocumentFolder::TDocumentFolder(std::filesystem::path folder)
 }
 
 bool TDocumentFolder::Holds(const std::filesystem::path& file, TTaken& name, std::string_view bytes,
-                            std::size_t hash) {
+                            std::optional<std::size_t>& hash) {
   if (!name.Size) {
     std::error_code ec;
     name.Size = std::filesystem::file_size(file, ec);
@@ -100,8 +100,9 @@ bool TDocumentFolder::Holds(const std::filesystem::path& file, TTaken& name, std
     if (old.size() != bytes.size()) name.Size = old.size();
     return old == bytes;
   }
+  if (!hash) hash = std::hash<std::string_view>{}(bytes);
   // The same hash: then the bytes are compared on disk.
-  return *name.Hash == hash && FileHasBytes(file, bytes);
+  return *name.Hash == *hash && FileHasBytes(file, bytes);
 }
 
 TKeptDocument TDocumentFolder::Keep(const std::string& stem, std::string_view bytes,
@@ -109,7 +110,8 @@ TKeptDocument TDocumentFolder::Keep(const std::string& stem, std::string_view by
   const std::string onDisk = PathFromText(stem).string();
   std::map<int, TTaken>& taken = taken_[onDisk];
   auto file = [&](int number) { return folder_ / NumberedName(onDisk, number, ".rtf"); };
-  const std::size_t hash = std::hash<std::string_view>{}(bytes);
+  // Made only to compare with a file of the same size: most documents have none.
+  std::optional<std::size_t> hash;
   for (auto& [number, name] : taken)
     if (name.Rtf && Holds(file(number), name, bytes, hash)) return {TKept::Unchanged, file(number)};
   for (int number = taken.empty() ? 1 : taken.rbegin()->first + 1;; ++number) {

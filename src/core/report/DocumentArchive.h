@@ -66,8 +66,9 @@ class TDocumentFolder {
     std::optional<std::uintmax_t> Size;
     std::optional<std::size_t> Hash;
   };
+  // hash is that of bytes, made here when first needed.
   bool Holds(const std::filesystem::path& file, TTaken& name, std::string_view bytes,
-             std::size_t hash);
+             std::optional<std::size_t>& hash);
   // On-disk stem -> its numbers in use.
   std::unordered_map<std::string, std::map<int, TTaken>> taken_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <new>
 
 #include "meritsheet/AssessmentFile.h"
@@ -93,8 +94,10 @@ TBatchResult CompileBatch(const std::vector<std::filesystem::path>& files,
 }
 
 TAssessmentReader TableMatchingReader(const TQualitiesTable& table) {
-  return [&table](const std::filesystem::path& file, TAssessment& out) {
-    return ReadAssessmentAgainstTable(file, table, out);
+  // The table's keys made once for all the files the reader is given.
+  const auto matcher = std::make_shared<const TTableMatcher>(table);
+  return [matcher](const std::filesystem::path& file, TAssessment& out) {
+    return matcher->ReadAssessment(file, out);
   };
 }
 

@@ -42,7 +42,8 @@ struct TBatchResult {
 using TAssessmentReader =
     std::function<TReadOutcome(const std::filesystem::path& file, TAssessment& out)>;
 // Reads an assessment file as the window opens it: the table's texts where
-// a quality still matches, the file's own texts for the others.
+// a quality still matches, the file's own texts for the others. The table is
+// matched once for every file read; it must outlive the reader unchanged.
 TAssessmentReader TableMatchingReader(const TQualitiesTable& table);
 
 // Told before each file (done of total finished); false stops the batch there.

@@ -23,8 +23,9 @@ enum class TWriteResult {
 };
 
 // Many files written in one run: one generator of temporary names for all,
-// and their flush to disk put off until Flush, done by each file's own
-// descriptor and then each folder, so nothing else on the disk is waited for.
+// and their flush to disk put off until Flush: a few files by each one's own
+// descriptor and then each folder, so nothing else on the disk is waited for;
+// more by one flush of their file system, which costs less than a flush each.
 // A crash before Flush may lose what was written since the last one.
 class TFileBatch {
  public:
@@ -41,7 +42,6 @@ class TFileBatch {
   void Pending(int fd, const std::filesystem::path& folder);
 
  private:
-  bool FlushFiles();
   struct TState;
   std::unique_ptr<TState> state_;
 };
@@ -58,8 +58,9 @@ TWriteResult WriteFileAtomic(const std::filesystem::path& target, std::string_vi
 // Writes bytes as a new file named target, never replacing anything: the
 // file appears whole under its name or not at all, and of any number of
 // programs writing the same name at once exactly one gets it (a hard link of
-// a finished temporary file; where the file system has none, an empty file
-// created exclusively and then replaced).
+// a finished file that has no name yet, else of a finished temporary file;
+// where the file system has no hard links, an empty file created exclusively
+// and then replaced).
 enum class TNewFile { Written, NameTaken, Failed };
 TNewFile WriteNewFile(const std::filesystem::path& target, std::string_view bytes,
                       TFileBatch* batch = nullptr);
