@@ -216,6 +216,10 @@ void TMainForm::BuildMenu() {
                            &TMainForm::CreateMSheetMMenuClick);
   MakeDefault(CreateMSheetMMenu);
   AddDocumentCommands(MeritSheetMMenu, this);
+  QAction* season = item(MeritSheetMMenu, "SeasonMMenu", QStringLiteral("&Аттестация..."));
+  connect(season, &QAction::triggered, this, [this] { MainFormHooks().OpenSeason(MdiArea); });
+  connect(MeritSheetMMenu, &QMenu::aboutToShow, season,
+          [season] { season->setEnabled(bool(MainFormHooks().OpenSeason)); });
   MeritSheetMMenu->addSeparator();
   CloseMSheetMMenu = item(MeritSheetMMenu, "CloseMSheetMMenu", QStringLiteral("&Закрыть"),
                           &TMainForm::CloseMSheetMMenuClick);

@@ -18,6 +18,7 @@
 #include "report/EditorSettingsDialog.h"
 #include "report/Report.h"
 #include "russian/CyrillicText.h"
+#include "season/SeasonWindow.h"
 #include "shell/AboutBox.h"
 #include "shell/AppState.h"
 #include "shell/CommandLine.h"
@@ -37,6 +38,7 @@ void RegisterChildWindows() {
   RegisterMeritSheetCommands();
   RegisterEditorSettingsCommand(MainFormHooks());
   RegisterDocumentKindDialog();
+  RegisterSeasonWindowCommand(MainFormHooks(), {DataDir, WorkersDir, AssessmentsDir});
 }
 
 // The help viewer is made on the first help command: most runs never need it,
