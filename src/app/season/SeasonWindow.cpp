@@ -531,8 +531,10 @@ class TFrameSeasonHost : public TSeasonHost {
 }  // namespace
 
 void RegisterSeasonWindowCommand(TMainFormHooks& hooks, TSeasonFolders folders) {
-  hooks.OpenSeason = [&hooks, folders = std::move(folders)](QMdiArea* area) {
-    OpenSeasonWindow(area, folders, std::make_shared<TFrameSeasonHost>(hooks, area));
+  hooks.OpenSeason = [&hooks, folders = std::move(folders)](QMdiArea* area, const fs::path& file) {
+    TSeasonForm* form =
+        OpenSeasonWindow(area, folders, std::make_shared<TFrameSeasonHost>(hooks, area));
+    if (!file.empty() && form->ResolveModified()) form->OpenSeasonFile(file);
   };
 }
 

@@ -152,8 +152,9 @@ class TSeasonForm : public QWidget, public TCloseQuery {
 TSeasonForm* OpenSeasonWindow(QMdiArea* area, const TSeasonFolders& folders,
                               std::shared_ptr<TSeasonHost> host);
 
-// The main menu's command: the season window in the frame, an assessment
-// opened from it going to hooks.OpenAssessment in the same frame.
+// The main menu's command and a season file named on the command line: the
+// season window in the frame (the file read into it), an assessment opened
+// from it going to hooks.OpenAssessment in the same frame.
 void RegisterSeasonWindowCommand(TMainFormHooks& hooks, TSeasonFolders folders);
 
 }  // namespace kadrotch

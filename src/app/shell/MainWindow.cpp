@@ -217,7 +217,7 @@ void TMainForm::BuildMenu() {
   MakeDefault(CreateMSheetMMenu);
   AddDocumentCommands(MeritSheetMMenu, this);
   QAction* season = item(MeritSheetMMenu, "SeasonMMenu", QStringLiteral("&Аттестация..."));
-  connect(season, &QAction::triggered, this, [this] { MainFormHooks().OpenSeason(MdiArea); });
+  connect(season, &QAction::triggered, this, [this] { MainFormHooks().OpenSeason(MdiArea, {}); });
   connect(MeritSheetMMenu, &QMenu::aboutToShow, season,
           [season] { season->setEnabled(bool(MainFormHooks().OpenSeason)); });
   MeritSheetMMenu->addSeparator();
@@ -533,6 +533,9 @@ void TMainForm::OpenFileFromCommandLine(const std::filesystem::path& file) {
       return;
     case TFileKind::Assessment:
       if (hooks.OpenAssessment) hooks.OpenAssessment(MdiArea, file);
+      return;
+    case TFileKind::Season:
+      if (hooks.OpenSeason) hooks.OpenSeason(MdiArea, file);
       return;
     case TFileKind::Unknown:
       break;
