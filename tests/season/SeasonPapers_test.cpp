@@ -7,6 +7,7 @@
 
 #include "report/Report.h"
 #include "season/SeasonFixture.h"
+#include "shell/HelpFile.h"
 
 namespace kadrotch {
 namespace {
@@ -201,9 +202,18 @@ TEST(SeasonPapers, ATemplateListsItsPlaceholdersOnceEach) {
                                       "ATT_ROLE_HERE"}));
 }
 
-TEST(SeasonPapers, EachPaperHasItsOwnTemplateKeyAndTitle) {
+TEST(SeasonPapers, EachPaperHasItsOwnTemplateKeyTitleAndHelpTopic) {
+  THelpFile help;
+  ASSERT_EQ(help.Load(test::SourceDir() / "data/tree/HELP/kadrotch.hlp"), THelpLoad::Ok);
   std::vector<std::string_view> names, keys;
   for (TSeasonPaper p : AllSeasonPapers) {
+    // The topic names the template and the tool's key.
+    const THelpTopic* topic = help.Find(PaperHelpContext(p));
+    ASSERT_NE(topic, nullptr) << PaperKey(p);
+    std::string text;
+    for (const THelpBlock& block : topic->Blocks) text += block.Text + "\n";
+    EXPECT_NE(text.find(std::string(PaperTemplateName(p)) + ".rtf"), std::string::npos);
+    EXPECT_NE(text.find("--papers " + std::string(PaperKey(p))), std::string::npos);
     EXPECT_EQ(PaperOfKey(PaperKey(p)), p);
     EXPECT_FALSE(PaperTitle(p).empty());
     // A template named with "l" first would be taken for an evaluation sheet.

@@ -325,6 +325,8 @@ std::string_view PaperTemplateName(TSeasonPaper paper) { return Info(paper).Temp
 std::string PaperTitle(TSeasonPaper paper) { return std::string(Info(paper).Title); }
 std::string_view PaperKey(TSeasonPaper paper) { return Info(paper).Key; }
 
+int PaperHelpContext(TSeasonPaper paper) { return 120 + static_cast<int>(paper); }
+
 std::optional<TSeasonPaper> PaperOfKey(std::string_view key) {
   for (const TPaperInfo& info : kPapers)
     if (info.Key == key) return info.Paper;

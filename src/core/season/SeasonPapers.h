@@ -73,6 +73,8 @@ std::string PaperTitle(TSeasonPaper paper);
 // "protocol", "extract", "results", "acquaintance"), and back.
 std::string_view PaperKey(TSeasonPaper paper);
 std::optional<TSeasonPaper> PaperOfKey(std::string_view key);
+// The help topic of the paper and its template's placeholders.
+int PaperHelpContext(TSeasonPaper paper);
 
 inline constexpr std::string_view RepeatPrefix = "REPEAT_";
 inline constexpr std::string_view RepeatEndPrefix = "END_";
