@@ -85,18 +85,12 @@ std::string ShortName(const TIdentFile& p) {
          NameInitial(p.Nominative.Patronymic);
 }
 
+// By TCommissionRole.
+constexpr std::string_view kRoleTexts[] = {"председатель комиссии"_cp,
+                                           "заместитель председателя комиссии"_cp,
+                                           "секретарь комиссии"_cp, "член комиссии"_cp};
 std::string RoleText(TCommissionRole role) {
-  switch (role) {
-    case TCommissionRole::Chair:
-      return std::string("председатель комиссии"_cp);
-    case TCommissionRole::Deputy:
-      return std::string("заместитель председателя комиссии"_cp);
-    case TCommissionRole::Secretary:
-      return std::string("секретарь комиссии"_cp);
-    case TCommissionRole::Member:
-      break;
-  }
-  return std::string("член комиссии"_cp);
+  return std::string(kRoleTexts[static_cast<std::size_t>(role)]);
 }
 
 const TCommissionMember* FirstOf(const TSeason& s, TCommissionRole role) {
@@ -116,17 +110,8 @@ std::vector<const TCommissionMember*> Ordered(const TSeason& s, bool membersOnly
   return out;
 }
 
-std::string PreviousText(TFulfilled f) {
-  switch (f) {
-    case TFulfilled::Yes:
-      return std::string("выполнены"_cp);
-    case TFulfilled::No:
-      return std::string("не выполнены"_cp);
-    case TFulfilled::Unknown:
-      break;
-  }
-  return {};
-}
+// By TFulfilled.
+constexpr std::string_view kFulfilledTexts[] = {"", "выполнены"_cp, "не выполнены"_cp};
 
 // Placeholder name -> its value (Windows-1251, not yet encoded for RTF).
 using TValues = std::map<std::string, std::string, std::less<>>;
@@ -180,7 +165,7 @@ void AddEmployee(TValues& v, const TSeasonEmployee& e) {
   v["ATT_ATTESTED_HERE"] = Date(e.Attested);
   v["ATT_DECISION_HERE"] = std::string(DecisionText(e.Decision));
   v["ATT_RECOMMENDATIONS_HERE"] = e.Recommendations;
-  v["ATT_PREVIOUS_HERE"] = PreviousText(e.PreviousFulfilled);
+  v["ATT_PREVIOUS_HERE"] = kFulfilledTexts[static_cast<std::size_t>(e.PreviousFulfilled)];
   v["ATT_VOTEFOR_HERE"] = std::to_string(e.Vote.For);
   v["ATT_VOTEAGAINST_HERE"] = std::to_string(e.Vote.Against);
   v["ATT_VOTEABSTAINED_HERE"] = std::to_string(e.Vote.Abstained);
