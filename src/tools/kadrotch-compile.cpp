@@ -27,6 +27,7 @@
 #include "report/Editor.h"
 #include "report/PdfConversion.h"
 #include "report/Report.h"
+#include "russian/Corrections.h"
 #include "russian/Cp1251.h"
 #include "season/SeasonFile.h"
 #include "shell/AppPaths.h"
@@ -357,9 +358,13 @@ int Run(TCommand& command) {
     return outcome;
   };
   // The seasons' papers first; their employees' assessments join the others.
-  const TSeasonRun seasons =
-      CompileSeasonFiles(command.Seasons, command.Papers, batch.TemplatesDir, command.OutputDir,
-                         {batch.Compile.Today, batch.Compile.AuthorLine}, std::cerr);
+  // The clerk's hand-made forms of names and positions go into the papers too.
+  const TSeasonRun seasons = CompileSeasonFiles(
+      command.Seasons, command.Papers, batch.TemplatesDir, command.OutputDir,
+      {batch.Compile.Today, batch.Compile.AuthorLine,
+       command.Seasons.empty() ? TCorrections{}
+                               : LoadCorrections(paths.DataDir / CorrectionsFileName)},
+      std::cerr);
   std::vector<fs::path> files = AssessmentFiles(command.Inputs);
   files.insert(files.end(), seasons.Assessments.begin(), seasons.Assessments.end());
   // The converter starts while the documents are compiled.

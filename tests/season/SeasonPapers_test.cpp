@@ -157,6 +157,21 @@ TEST(SeasonPapers, EveryShippedPaperHasTheCasesAndTheSexOfItsPeople) {
   ExpectHolds(sheet[0], {"ознакомлена 17.03.2027", "ознакомлен 16.03.2027"});
 }
 
+// The clerk's hand-made form of a name is used in the papers' cases.
+TEST(SeasonPapers, AHandCorrectedNameFormReachesThePaper) {
+  TSeason s = SampleSeason();
+  // Typed into the season, not taken from a person file: no accusative of his own.
+  s.Employees[1].Person.Accusative = {};
+  TPaperOptions options = Options();
+  options.Corrections.Set(W("Соколов"), TCorrectionOwner::Man, TCase::Genitive, W("Сокола"),
+                          W("Соколова"));
+  const TPaperJob day = PaperJobs(s, TSeasonPaper::Protocol)[1];
+  const std::string protocol =
+      Visible(CompilePaper(Shipped(TSeasonPaper::Protocol), s, day, options));
+  EXPECT_NE(protocol.find(W("аттестуемого Сокола Дмитрия Олеговича")), std::string::npos)
+      << U(protocol);
+}
+
 // A template of the paper about several people, filled block by block.
 TEST(SeasonPapers, ABlockStandsOncePerItemOfItsList) {
   const TSeason s = SampleSeason();
