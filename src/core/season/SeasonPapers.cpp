@@ -205,22 +205,19 @@ std::string Fill(std::string_view text, const TValues& raw) {
   return out;
 }
 
-// The byte after the control word "\row" that ends the row holding pos, or
-// npos when pos is not inside a table row.
-std::size_t RowEnd(std::string_view text, std::size_t pos) {
-  for (std::size_t at = pos; (at = text.find(RowEndMarker, at)) != std::string_view::npos;
-       at += RowEndMarker.size()) {
-    const std::size_t end = at + RowEndMarker.size();
-    if (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end]))) continue;
-    return end;
-  }
-  return std::string_view::npos;
-}
-
 // Whether "\row" at at is the control word itself.
 bool IsRowEnd(std::string_view text, std::size_t at) {
   const std::size_t end = at + RowEndMarker.size();
   return end >= text.size() || !std::isalpha(static_cast<unsigned char>(text[end]));
+}
+
+// The byte after the control word "\row" that ends the row holding pos, or
+// npos when there is none.
+std::size_t RowEnd(std::string_view text, std::size_t pos) {
+  for (std::size_t at = pos; (at = text.find(RowEndMarker, at)) != std::string_view::npos;
+       at += RowEndMarker.size())
+    if (IsRowEnd(text, at)) return at + RowEndMarker.size();
+  return std::string_view::npos;
 }
 
 // The "\trowd" opening the row that holds pos, or npos.
@@ -270,7 +267,7 @@ std::optional<TBlock> NextBlock(std::string_view text, std::size_t from) {
     const std::size_t to = text.find(close, at + open.size());
     if (to == std::string_view::npos) continue;
     TBlock b{l.List, at, to, {}, to, close.size()};
-    if (const std::size_t row = RowStart(text, at); row != std::string_view::npos) {
+    if (const std::size_t row = RowStart(text, at); row != std::string_view::npos && row >= from) {
       b.Begin = row;
     } else if (const std::size_t para = ParagraphStart(text, at);
                para != std::string_view::npos && para >= from) {
