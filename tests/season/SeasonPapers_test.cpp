@@ -301,20 +301,24 @@ TEST(SeasonPapers, TheCheckKnowsEveryShippedPlaceholderAndNamesWhoLacksAField) {
         ADD_FAILURE() << PaperKey(paper) << ": " << U(p.Text);
 
   TSeason s = full;
+  s.OrderNumber.clear();
   s.Employees[1].Person.Position.clear();
   s.Employees[1].SexKnown = false;
   s.Employees[0].Superior.Position.clear();
   // The review's placeholders stand for the fields they are made of.
-  const std::vector<std::string> names = {"GWORKPLACE_HERE", "REPEAT_EMPLOYEES_HERE",
-                                          "BOSSIWORKPLACE_HERE", "SEX_HERE", "CDATA_HERE"};
+  const std::vector<std::string> names = {"GWORKPLACE_HERE",     "REPEAT_EMPLOYEES_HERE",
+                                          "BOSSIWORKPLACE_HERE", "SEX_HERE",
+                                          "CDATA_HERE",          "ATT_ORDERNUM_HERE"};
   std::vector<std::string> texts;
   for (const TPaperProblem& p : CheckPaperJob(s, PaperJobs(s, TSeasonPaper::Order)[0], names))
     texts.push_back(U(p.Text));
-  ASSERT_EQ(texts.size(), 4u) << ::testing::PrintToString(texts);
-  EXPECT_TRUE(texts[0].starts_with("Смирнова О.: Не указана должность руководителя")) << texts[0];
-  EXPECT_TRUE(texts[1].starts_with("В шаблоне есть поле «CDATA_HERE»")) << texts[1];
-  EXPECT_TRUE(texts[2].starts_with("Соколов Д.: Не указана должность сотрудника")) << texts[2];
-  EXPECT_TRUE(texts[3].starts_with("Соколов Д.: Не указан пол сотрудника")) << texts[3];
+  ASSERT_EQ(texts.size(), 5u) << ::testing::PrintToString(texts);
+  // The season's field once, then each employee's problems under the employee's name.
+  EXPECT_TRUE(texts[0].starts_with("Не указан номер приказа")) << texts[0];
+  EXPECT_TRUE(texts[1].starts_with("Смирнова О.: Не указана должность руководителя")) << texts[1];
+  EXPECT_TRUE(texts[2].starts_with("В шаблоне есть поле «CDATA_HERE»")) << texts[2];
+  EXPECT_TRUE(texts[3].starts_with("Соколов Д.: Не указана должность сотрудника")) << texts[3];
+  EXPECT_TRUE(texts[4].starts_with("Соколов Д.: Не указан пол сотрудника")) << texts[4];
 }
 
 TEST(SeasonPapers, ASetIsWrittenIntoTheFolderOnceAndAMissingTemplateIsTold) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <iterator>
 #include <map>
 #include <new>
 
@@ -474,7 +475,21 @@ std::vector<TPaperProblem> CheckPaperJob(const TSeason& season, const TPaperJob&
     else if (name == "SEX_HERE" || name == "A_HERE")
       names.emplace_back("ATT_A_HERE");
   }
+  // The fields of the whole season are told once, of no one in particular.
+  static constexpr std::string_view kSeasonFields[] = {
+      "ATT_ORG_HERE",   "ATT_DEPT_HERE",   "ATT_ORDERNUM_HERE",  "ATT_ORDERDATE_HERE",
+      "ATT_CHAIR_HERE", "ATT_DEPUTY_HERE", "ATT_SECRETARY_HERE", "ATT_MEMBERS_HERE"};
+  const auto ofSeason = [](const std::string& name) {
+    return std::find(std::begin(kSeasonFields), std::end(kSeasonFields), name) !=
+           std::end(kSeasonFields);
+  };
+  std::vector<std::string> seasonNames;
+  std::copy_if(names.begin(), names.end(), std::back_inserter(seasonNames), ofSeason);
+  std::erase_if(names, ofSeason);
   std::vector<TPaperProblem> problems;
+  if (!job.Employees.empty())
+    for (TPaperProblem& p : CheckPaper(season, job.Employees[0], seasonNames))
+      if (p.Kind == TPaperProblemKind::EmptyField) problems.push_back(std::move(p));
   for (std::size_t i : job.Employees)
     for (TPaperProblem& p : CheckPaper(season, i, names)) {
       // Said of the employee it is about when the paper is about several.
