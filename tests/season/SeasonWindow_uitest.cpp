@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +21,7 @@
 #include "season/DecisionDialog.h"
 #include "season/SeasonFile.h"
 #include "season/SeasonFixture.h"
+#include "season/SeasonPapers.h"
 #include "season/SeasonWindow.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
@@ -80,11 +82,16 @@ class SeasonWindow_ : public ::testing::Test {
   void SetUp() override {
     FormsIniFile = dir / "forms.ini";
     SetTodayForTests(TDate{2027, 3, 20});
-    form = new TSeasonForm({dir.path(), dir.path(), dir.path()}, host,
-                           [this](QWidget*, TSeasonFileDialog kind, const fs::path&) {
-                             dialogs.push_back(kind);
-                             return chosen;
-                           });
+    const TSeasonFolders folders{
+        dir.path(),       dir.path(),
+        dir.path(),       test::SourceDir() / "data" / "tree" / "DATA" / "PATTERNS" / "KADROTCH",
+        dir / "ARCHIVE",  dir / "editor.ini",
+        dir / "FORMS.TXT"};
+    form =
+        new TSeasonForm(folders, host, [this](QWidget*, TSeasonFileDialog kind, const fs::path&) {
+          dialogs.push_back(kind);
+          return chosen;
+        });
     form->show();
     form->resize(1000, 360);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
@@ -443,6 +450,65 @@ TEST_F(SeasonWindow_, EmployeeTakenFromAPersonFileAndADateTypedWrongIsNamed) {
   EXPECT_TRUE(e.SexKnown);
   EXPECT_EQ(e.ReviewWritten, (TDate{2027, 3, 1}));
   EXPECT_EQ(dialogs, std::vector<TSeasonFileDialog>{TSeasonFileDialog::PersonFile});
+}
+
+std::size_t FilesIn(const fs::path& folder) {
+  std::error_code ec;
+  std::size_t n = 0;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); ++it)
+    ++n;
+  return n;
+}
+
+TEST_F(SeasonWindow_, PackForAllIsCompiledAfterTheCheckTheClerkMayOverrule) {
+  TSeason season = test::SampleSeason();
+  season.Employees[1].SexKnown = false;
+  ASSERT_EQ(WriteSeasonFile(dir / "s.att", season), TWriteResult::Ok);
+  ASSERT_TRUE(form->OpenSeasonFile(dir / "s.att"));
+
+  // The problems in one list; cancelled, nothing is written.
+  QString listed;
+  EXPECT_TRUE(test::WithModal(
+      "PaperCheckForm", [&] { form->PapersAllAction->trigger(); },
+      [&](QWidget* m) {
+        listed = m->findChild<QPlainTextEdit*>("ProblemsMemo")->toPlainText();
+        Press(m, "CancelBtn");
+      }));
+  EXPECT_TRUE(listed.contains(QStringLiteral("Аттестационный лист (Соколов Д.): ")))
+      << listed.toStdString();
+  EXPECT_EQ(FilesIn(dir / "ARCHIVE"), 0u);
+  EXPECT_TRUE(messages.boxes.empty());
+
+  // Compiled anyway: every paper, a list and an extract per employee.
+  EXPECT_TRUE(test::WithModal(
+      "PaperCheckForm", [&] { form->PapersAllAction->trigger(); },
+      [&](QWidget* m) { Press(m, "OkBtn"); }));
+  std::size_t jobs = 0;
+  for (TSeasonPaper paper : AllSeasonPapers) jobs += PaperJobs(season, paper).size();
+  EXPECT_EQ(FilesIn(dir / "ARCHIVE"), jobs);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].helpContext, 52);
+  EXPECT_EQ(U(messages.boxes[0].text), "Составлено документов аттестации: " + std::to_string(jobs) +
+                                           " из " + std::to_string(jobs) +
+                                           " (в архиве документов).");
+  for (const auto& entry : fs::directory_iterator(dir / "ARCHIVE"))
+    EXPECT_EQ(test::ReadBytes(entry.path()).find("_HERE"), std::string::npos) << entry.path();
+
+  // For the woman alone: the man's own papers are not looked at, the season's
+  // common ones still are; the same documents again are kept as they were.
+  grid->SetRow(1);
+  EXPECT_TRUE(test::WithModal(
+      "PaperCheckForm", [&] { form->PapersOneAction->trigger(); },
+      [&](QWidget* m) {
+        listed = m->findChild<QPlainTextEdit*>("ProblemsMemo")->toPlainText();
+        Press(m, "OkBtn");
+      }));
+  EXPECT_FALSE(listed.contains(QStringLiteral("Аттестационный лист (Соколов Д.)")))
+      << listed.toStdString();
+  ASSERT_EQ(messages.boxes.size(), 2u);
+  EXPECT_NE(U(messages.boxes[1].text).find("Уже были в архиве без изменений"), std::string::npos)
+      << U(messages.boxes[1].text);
+  EXPECT_EQ(FilesIn(dir / "ARCHIVE"), jobs);
 }
 
 TEST_F(SeasonWindow_, F1OpensTheWindowsTopic) {

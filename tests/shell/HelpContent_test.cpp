@@ -80,6 +80,7 @@ const TMessageTopic kMessageTopics[] = {
     {49, "Аттестация была изменена. Сохранить изменения?"_cp},
     {50, "Удалить сотрудника из аттестации: "_cp},
     {51, "Файл оценки сотрудника не указан: "_cp},
+    {52, "Составлено документов аттестации: "_cp},
 };
 
 std::set<int> AllContexts() {
@@ -109,7 +110,7 @@ class HelpContentTest : public ::testing::Test {
 
 TEST_F(HelpContentTest, EveryContextNumberHasARealTopicAndNoOtherNumberIsUsed) {
   const auto all = AllContexts();
-  ASSERT_EQ(all.size(), 65u);
+  ASSERT_EQ(all.size(), 66u);
   for (int context : all) {
     const THelpTopic* topic = help.Find(context);
     ASSERT_NE(topic, nullptr) << "no topic " << context;

@@ -147,7 +147,8 @@ TEST_F(OpenFromCommandLine, AnyOtherFileOnlyGetsItsMessage) {
 TEST_F(OpenFromCommandLine, ASeasonFileOpensInTheSeasonWindowWhoseRowsOpenTheirAssessment) {
   std::vector<fs::path> opened;
   MainFormHooks().OpenAssessment = [&](QMdiArea*, const fs::path& file) { opened.push_back(file); };
-  RegisterSeasonWindowCommand(MainFormHooks(), {dir.path(), dir.path(), dir.path()});
+  RegisterSeasonWindowCommand(MainFormHooks(),
+                              {dir.path(), dir.path(), dir.path(), {}, {}, {}, {}});
   const fs::path file = dir / "season without extension";
   ASSERT_EQ(WriteSeasonFile(file, test::SampleSeason()), TWriteResult::Ok);
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -431,6 +432,34 @@ bool TSeasonEmployeeDialog::Take() {
   e.AssessmentFile = QFile::encodeName(AssessmentEdit->text().trimmed()).toStdString();
   employee_ = std::move(e);
   return true;
+}
+
+// ---- the check before the papers ---------------------------------------------
+
+TPaperCheckDialog::TPaperCheckDialog(QWidget* parent, const std::vector<TPaperIssue>& issues)
+    : TSeasonDialog(parent, "PaperCheckForm", "Проверка перед составлением документов"_cp,
+                    kSeasonWindowHelp) {
+  OkBtn->setText(ToScreen("&Составить всё равно"_cp));
+  OkBtn->setToolTip(ToScreen("Составить документы как есть"_cp));
+  HelpBtn->setText(ToScreen("Сп&равка"_cp));
+  auto* label = MakeLabel(this, "ProblemsLabel",
+                          ToScreen("Найдены &недочёты. Исправьте их в окне «Аттестация» или "
+                                   "составьте документы как есть."_cp));
+  label->setWordWrap(true);
+  std::string text;
+  for (const TPaperIssue& issue : issues) text += issue.Document + ": " + issue.Text + "\n";
+  ProblemsMemo = new QPlainTextEdit(ToScreen(text), this);
+  ProblemsMemo->setObjectName("ProblemsMemo");
+  ProblemsMemo->setReadOnly(true);
+  ProblemsMemo->setTabChangesFocus(true);
+  label->setBuddy(ProblemsMemo);
+  auto* body = new QVBoxLayout;
+  body->addWidget(label);
+  body->addWidget(ProblemsMemo, 1);
+  SetBody(body);
+  resize(640, 320);
+  // Cancel is the safe answer when the focus is on the list.
+  CancelBtn->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace kadrotch

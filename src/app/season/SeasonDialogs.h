@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "season/Season.h"
+#include "season/SeasonPaperCheck.h"
 
 class QComboBox;
 class QFormLayout;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -36,6 +38,7 @@ std::optional<std::filesystem::path> RealSeasonFileChooser(QWidget* parent, TSea
 // Help topics of the window and of the decision dialog.
 constexpr int kSeasonWindowHelp = 112;
 constexpr int kDecisionHelp = 113;
+constexpr int kPapersCompiledHelp = 52;
 
 // OK, Cancel and Help below the dialog's body; F1 and Escape as everywhere.
 class TSeasonDialog : public QDialog {
@@ -178,6 +181,20 @@ class TSeasonEmployeeDialog : public TSeasonDialog {
   TSeasonFileChooser chooser_;
   std::filesystem::path workers_;
   std::filesystem::path assessments_;
+};
+
+// The problems found before the papers are compiled, in one list with what
+// to fix; OK («Составить всё равно») compiles them as they are.
+class TPaperCheckDialog : public TSeasonDialog {
+  Q_OBJECT
+
+ public:
+  TPaperCheckDialog(QWidget* parent, const std::vector<TPaperIssue>& issues);
+
+  QPlainTextEdit* ProblemsMemo;
+
+ private:
+  bool Take() override { return true; }
 };
 
 }  // namespace kadrotch

@@ -15,10 +15,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "report/DocumentSettings.h"
+#include "russian/Corrections.h"
 #include "russian/Cp1251.h"
 #include "season/DecisionDialog.h"
 #include "season/SeasonEdit.h"
 #include "season/SeasonFile.h"
+#include "season/SeasonPaperCheck.h"
 #include "shell/Clock.h"
 #include "shell/FormKit.h"
 #include "shell/Help.h"
@@ -195,6 +198,12 @@ void TSeasonForm::BuildMenus() {
         FilterBox->setFocus(Qt::ShortcutFocusReason);
         FilterBox->showPopup();
       });
+  PapersMenu = MenuBar->addMenu(ToScreen("&Документы"_cp));
+  PapersMenu->setObjectName("PapersMenu");
+  PapersOneAction = Item(PapersMenu, "PapersOneAction", "Составить для &сотрудника"_cp,
+                         key(Qt::CTRL | Qt::Key_E), [this] { CompilePapersFor(false); });
+  PapersAllAction = Item(PapersMenu, "PapersAllAction", "Составить для &всех"_cp,
+                         key(Qt::CTRL | Qt::SHIFT | Qt::Key_E), [this] { CompilePapersFor(true); });
   QMenu* help = MenuBar->addMenu(ToScreen("&Справка"_cp));
   help->setObjectName("HelpMenu");
   HelpAction = help->addAction(ToScreen("&Окно «Аттестация»"_cp));
@@ -496,6 +505,24 @@ void TSeasonForm::OpenAssessment() {
     return;
   }
   host_->OpenAssessment(fs::path(file));
+}
+
+void TSeasonForm::CompilePapersFor(bool all) {
+  const std::optional<std::size_t> only = all ? std::nullopt : CurrentEmployee();
+  if (!all && !only) return;
+  const std::vector<TPaperIssue> issues =
+      CheckSeasonPapers(season_, AllSeasonPapers, only, folders_.Templates);
+  if (!issues.empty()) {
+    TPaperCheckDialog dialog(this, issues);
+    if (dialog.exec() != QDialog::Accepted) return;
+  }
+  std::error_code ec;
+  fs::create_directories(folders_.Archive, ec);
+  const TPaperOptions options{Today(), ReadAuthorLine(folders_.EditorIni),
+                              LoadCorrections(folders_.Corrections)};
+  const std::vector<TPaperOutcome> outcomes =
+      CompilePapers(season_, AllSeasonPapers, only, folders_.Templates, folders_.Archive, options);
+  ShowWarning(PapersSummary(season_, outcomes), kPapersCompiledHelp);
 }
 
 // ---- outside the window -------------------------------------------------------

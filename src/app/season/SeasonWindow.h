@@ -40,11 +40,15 @@ class TSeasonHost {
   virtual void OpenAssessment(const std::filesystem::path& file) = 0;
 };
 
-// The folders the window's file dialogs start in.
+// The folders and files the window works with.
 struct TSeasonFolders {
   std::filesystem::path Seasons;      // season files
   std::filesystem::path Workers;      // person files
   std::filesystem::path Assessments;  // assessment files
+  std::filesystem::path Templates;    // the papers' templates
+  std::filesystem::path Archive;      // where compiled papers go
+  std::filesystem::path EditorIni;    // the author line of the documents
+  std::filesystem::path Corrections;  // the clerk's own forms of names and positions
 };
 
 class TSeasonForm : public QWidget, public TCloseQuery {
@@ -80,6 +84,9 @@ class TSeasonForm : public QWidget, public TCloseQuery {
   void DeleteEmployee();
   void RecordDecision();
   void OpenAssessment();
+  // Документы: the papers for the current employee or for all, after the
+  // check, whose problems the clerk may compile anyway.
+  void CompilePapersFor(bool all);
   // Order by a column; the column already in use turns the order round.
   void SortBy(TSeasonColumn column);
   void SetFilter(TSeasonFilter filter);
@@ -106,6 +113,9 @@ class TSeasonForm : public QWidget, public TCloseQuery {
   QAction* DecisionAction;
   QAction* OpenAssessmentAction;
   QAction* SortAction;
+  QMenu* PapersMenu;
+  QAction* PapersOneAction;
+  QAction* PapersAllAction;
   QAction* FilterAction;
   QAction* HelpAction;
   QComboBox* FilterBox;

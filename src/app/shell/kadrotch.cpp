@@ -17,6 +17,7 @@
 #include "report/DocumentKindDialog.h"
 #include "report/EditorSettingsDialog.h"
 #include "report/Report.h"
+#include "russian/Corrections.h"
 #include "russian/CyrillicText.h"
 #include "season/SeasonWindow.h"
 #include "shell/AboutBox.h"
@@ -38,7 +39,9 @@ void RegisterChildWindows() {
   RegisterMeritSheetCommands();
   RegisterEditorSettingsCommand(MainFormHooks());
   RegisterDocumentKindDialog();
-  RegisterSeasonWindowCommand(MainFormHooks(), {DataDir, WorkersDir, AssessmentsDir});
+  RegisterSeasonWindowCommand(
+      MainFormHooks(), {DataDir, WorkersDir, AssessmentsDir, PatternsDir, ArchiveDir, EditorIniFile,
+                        DataDir / CorrectionsFileName});
 }
 
 // The help viewer is made on the first help command: most runs never need it,
