@@ -15,11 +15,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "period/DateText.h"
 #include "report/DocumentSettings.h"
 #include "russian/Corrections.h"
 #include "russian/Cp1251.h"
 #include "season/DecisionDialog.h"
-#include "season/SeasonEdit.h"
 #include "season/SeasonFile.h"
 #include "season/SeasonPaperCheck.h"
 #include "shell/Clock.h"
@@ -278,7 +278,7 @@ void TSeasonForm::Refresh() {
   if (!season_.OrderNumber.empty() || season_.OrderDate) {
     order = "Приказ N "_cp;
     order += season_.OrderNumber;
-    if (season_.OrderDate) order += std::string(" от "_cp) + SeasonDateText(season_.OrderDate);
+    if (season_.OrderDate) order += std::string(" от "_cp) + DateToText(*season_.OrderDate, '.');
   }
   if (!season_.Department.empty()) order += (order.empty() ? "" : "; ") + season_.Department;
   order += std::string(order.empty() ? "" : "; ") + std::string("сотрудников: "_cp) +
