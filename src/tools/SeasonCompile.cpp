@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "period/DateText.h"
 #include "report/Editor.h"
 #include "russian/Cp1251.h"
 #include "season/SeasonFile.h"
+#include "season/SeasonPaperCheck.h"
 #include "shell/ReadOutcome.h"
 
 namespace kadrotch {
@@ -14,16 +14,6 @@ namespace {
 
 // Windows-1251 text for the terminal, which speaks UTF-8.
 std::string Shown(const std::string& cp1251) { return PathFromText(cp1251).string(); }
-
-// «Аттестационный лист (Смирнова О.В.)», «Протокол ... (15.03.2027)».
-std::string Named(const TSeason& season, const TPaperJob& job) {
-  std::string name = PaperTitle(job.Paper);
-  if (IsPerEmployee(job.Paper) && !job.Employees.empty())
-    name += " (" + ArchiveWho(season.Employees[job.Employees[0]].Person) + ")";
-  else if (job.Day)
-    name += " (" + DateToText(*job.Day, '.') + ")";
-  return name;
-}
 
 }  // namespace
 
@@ -70,7 +60,7 @@ TSeasonRun CompileSeasonFiles(const std::vector<std::filesystem::path>& seasons,
     }
     for (const TPaperOutcome& o :
          CompilePapers(season, papers, std::nullopt, templatesDir, outputDir, options)) {
-      const std::string name = Shown(Named(season, o.Job));
+      const std::string name = Shown(PaperJobName(season, o.Job));
       for (const TPaperProblem& problem : o.Problems)
         err << file.string() << ": " << name << ": " << Shown(problem.Text) << "\n";
       switch (o.Outcome) {

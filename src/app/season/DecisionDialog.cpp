@@ -30,6 +30,15 @@ QSpinBox* VoteSpin(QWidget* parent, const char* name, int value) {
   return spin;
 }
 
+// The longest wordings on two lines, so the dialog fits a small screen.
+QString TwoLines(QString text) {
+  constexpr int kLine = 56;
+  if (text.size() <= kLine) return text;
+  const int space = text.lastIndexOf(QLatin1Char(' '), kLine);
+  if (space > 0) text[space] = QLatin1Char('\n');
+  return text;
+}
+
 }  // namespace
 
 TDecisionDialog::TDecisionDialog(QWidget* parent, const TSeasonEmployee& employee,
@@ -52,7 +61,8 @@ TDecisionDialog::TDecisionDialog(QWidget* parent, const TSeasonEmployee& employe
     const auto decision = static_cast<TDecision>(i);
     const std::string text = decision == TDecision::None ? std::string("не принято"_cp)
                                                          : std::string(DecisionText(decision));
-    auto* radio = new QRadioButton(QStringLiteral("&%1 ").arg(i) + ToScreen(text), decisions);
+    auto* radio =
+        new QRadioButton(QStringLiteral("&%1 ").arg(i) + TwoLines(ToScreen(text)), decisions);
     radio->setObjectName(QString::fromLatin1(names[i]));
     group->addButton(radio, int(i));
     decisionLayout->addWidget(radio);

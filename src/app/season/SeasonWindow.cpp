@@ -81,9 +81,12 @@ TSeasonForm::TSeasonForm(TSeasonFolders folders, std::shared_ptr<TSeasonHost> ho
     Grid->setFocus(Qt::OtherFocusReason);
   });
   OrderLabel = MakeLabel(this, "OrderLabel", QString());
+  // Long order lines and warnings wrap rather than lose their end.
+  OrderLabel->setWordWrap(true);
   StatusText = MakeStatusText(this, "StatusText", QString(),
                               ToScreen("Предупреждения о сроках текущего сотрудника"_cp));
   StatusText->setMinimumHeight(fontMetrics().height() + 6);
+  StatusText->setWordWrap(true);
 
   auto* top = new QHBoxLayout;
   top->setContentsMargins(4, 2, 4, 2);
@@ -231,13 +234,7 @@ void TSeasonForm::showEvent(QShowEvent* event) {
 }
 
 void TSeasonForm::SavePlacement() {
-  QWidget* frame = Frame();
-  const int state = frame->isMinimized()   ? wsMinimized
-                    : frame->isMaximized() ? wsMaximized
-                                           : wsNormal;
-  const QRect g = frame->geometry();
-  SaveFormPlacement(kFormName, {g.x(), g.y(), g.width(), g.height(), state}, std::nullopt,
-                    ClosingPlacements());
+  SaveFormPlacement(kFormName, FramePlacement(Frame()), std::nullopt, ClosingPlacements());
 }
 
 // ---- showing ------------------------------------------------------------------

@@ -342,13 +342,7 @@ void TQualitiesTableForm::closeEvent(QCloseEvent* event) {
 }
 
 void TQualitiesTableForm::SavePlacement() {
-  QWidget* frame = Frame();
-  const int state = frame->isMinimized()   ? wsMinimized
-                    : frame->isMaximized() ? wsMaximized
-                                           : wsNormal;
-  const QRect g = frame->geometry();
-  SaveFormPlacement(kFormName, {g.x(), g.y(), g.width(), g.height(), state}, std::nullopt,
-                    ClosingPlacements());
+  SaveFormPlacement(kFormName, FramePlacement(Frame()), std::nullopt, ClosingPlacements());
   SaveColumnWidths(kFormName, chosenWidths_, ClosingPlacements());
 }
 
