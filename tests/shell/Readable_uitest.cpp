@@ -154,6 +154,19 @@ class Readable : public ::testing::Test {
     return sub;
   }
   bool OnScreen(const QWidget* w) const { return screen.contains(QRect(w->pos(), w->size())); }
+  // Each dialog shown in turn: nothing cut, wholly on the screen.
+  void ExpectDialogsReadable(const std::vector<std::unique_ptr<QWidget>>& dialogs) {
+    for (auto& dialog : dialogs) {
+      SCOPED_TRACE(dialog->objectName().toStdString());
+      dialog->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+      ExpectNothingCut(dialog.get());
+      EXPECT_TRUE(OnScreen(dialog.get()))
+          << dialog->x() << "," << dialog->y() << " " << dialog->width() << "x" << dialog->height()
+          << " on " << screen.width() << "x" << screen.height();
+      dialog->hide();
+    }
+  }
 
   test::TTempDir dir;
   test::TFakeMessages messages;
@@ -188,16 +201,7 @@ TEST_F(Readable, NoCaptionOrColumnHeadIsCutInAnyWindowOrDialog) {
   dialogs.push_back(std::make_unique<TDocumentKindForm>(sheet->Sheet(), sheet));
   dialogs.push_back(std::make_unique<TEditorSettingsForm>(main.get()));
   dialogs.push_back(std::make_unique<TAboutForm>(main.get()));
-  for (auto& dialog : dialogs) {
-    SCOPED_TRACE(dialog->objectName().toStdString());
-    dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    ExpectNothingCut(dialog.get());
-    EXPECT_TRUE(OnScreen(dialog.get()))
-        << dialog->x() << "," << dialog->y() << " " << dialog->width() << "x" << dialog->height()
-        << " on " << screen.width() << "x" << screen.height();
-    dialog->hide();
-  }
+  ExpectDialogsReadable(dialogs);
 }
 
 class TNoSeasonHost : public TSeasonHost {
@@ -225,16 +229,7 @@ TEST_F(Readable, TheSeasonWindowAndItsDialogsShowEveryCaptionWhole) {
   dialogs.push_back(std::make_unique<TDecisionDialog>(form, season.Employees[0], 4));
   dialogs.push_back(std::make_unique<TPaperCheckDialog>(
       form, std::vector<TPaperIssue>{{test::W("График аттестации"), test::W("Заполните даты")}}));
-  for (auto& dialog : dialogs) {
-    SCOPED_TRACE(dialog->objectName().toStdString());
-    dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    ExpectNothingCut(dialog.get());
-    EXPECT_TRUE(OnScreen(dialog.get()))
-        << dialog->x() << "," << dialog->y() << " " << dialog->width() << "x" << dialog->height()
-        << " on " << screen.width() << "x" << screen.height();
-    dialog->hide();
-  }
+  ExpectDialogsReadable(dialogs);
 }
 
 TEST_F(Readable, ChildWindowsSavedOutsideTheFrameComeBackInside) {
