@@ -24,8 +24,8 @@ KADROTCH_TEST_PACKAGES=(clang-16 libclang-rt-16-dev libreoffice-writer-nogui pyt
 # and checking the installed menu entry and file types.
 KADROTCH_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils xdg-utils shared-mime-info
   libglib2.0-bin)
-# Screenshots of the windows under a virtual display
-KADROTCH_SCREENSHOT_PACKAGES=(xvfb openbox imagemagick xdotool)
+# Screenshots of the windows under a virtual display, and of documents as PDF pages
+KADROTCH_SCREENSHOT_PACKAGES=(xvfb openbox imagemagick xdotool poppler-utils)
 # Run time: the screen plugins and the desktop's opener of documents.
 KADROTCH_RUN_PACKAGES=(qt6-qpa-plugins xdg-utils)
 

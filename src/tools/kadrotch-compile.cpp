@@ -1,7 +1,8 @@
 // kadrotch-compile: documents for many assessment files at once, without a
 // window. Each file becomes one document in the output folder, named as the
 // documents archive names them; a file that fails is reported and the rest go
-// on. Exit code 0 all done, 1 some failed, 2 bad usage.
+// on. A season file gives its papers and its employees' assessments. Exit
+// code 0 all done, 1 some failed, 2 bad usage.
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "SeasonCompile.h"
 #include "meritsheet/AssessmentFile.h"
 #include "meritsheet/SheetAssessment.h"
 #include "report/DocumentBatch.h"
@@ -25,7 +27,9 @@
 #include "report/Editor.h"
 #include "report/PdfConversion.h"
 #include "report/Report.h"
+#include "russian/Corrections.h"
 #include "russian/Cp1251.h"
+#include "season/SeasonFile.h"
 #include "shell/AppPaths.h"
 #include "shell/Clock.h"
 #include "shell/FileUtil.h"
@@ -41,12 +45,16 @@ constexpr int kDone = 0;
 constexpr int kSomeFailed = 1;
 constexpr int kBadUsage = 2;
 
-constexpr std::string_view kHelpEnglish = R"(Usage: kadrotch-compile [options] ASSESSMENT...
+constexpr std::string_view kHelpEnglish = R"(Usage: kadrotch-compile [options] ASSESSMENT|SEASON...
 
 Compiles a document for every assessment file (*.ocn) into one folder, one
 file per employee named «Short name — Kind — yyyy-mm-dd.rtf». A folder given
-as ASSESSMENT stands for its *.ocn files. No file in the folder is ever
-replaced: a document already there with the same content is not written
+as ASSESSMENT stands for its *.ocn files. An attestation season file (*.att)
+gives the season's papers, each employee's ones for every employee and the
+season-wide ones once, and the document of every employee's assessment file
+it names. Each paper's problems (an empty field, a date out of sequence) are
+told as warnings and the paper is compiled anyway. No file in the folder is
+ever replaced: a document already there with the same content is not written
 again (and is said so); a changed one gets the next number, «... (2).rtf».
 
 Options:
@@ -56,6 +64,12 @@ Options:
                         (without either of these two, each assessment's own
                         choice of parts is used)
   --blank               no marks: a blank evaluation sheet
+  --papers LIST         the season's papers, "all" (default) or some of
+                        order (the order with the schedule and the commission),
+                        schedule, list (attestation list), protocol (one per
+                        commission day), extract (from the protocol),
+                        results (the order on the results), acquaintance
+                        (the acquaintance sheet), joined by commas
   -o DIR                the output folder (default: the current folder)
   --pdf                 also convert the documents to PDF with LibreOffice,
                         started once for the run while the documents are
@@ -71,11 +85,16 @@ Options:
 Exit code: 0 all done, 1 some files failed, 2 bad usage.
 )";
 
-constexpr std::string_view kHelpRussian = R"(Использование: kadrotch-compile [параметры] ОЦЕНКА...
+constexpr std::string_view kHelpRussian =
+    R"(Использование: kadrotch-compile [параметры] ОЦЕНКА|АТТЕСТАЦИЯ...
 
 Составляет документ по каждому файлу оценки (*.ocn) в одну папку, по файлу
 на сотрудника с именем «Фамилия И.О. — Вид — гггг-мм-дд.rtf». Папка вместо
-файла означает все её файлы *.ocn. Файлы в папке никогда не заменяются:
+файла означает все её файлы *.ocn. Файл аттестации (*.att) даёт документы
+аттестации: документы сотрудника для каждого сотрудника, общие для всех
+один раз, и документ по файлу оценки каждого сотрудника. Недочёты документа
+(пустое поле, даты не по порядку) выводятся как предупреждения, и документ
+всё равно составляется. Файлы в папке никогда не заменяются:
 такой же документ, уже лежащий в папке, не записывается заново (об этом
 сообщается); изменённый получает следующий номер, «... (2).rtf».
 
@@ -86,6 +105,13 @@ constexpr std::string_view kHelpRussian = R"(Использование: kadrotc
                         (без этих двух параметров части документа берутся
                         из каждой оценки)
   --blank               без отметок: бланк оценочного листа
+  --papers СПИСОК       документы аттестации через запятую: all (все, по
+                        умолчанию) или order (приказ о проведении с графиком
+                        и составом комиссии), schedule (график), list
+                        (аттестационный лист), protocol (протокол, по одному
+                        на день заседания), extract (выписка из протокола),
+                        results (приказ по итогам), acquaintance (лист
+                        ознакомления)
   -o ПАПКА              папка для документов (по умолчанию текущая)
   --pdf                 также преобразовать документы в PDF через LibreOffice,
                         запускаемый один раз, пока составляются документы;
@@ -127,6 +153,8 @@ struct TCommand {
   std::optional<fs::path> Templates;
   fs::path OutputDir = ".";
   std::vector<fs::path> Inputs;
+  std::vector<fs::path> Seasons;
+  std::vector<TSeasonPaper> Papers{std::begin(AllSeasonPapers), std::end(AllSeasonPapers)};
 };
 
 int Usage(const std::string& problem) {
@@ -148,7 +176,8 @@ std::optional<int> Parse(int argc, char** argv, TCommand& command) {
       return std::string(argv[++i]);
     };
     if (onlyFiles || arg.empty() || arg[0] != '-' || arg == "-") {
-      command.Inputs.emplace_back(arg);
+      (fs::path(arg).extension() == SeasonFileExtension ? command.Seasons : command.Inputs)
+          .emplace_back(arg);
     } else if (arg == "--") {
       onlyFiles = true;
     } else if (arg == "-h" || arg == "--help") {
@@ -168,6 +197,14 @@ std::optional<int> Parse(int argc, char** argv, TCommand& command) {
       partsGiven = true;
       (arg == "--recommendations" ? command.Batch.Recommendations : command.Batch.Participation) =
           true;
+    } else if (arg == "--papers") {
+      const auto list = value();
+      std::string bad;
+      const auto papers = list ? ParsePaperList(*list, bad) : std::nullopt;
+      if (!papers)
+        return Usage("--papers needs all or some of: " + PaperKeys() +
+                     (bad.empty() ? "" : " (not: " + bad + ")"));
+      command.Papers = *papers;
     } else if (arg == "--blank") {
       command.Batch.Compile.Marks = false;
     } else if (arg == "--pdf") {
@@ -185,7 +222,7 @@ std::optional<int> Parse(int argc, char** argv, TCommand& command) {
       return Usage("unknown option: " + std::string(arg));
     }
   }
-  if (command.Inputs.empty()) return Usage("no assessment files given");
+  if (command.Inputs.empty() && command.Seasons.empty()) return Usage("no assessment files given");
   return std::nullopt;
 }
 
@@ -310,7 +347,16 @@ int Run(TCommand& command) {
     if (!added.empty()) notes.push_back(file.string() + ": " + Shown(AddedQualitiesText(added)));
     return outcome;
   };
-  const std::vector<fs::path> files = AssessmentFiles(command.Inputs);
+  // The seasons' papers first; their employees' assessments join the others.
+  // The clerk's hand-made forms of names and positions go into the papers too.
+  const TSeasonRun seasons = CompileSeasonFiles(
+      command.Seasons, command.Papers, batch.TemplatesDir, command.OutputDir,
+      {batch.Compile.Today, batch.Compile.AuthorLine,
+       command.Seasons.empty() ? TCorrections{}
+                               : LoadCorrections(paths.DataDir / CorrectionsFileName)},
+      std::cerr);
+  std::vector<fs::path> files = AssessmentFiles(command.Inputs);
+  files.insert(files.end(), seasons.Assessments.begin(), seasons.Assessments.end());
   // The converter starts while the documents are compiled.
   std::optional<TPdfConverter> converter;
   std::optional<TInterruptWatch> watch;
@@ -331,24 +377,26 @@ int Run(TCommand& command) {
   for (const fs::path& file : result.Unchanged)
     std::cerr << file.string() << ": "
               << Shown(std::string("такой же документ уже есть, не записан заново"_cp)) << "\n";
-  bool failed = !result.Failures.empty();
-  if (command.Pdf && !result.Written.empty()) {
+  std::vector<fs::path> written = seasons.Written;
+  written.insert(written.end(), result.Written.begin(), result.Written.end());
+  bool failed = !result.Failures.empty() || seasons.Failed;
+  if (command.Pdf && !written.empty()) {
     if (!converter) {
       std::cerr << "kadrotch-compile: " << Shown(PdfConverterMissingText()) << "\n";
       failed = true;
     } else {
       std::cerr << "kadrotch-compile: "
                 << Shown(std::string("LibreOffice сохраняет документы в PDF: "_cp) +
-                         std::to_string(result.Written.size()))
+                         std::to_string(written.size()))
                 << std::endl;
-      const TPdfOutcome pdf = converter->Convert(result.Written, command.OutputDir);
+      const TPdfOutcome pdf = converter->Convert(written, command.OutputDir);
       if (!pdf.Ok()) {
         std::cerr << "kadrotch-compile: " << Shown(pdf.Error) << "\n";
         failed = true;
       }
     }
   }
-  for (const fs::path& file : result.Written) std::cout << file.string() << "\n";
+  for (const fs::path& file : written) std::cout << file.string() << "\n";
   return failed ? kSomeFailed : kDone;
 }
 

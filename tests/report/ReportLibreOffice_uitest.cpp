@@ -236,8 +236,9 @@ TEST_F(ReportLibreOffice_, EveryDocumentReadsRightAlsoFromTemplatesSavedByTheWor
   ASSERT_NO_FATAL_FAILURE(CompileAndCheckAll("shipped"));
 
   std::vector<fs::path> templates;
+  // The review's and the evaluation sheet's; the attestation papers have their own test.
   for (const auto& entry : fs::directory_iterator(dir / "PATTERNS"))
-    templates.push_back(entry.path());
+    if (!entry.path().filename().string().starts_with("att_")) templates.push_back(entry.path());
   ASSERT_EQ(templates.size(), 8u);
   ASSERT_NO_FATAL_FAILURE(Convert("rtf", templates, dir / "RESAVED"));
   test::TestRun().Paths.PatternsDir = dir / "RESAVED";

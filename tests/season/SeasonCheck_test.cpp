@@ -113,11 +113,15 @@ TEST(SeasonCheck, AnEmptyFieldTheTemplateNeedsIsNamedWithWhatToFill) {
     const std::string named = vote ? "ATT_VOTEFOR_HERE" : c.placeholder;
     EXPECT_TRUE(problems[0].Text.ends_with(std::string("(поле шаблона "_cp) + named + ")"))
         << U(problems[0].Text);
-    // The three counts of the vote are one field, named once.
+    // The three counts of the vote are one field, named once; so are the
+    // schedule's date and the protocol's day and number made from it.
+    const auto fixOf = [](std::string_view name) {
+      for (const TSeasonPlaceholder& p : SeasonPlaceholders)
+        if (p.Name == name) return p.Fix;
+      return std::string_view();
+    };
     std::vector<std::string> others = AllPlaceholders();
-    std::erase_if(others, [&](const std::string& n) {
-      return n == c.placeholder || (vote && n.starts_with("ATT_VOTE"));
-    });
+    std::erase_if(others, [&](const std::string& n) { return fixOf(n) == fixOf(c.placeholder); });
     EXPECT_TRUE(CheckPaper(s, 1, others).empty());
     // The other employee is asked only for what the whole season lacks.
     TSeason seasonPart = s;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "persons/PersonFile.h"
+#include "season/SeasonFile.h"
 #include "support/TestSupport.h"
 #include "table/QualitiesTable.h"
 
@@ -94,6 +95,8 @@ TEST(CommandLine, ADocumentsKindComesFromItsFirstLineThenItsExtension) {
       {"saved.tbl", "garbage\n", TFileKind::Table},
       {"empty.man", "", TFileKind::Person},
       {"a.ocn", "whatever\n", TFileKind::Assessment},
+      {"buh.att", "whatever\n", TFileKind::Season},
+      {"season without extension", std::string(SeasonFileHeader) + "\r\n", TFileKind::Season},
       {"notes.txt", "text\n", TFileKind::Unknown},
       {"no extension", "", TFileKind::Unknown},
   };

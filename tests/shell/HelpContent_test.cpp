@@ -21,8 +21,10 @@ namespace {
 
 using test::U;
 
-// Topics opened by windows and menu items.
-const int kWindowContexts[] = {100, 101, 102, 103, 104, 105, 106, 108, 109, 110, 111};
+// Topics opened by windows and menu items; those of the season's papers by
+// PaperHelpContext.
+const int kWindowContexts[] = {100, 101, 102, 103, 104, 105, 106, 108, 109, 110,
+                               111, 112, 113, 120, 121, 122, 123, 124, 125, 126};
 
 // Topics opened by message boxes, with the fixed part of each message.
 struct TMessageTopic {
@@ -75,6 +77,10 @@ const TMessageTopic kMessageTopics[] = {
     {48, "Файл не является таблицей качеств, файлом имён или файлом оценки: "_cp},
     {42, "Составлено документов: "_cp},
     {43, "Для сохранения в PDF нужен LibreOffice (программа soffice), но он не установлен."_cp},
+    {49, "Аттестация была изменена. Сохранить изменения?"_cp},
+    {50, "Удалить сотрудника из аттестации: "_cp},
+    {51, "Файл оценки сотрудника не указан: "_cp},
+    {52, "Составлено документов аттестации: "_cp},
 };
 
 std::set<int> AllContexts() {
@@ -104,7 +110,7 @@ class HelpContentTest : public ::testing::Test {
 
 TEST_F(HelpContentTest, EveryContextNumberHasARealTopicAndNoOtherNumberIsUsed) {
   const auto all = AllContexts();
-  ASSERT_EQ(all.size(), 53u);
+  ASSERT_EQ(all.size(), 66u);
   for (int context : all) {
     const THelpTopic* topic = help.Find(context);
     ASSERT_NE(topic, nullptr) << "no topic " << context;
@@ -154,7 +160,8 @@ TEST_F(HelpContentTest, SearchFindsTheTopicsAUserWouldLookFor) {
     int context;
   } cases[] = {
       {"с чего начать"_cp, 100},      {"календарь"_cp, 103},      {"report.rtf"_cp, 30},
-      {"винительном падеже"_cp, 105}, {"автозаполнение"_cp, 108},
+      {"винительном падеже"_cp, 105}, {"автозаполнение"_cp, 108}, {"повторяемый блок"_cp, 120},
+      {"протокол заседания"_cp, 123}, {"пропущен срок"_cp, 112},  {"кадровый резерв"_cp, 113},
   };
   for (const auto& c : cases) {
     const auto found = help.Search(c.query);

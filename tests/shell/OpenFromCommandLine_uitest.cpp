@@ -3,7 +3,9 @@
 // employee dialog of a new merit sheet; any other file only gets a message.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <memory>
 #include <string>
@@ -13,11 +15,15 @@
 #include "persons/PersonFile.h"
 #include "russian/Cp1251.h"
 #include "russian/CyrillicText.h"
+#include "season/SeasonFile.h"
+#include "season/SeasonFixture.h"
+#include "season/SeasonWindow.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
 #include "support/FakeMessages.h"
 #include "support/TestSupport.h"
 #include "support/UiWait.h"
+#include "tablewin/StringGrid.h"
 #include "tablewin/TableWindow.h"
 
 namespace kadrotch {
@@ -136,6 +142,33 @@ TEST_F(OpenFromCommandLine, AnyOtherFileOnlyGetsItsMessage) {
     EXPECT_EQ(test::TestRun().Table.FileName(), test::TestRun().Paths.MainTableFile)
         << "the table in use changed";
   }
+}
+
+TEST_F(OpenFromCommandLine, ASeasonFileOpensInTheSeasonWindowWhoseRowsOpenTheirAssessment) {
+  std::vector<fs::path> opened;
+  MainFormHooks().OpenAssessment = [&](QMdiArea*, const fs::path& file) { opened.push_back(file); };
+  RegisterSeasonWindowCommand(MainFormHooks(),
+                              {dir.path(), dir.path(), dir.path(), {}, {}, {}, {}, dir / "forms.ini"});
+  const fs::path file = dir / "season without extension";
+  ASSERT_EQ(WriteSeasonFile(file, test::SampleSeason()), TWriteResult::Ok);
+
+  main_->OpenFileFromCommandLine(file);
+  EXPECT_TRUE(messages.boxes.empty());
+  auto* form = qobject_cast<TSeasonForm*>(main_->ChildForm(QStringLiteral("SeasonForm")));
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->File(), file);
+  EXPECT_EQ(form->Season(), test::SampleSeason());
+  form->Grid->SetRow(1);
+  form->OpenAssessmentAction->trigger();
+  EXPECT_EQ(opened, std::vector<fs::path>{"/home/k/assessments/smirnova.ocn"});
+  // Closed, it comes back from the main menu.
+  form->CloseAction->trigger();
+  ASSERT_TRUE(test::WaitUntil([&] { return !main_->ChildForm(QStringLiteral("SeasonForm")); },
+                              "the season window closed"));
+  main_->MeritSheetMMenu->popup({});
+  main_->findChild<QAction*>("SeasonMMenu")->trigger();
+  main_->MeritSheetMMenu->hide();
+  EXPECT_NE(main_->ChildForm(QStringLiteral("SeasonForm")), nullptr);
 }
 
 }  // namespace

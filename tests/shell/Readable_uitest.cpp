@@ -26,6 +26,10 @@
 #include "persons/PersonDialog.h"
 #include "report/DocumentKindDialog.h"
 #include "report/EditorSettingsDialog.h"
+#include "season/DecisionDialog.h"
+#include "season/SeasonFile.h"
+#include "season/SeasonFixture.h"
+#include "season/SeasonWindow.h"
 #include "shell/AboutBox.h"
 #include "shell/AppState.h"
 #include "shell/FakeHelp.h"
@@ -153,6 +157,19 @@ class Readable : public ::testing::Test {
     return sub;
   }
   bool OnScreen(const QWidget* w) const { return screen.contains(QRect(w->pos(), w->size())); }
+  // Each dialog shown in turn: nothing cut, wholly on the screen.
+  void ExpectDialogsReadable(const std::vector<std::unique_ptr<QWidget>>& dialogs) {
+    for (auto& dialog : dialogs) {
+      SCOPED_TRACE(dialog->objectName().toStdString());
+      dialog->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+      ExpectNothingCut(dialog.get());
+      EXPECT_TRUE(OnScreen(dialog.get()))
+          << dialog->x() << "," << dialog->y() << " " << dialog->width() << "x" << dialog->height()
+          << " on " << screen.width() << "x" << screen.height();
+      dialog->hide();
+    }
+  }
 
   test::TTempDir dir;
   test::TFakeMessages messages;
@@ -190,16 +207,35 @@ TEST_F(Readable, NoCaptionOrColumnHeadIsCutInAnyWindowOrDialog) {
   dialogs.push_back(
       std::make_unique<TEditorSettingsForm>(test::TestRun().Paths.EditorIniFile, main.get()));
   dialogs.push_back(std::make_unique<TAboutForm>(test::TestRun().Paths.DataDir, main.get()));
-  for (auto& dialog : dialogs) {
-    SCOPED_TRACE(dialog->objectName().toStdString());
-    dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    ExpectNothingCut(dialog.get());
-    EXPECT_TRUE(OnScreen(dialog.get()))
-        << dialog->x() << "," << dialog->y() << " " << dialog->width() << "x" << dialog->height()
-        << " on " << screen.width() << "x" << screen.height();
-    dialog->hide();
-  }
+  ExpectDialogsReadable(dialogs);
+}
+
+class TNoSeasonHost : public TSeasonHost {
+ public:
+  void OpenAssessment(const fs::path&) override {}
+};
+
+TEST_F(Readable, TheSeasonWindowAndItsDialogsShowEveryCaptionWhole) {
+  StartMain(screen);
+  const TSeason season = test::SampleSeason();
+  ASSERT_EQ(WriteSeasonFile(dir / "s.att", season), TWriteResult::Ok);
+  auto* form = new TSeasonForm({dir.path(), dir.path(), dir.path(), {}, {}, {}, {}, dir / "forms.ini"},
+                               std::make_shared<TNoSeasonHost>());
+  OpenChild(form);
+  ASSERT_TRUE(form->OpenSeasonFile(dir / "s.att"));
+  QApplication::processEvents();
+  ExpectNothingCut(form);
+
+  std::vector<std::unique_ptr<QWidget>> dialogs;
+  dialogs.push_back(std::make_unique<TSeasonOrderDialog>(form, season));
+  dialogs.push_back(std::make_unique<TCommissionDialog>(form, season.Commission));
+  dialogs.push_back(std::make_unique<TCommissionMemberDialog>(form, season.Commission[0]));
+  dialogs.push_back(std::make_unique<TSeasonEmployeeDialog>(
+      form, season.Employees[0], TSeasonFileChooser(), fs::path(), fs::path()));
+  dialogs.push_back(std::make_unique<TDecisionDialog>(form, season.Employees[0], 4));
+  dialogs.push_back(std::make_unique<TPaperCheckDialog>(
+      form, std::vector<TPaperIssue>{{test::W("График аттестации"), test::W("Заполните даты")}}));
+  ExpectDialogsReadable(dialogs);
 }
 
 TEST_F(Readable, ChildWindowsSavedOutsideTheFrameComeBackInside) {

@@ -20,6 +20,8 @@
 #include "report/Editor.h"
 #include "report/PdfConversion.h"
 #include "report/Report.h"
+#include "season/SeasonFile.h"
+#include "season/SeasonPapers.h"
 #include "shell/Clock.h"
 #include "shell/FileUtil.h"
 #include "support/FakePdfConverter.h"
@@ -411,6 +413,8 @@ TEST_F(CompileToolTest, BadUsageEndsWithTwoAndWritesNothing) {
       {"--frobnicate", inputs.string()},
       {"-o"},
       {"--table", (dir / "no such table").string(), "-o", out.string(), inputs.string()},
+      {"--papers", "list,minutes", inputs.string()},
+      {"--papers"},
   };
   for (const auto& args : cases) {
     const TRun run = RunTool(dir.path(), args);
@@ -423,6 +427,144 @@ TEST_F(CompileToolTest, BadUsageEndsWithTwoAndWritesNothing) {
   EXPECT_EQ(help.exit, 0);
   EXPECT_NE(help.out.find("Usage: kadrotch-compile"), std::string::npos);
   EXPECT_NE(help.out.find("Использование: kadrotch-compile"), std::string::npos);
+  // Every paper's name is in both helps, the Russian one first.
+  const std::size_t english = help.out.find("Usage:");
+  for (TSeasonPaper paper : AllSeasonPapers) {
+    EXPECT_LT(help.out.find(PaperKey(paper)), english) << PaperKey(paper);
+    EXPECT_NE(help.out.find(PaperKey(paper), english), std::string::npos) << PaperKey(paper);
+  }
+}
+
+// A season of count employees of the generated people, over three
+// commission days, each with an assessment file under folder (relative to
+// the season file's folder for the even ones, absolute for the odd ones).
+TSeason GeneratedSeason(int count, const fs::path& seasonDir, const fs::path& folder) {
+  TSeason s;
+  s.Organisation = W("АО «Вектор»");
+  s.Department = W("Планово-экономический отдел");
+  s.OrderNumber = W("12-к");
+  s.OrderDate = TDate{2027, 2, 1};
+  const TCommissionRole roles[] = {TCommissionRole::Chair, TCommissionRole::Deputy,
+                                   TCommissionRole::Secretary, TCommissionRole::Member};
+  for (int i = 0; i < 4; ++i) s.Commission.push_back({test::GeneratedPerson(60 + i), roles[i]});
+  for (int i = 0; i < count; ++i) {
+    TSeasonEmployee e;
+    e.Person = test::GeneratedPerson(i);
+    e.SexKnown = true;
+    e.BirthYear = 1970 + i;
+    e.Education = W("высшее");
+    e.FurtherTraining = W("курсы, 2025");
+    e.Appointed = TDate{2015, 1, 10};
+    e.TotalService = W("20 лет");
+    e.PostService = W("10 лет");
+    e.Scheduled = TDate{2027, 3, 15 + i % 3};
+    e.Superior = test::GeneratedPerson(i + 51);
+    e.Superior.Position = W("начальник отдела");
+    const fs::path file = folder / ("a" + std::to_string(100 + i) + ".ocn");
+    e.AssessmentFile = (i % 2 ? file : file.lexically_relative(seasonDir)).string();
+    e.ScheduleAcquainted = TDate{2027, 2, 3};
+    e.ReviewWritten = TDate{2027, 2, 20};
+    e.ReviewHanded = TDate{2027, 2, 25};
+    e.ReviewAcquainted = TDate{2027, 3, 1};
+    e.Attested = e.Scheduled;
+    e.ResultAcquainted = TDate{2027, 3, 20};
+    e.Decision = i % 4 == 3 ? TDecision::FitsAfterTraining : TDecision::Fits;
+    e.Recommendations = W("продолжить обучение");
+    e.PreviousFulfilled = TFulfilled::Yes;
+    e.Vote = {4, 0, 0};
+    s.Employees.push_back(std::move(e));
+  }
+  return s;
+}
+
+TEST_F(CompileToolTest, ASeasonOfThirtyGivesEveryPaperForAllAndNamesTheDamagedAssessment) {
+  Generate(inputs, 0, 30);
+  const fs::path damaged = inputs / "a107.ocn";
+  const std::string good = test::ReadBytes(damaged);
+  test::WriteBytes(damaged, good.substr(0, good.size() / 2));
+  TSeason season = GeneratedSeason(30, dir.path(), inputs);
+  season.Employees[4].Education.clear();  // compiled anyway, with a warning
+  const fs::path seasonFile = dir / "season.att";
+  ASSERT_EQ(WriteSeasonFile(seasonFile, season), TWriteResult::Ok);
+
+  const fs::path out = dir / "out";
+  std::vector<std::string> args = Common(out);
+  args.push_back(seasonFile.string());
+  const TRun run = RunTool(dir.path(), args);
+  EXPECT_EQ(run.exit, 1) << run.err;
+
+  const TDate today = Today();
+  std::set<fs::path> expected;
+  for (TSeasonPaper paper : AllSeasonPapers)
+    for (const TPaperJob& job : PaperJobs(season, paper))
+      expected.insert(out / PathFromText(PaperStem(season, job, today, NAME_MAX) + ".rtf"));
+  EXPECT_EQ(expected.size(), 4u + 30u + 30u + 3u);  // four for all, two each, a protocol a day
+  for (int i = 0; i < 30; ++i)
+    if (i != 7)
+      expected.insert(out / PathFromText(ArchiveStem(test::GeneratedPerson(i),
+                                                     TDocumentKind::Review, true, today) +
+                                         ".rtf"));
+  std::set<fs::path> written;
+  for (const auto& entry : fs::directory_iterator(out)) written.insert(entry.path());
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(Lines(run.out).size(), expected.size());
+
+  TAssessment unused;
+  const TReadOutcome outcome = ReadAssessmentFile(damaged, unused);
+  ASSERT_FALSE(outcome.Ok());
+  EXPECT_NE(run.err.find(damaged.string() + ": " + Shown(outcome.Message)), std::string::npos)
+      << run.err;
+  // The employee without education is told for her list, and nothing else is.
+  const std::vector<std::string> told = Lines(run.err);
+  const auto warned = std::count_if(told.begin(), told.end(), [](const std::string& line) {
+    return line.find(Shown(W("Не указано образование"))) != std::string::npos;
+  });
+  EXPECT_EQ(warned, 1) << run.err;
+  EXPECT_NE(run.err.find(seasonFile.string() + ": " + Shown(W("Аттестационный лист (")) +
+                         Shown(ArchiveWho(test::GeneratedPerson(4))) + ")"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(told.size(), 2u) << run.err;
+
+  // The first day's protocol speaks of its first employee in the genitive.
+  const std::string protocol = test::ReadBytes(
+      out / PathFromText(
+                PaperStem(season, PaperJobs(season, TSeasonPaper::Protocol)[0], today, NAME_MAX) +
+                ".rtf"));
+  EXPECT_EQ(protocol.find("_HERE"), std::string::npos);
+  EXPECT_NE(protocol.find(EncodeRtfText(W("Смирновой Ольги Викторовны"))), std::string::npos);
+}
+
+TEST_F(CompileToolTest, PapersChosenAloneAndAsPdf) {
+  const TSeason season = GeneratedSeason(2, dir.path(), inputs);
+  const fs::path seasonFile = dir / "season.att";
+  ASSERT_EQ(WriteSeasonFile(seasonFile, season), TWriteResult::Ok);
+  const fs::path out = dir / "out";
+  std::vector<std::string> args = Common(out);
+  const bool pdf = !FindPdfConverter().empty();
+  args.insert(args.end(), {"--papers", "list,order", seasonFile.string()});
+  if (pdf) args.push_back("--pdf");
+  const TRun run = RunTool(dir.path(), args);
+  // The assessments named are not there: each is told.
+  EXPECT_EQ(run.exit, 1) << run.err;
+  EXPECT_NE(run.err.find((inputs / "a100.ocn").string()), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find((inputs / "a101.ocn").string()), std::string::npos) << run.err;
+
+  std::set<fs::path> expected;
+  for (TSeasonPaper paper : {TSeasonPaper::Order, TSeasonPaper::AttestationList})
+    for (const TPaperJob& job : PaperJobs(season, paper)) {
+      const std::string stem = PaperStem(season, job, Today(), NAME_MAX);
+      expected.insert(out / PathFromText(stem + ".rtf"));
+      if (pdf) expected.insert(out / PathFromText(stem + ".pdf"));
+    }
+  std::set<fs::path> written;
+  for (const auto& entry : fs::directory_iterator(out)) written.insert(entry.path());
+  EXPECT_EQ(written, expected);
+  if (!pdf) GTEST_SKIP() << "LibreOffice is not installed: the PDFs were not tried";
+  for (const fs::path& file : written)
+    if (file.extension() == ".pdf") {
+      EXPECT_EQ(test::ReadBytes(file).substr(0, 5), "%PDF-");
+    }
 }
 
 }  // namespace

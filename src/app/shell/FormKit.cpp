@@ -103,4 +103,12 @@ void PreviewHelpAndEscape(QWidget* window, QPushButton* helpBtn, QPushButton* cl
   PreviewKey(window, Qt::Key_Escape, [closeBtn] { closeBtn->click(); });
 }
 
+TFormPlacement FramePlacement(const QWidget* frame) {
+  const int state = frame->isMinimized()   ? wsMinimized
+                    : frame->isMaximized() ? wsMaximized
+                                           : wsNormal;
+  const QRect g = frame->geometry();
+  return {g.x(), g.y(), g.width(), g.height(), state};
+}
+
 }  // namespace kadrotch

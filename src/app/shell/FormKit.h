@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <string_view>
 
+#include "shell/Placement.h"
+
 class QFrame;
 class QRect;
 class QLabel;
@@ -41,6 +43,9 @@ QRect ReachableArea(const QWidget* window, QPoint near);
 void SetGeometryInside(QWidget* window, const QRect& bounds);
 // The same keeping the window's size.
 void MoveInside(QWidget* window, QPoint topLeft);
+
+// A window's frame as its placement is saved: position, size and state.
+TFormPlacement FramePlacement(const QWidget* frame);
 
 // A key the window sees before its controls: a shortcut active while the
 // focus is anywhere inside the window, also inside an MDI child.

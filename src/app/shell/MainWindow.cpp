@@ -222,6 +222,10 @@ void TMainForm::BuildMenu() {
   NewMSheetMMenu = item(MeritSheetMMenu, "NewMSheetMMenu", QStringLiteral("&Новый лист"),
                         &TMainForm::NewMSheetMMenuClick);
   AddDocumentCommands(MeritSheetMMenu, run_, this);
+  QAction* season = item(MeritSheetMMenu, "SeasonMMenu", QStringLiteral("&Аттестация..."));
+  connect(season, &QAction::triggered, this, [this] { MainFormHooks().OpenSeason(MdiArea, {}); });
+  connect(MeritSheetMMenu, &QMenu::aboutToShow, season,
+          [season] { season->setEnabled(bool(MainFormHooks().OpenSeason)); });
   MeritSheetMMenu->addSeparator();
   CloseMSheetMMenu = item(MeritSheetMMenu, "CloseMSheetMMenu", QStringLiteral("&Закрыть"),
                           &TMainForm::CloseMSheetMMenuClick);
@@ -551,6 +555,9 @@ void TMainForm::OpenFileFromCommandLine(const std::filesystem::path& file) {
       return;
     case TFileKind::Assessment:
       if (hooks.OpenAssessment) hooks.OpenAssessment(MdiArea, file);
+      return;
+    case TFileKind::Season:
+      if (hooks.OpenSeason) hooks.OpenSeason(MdiArea, file);
       return;
     case TFileKind::Unknown:
       break;

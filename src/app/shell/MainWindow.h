@@ -51,6 +51,9 @@ struct TMainFormHooks {
   std::function<void(QMdiArea* frame, const std::filesystem::path& file)> OpenAssessment;
   std::function<void(QMdiArea* frame, bool saveAs)> SaveAssessment;
   std::function<std::vector<std::filesystem::path>()> RecentAssessments;
+  // "&Аттестация...": the attestation season window inside the frame, with
+  // a season file read into it unless file is empty.
+  std::function<void(QMdiArea* frame, const std::filesystem::path& file)> OpenSeason;
   // "&Связи": the editor settings dialog, modal over parent.
   std::function<void(QWidget* parent)> EditEditors;
 };

@@ -20,7 +20,9 @@
 #include "report/DocumentKindDialog.h"
 #include "report/EditorSettingsDialog.h"
 #include "report/Report.h"
+#include "russian/Corrections.h"
 #include "russian/CyrillicText.h"
+#include "season/SeasonWindow.h"
 #include "shell/AboutBox.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
@@ -41,6 +43,11 @@ void RegisterChildWindows(TRunState& run) {
   RegisterMeritSheetCommands(run, MainFormHooks());
   RegisterEditorSettingsCommand(run, MainFormHooks());
   RegisterDocumentKindDialog();
+  const TAppPaths& p = run.Paths;
+  RegisterSeasonWindowCommand(MainFormHooks(),
+                              {p.DataDir, p.WorkersDir, p.AssessmentsDir, p.PatternsDir,
+                               p.ArchiveDir, p.EditorIniFile, p.DataDir / CorrectionsFileName,
+                               p.FormsIniFile});
 }
 
 // The help viewer is made on the first help command: most runs never need it,

@@ -341,13 +341,7 @@ void TQualitiesTableForm::closeEvent(QCloseEvent* event) {
 }
 
 void TQualitiesTableForm::SavePlacement() {
-  QWidget* frame = Frame();
-  const int state = frame->isMinimized()   ? wsMinimized
-                    : frame->isMaximized() ? wsMaximized
-                                           : wsNormal;
-  const QRect g = frame->geometry();
-  SaveFormPlacement(run_.Paths.FormsIniFile, kFormName,
-                    {g.x(), g.y(), g.width(), g.height(), state}, std::nullopt,
+  SaveFormPlacement(run_.Paths.FormsIniFile, kFormName, FramePlacement(Frame()), std::nullopt,
                     ClosingPlacements());
   SaveColumnWidths(run_.Paths.FormsIniFile, kFormName, chosenWidths_, ClosingPlacements());
 }

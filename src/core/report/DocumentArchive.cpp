@@ -39,8 +39,7 @@ std::string DocumentTitle(TDocumentKind kind, bool marks) {
   return std::string(marks ? "Оценочный лист"_cp : "Бланк оценочного листа"_cp);
 }
 
-std::string ArchiveStem(const TIdentFile& worker, TDocumentKind kind, bool marks, TDate date,
-                        std::size_t nameMax) {
+std::string ArchiveWho(const TIdentFile& worker) {
   std::string who = worker.ShortName;
   if (who.find_first_not_of(' ') == std::string::npos) {
     who.clear();
@@ -49,13 +48,22 @@ std::string ArchiveStem(const TIdentFile& worker, TDocumentKind kind, bool marks
       if (!part->empty()) who += (who.empty() ? "" : " ") + *part;
   }
   if (who.empty()) who = std::string("Без имени"_cp);
+  return who;
+}
+
+std::string ArchiveStem(const std::string& who, const std::string& title, TDate date,
+                        std::size_t nameMax) {
   const std::string dash(" \x97 ");  // an em dash in Windows-1251
-  who = SafeForFileName(who);
-  const std::string rest =
-      SafeForFileName(dash + DocumentTitle(kind, marks) + dash + IsoDate(date));
+  const std::string safeWho = SafeForFileName(who);
+  const std::string rest = SafeForFileName(dash + title + dash + IsoDate(date));
   // Measured as the name is stored on disk.
-  return Utf8ToCp1251(FittedName(PathFromText(who).string(), PathFromText(rest).string(),
+  return Utf8ToCp1251(FittedName(PathFromText(safeWho).string(), PathFromText(rest).string(),
                                  kNameNumberRoom + kExtensionRoom, nameMax));
+}
+
+std::string ArchiveStem(const TIdentFile& worker, TDocumentKind kind, bool marks, TDate date,
+                        std::size_t nameMax) {
+  return ArchiveStem(ArchiveWho(worker), DocumentTitle(kind, marks), date, nameMax);
 }
 
 TDocumentFolder::TDocumentFolder(std::filesystem::path folder)

@@ -30,6 +30,12 @@ std::string DocumentTitle(TDocumentKind kind, bool marks);
 // date whole and the start of the name, marked "…" where it was cut.
 std::string ArchiveStem(const TIdentFile& worker, TDocumentKind kind, bool marks, TDate date,
                         std::size_t nameMax = NAME_MAX);
+// The same for any document: who (Windows-1251) and its title.
+std::string ArchiveStem(const std::string& who, const std::string& title, TDate date,
+                        std::size_t nameMax = NAME_MAX);
+// Who a document about the person is filed under: the short name, else the
+// full name, else «Без имени».
+std::string ArchiveWho(const TIdentFile& worker);
 
 // What became of a document given to a folder of documents.
 enum class TKept {

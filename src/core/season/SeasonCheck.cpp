@@ -30,7 +30,7 @@ using E = const TSeasonEmployee&;
 
 // The employee's name and the endings of words about the employee follow the
 // employee's sex; nothing else does.
-const std::array<TSeasonPlaceholder, 28> SeasonPlaceholders = {{
+const std::array<TSeasonPlaceholder, 32> SeasonPlaceholders = {{
     {"ATT_ORG_HERE", [](S s, E) { return !s.Organisation.empty(); },
      "Не указана организация: введите её в свойствах аттестации."_cp, false},
     {"ATT_DEPT_HERE", [](S s, E) { return !s.Department.empty(); },
@@ -96,6 +96,14 @@ const std::array<TSeasonPlaceholder, 28> SeasonPlaceholders = {{
      false},
     // «ознакомлен(а)» and the like: the ending only.
     {"ATT_A_HERE", nullptr, {}, true},
+    // Of a repeated block's item: its number, a commission member's role.
+    {"ATT_NO_HERE", nullptr, {}, false},
+    {"ATT_ROLE_HERE", nullptr, {}, false},
+    // A protocol's day and number: the employee's date in the schedule.
+    {"ATT_DAY_HERE", [](S, E e) { return e.Scheduled.has_value(); },
+     "Сотруднику не назначена дата по графику аттестации: введите её в графике."_cp, false},
+    {"ATT_PROTOCOLNUM_HERE", [](S, E e) { return e.Scheduled.has_value(); },
+     "Сотруднику не назначена дата по графику аттестации: введите её в графике."_cp, false},
 }};
 
 namespace {

@@ -24,7 +24,7 @@ struct TSeasonPlaceholder {
   std::string_view Fix;  // what to fill in when it does not (Windows-1251)
   bool AgreesWithSex;    // its wording changes with the employee's sex
 };
-extern const std::array<TSeasonPlaceholder, 28> SeasonPlaceholders;
+extern const std::array<TSeasonPlaceholder, 32> SeasonPlaceholders;
 
 enum class TPaperProblemKind { EmptyField, UnknownPlaceholder, SexUnknown, DatesOutOfSequence };
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "persons/PersonFile.h"
+#include "season/SeasonFile.h"
 #include "table/QualitiesTable.h"
 
 namespace kadrotch {
@@ -124,10 +125,12 @@ TFileKind FileKindOf(const std::filesystem::path& file) {
   const std::string first = FirstLine(file);
   if (first == TableFileHeader) return TFileKind::Table;
   if (first == PersonFileHeader) return TFileKind::Person;
+  if (first == SeasonFileHeader) return TFileKind::Season;
   const std::string extension = Lower(file.extension().string());
   if (extension == ".kdr" || extension == ".tbl") return TFileKind::Table;
   if (extension == ".man") return TFileKind::Person;
   if (extension == ".ocn") return TFileKind::Assessment;
+  if (extension == SeasonFileExtension) return TFileKind::Season;
   return TFileKind::Unknown;
 }
 

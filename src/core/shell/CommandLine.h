@@ -27,8 +27,9 @@ std::string VersionText(bool russian);
 inline constexpr int BadCommandLineExitCode = 2;
 
 // The kind of a file, from its first line, else from its extension
-// (*.kdr and *.tbl tables, *.man person files, *.ocn assessments).
-enum class TFileKind { Table, Person, Assessment, Unknown };
+// (*.kdr and *.tbl tables, *.man person files, *.ocn assessments, *.att
+// attestation seasons).
+enum class TFileKind { Table, Person, Assessment, Season, Unknown };
 TFileKind FileKindOf(const std::filesystem::path& file);
 
 }  // namespace kadrotch

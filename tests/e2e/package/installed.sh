@@ -232,6 +232,12 @@ for f in "$data/DEFWQ.KDR" "$data/TABLES/наша.tbl" "$work/table-without-exte
 done
 type=$(XDG_CURRENT_DESKTOP=GNOME xdg-mime query filetype "$data/WORKERS/kuznetsova.man" 2>/dev/null || true)
 [ "$type" = application/x-kadrotch-person ] || fail "type of a person file: '$type'"
+printf 'Кадромер: файл аттестации. Создан приложением "KADROTCH.EXE"\r\n' | iconv -f utf-8 -t cp1251 >"$work/season-without-extension"
+cp "$work/season-without-extension" "$work/отдел.att"
+for f in "$work/season-without-extension" "$work/отдел.att"; do
+  type=$(XDG_CURRENT_DESKTOP=GNOME xdg-mime query filetype "$f" 2>/dev/null || true)
+  [ "$type" = application/x-kadrotch-season ] || fail "type of $(basename "$f"): '$type'"
+done
 grep -q '^application/x-kadrotch-table=.*kadrotch.desktop' /usr/share/applications/mimeinfo.cache ||
   fail "the program is not the handler of its tables"
 

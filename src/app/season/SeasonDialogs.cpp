@@ -1,0 +1,465 @@
+#include "season/SeasonDialogs.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "persons/PersonEntry.h"
+#include "persons/PersonFile.h"
+#include "russian/Cp1251.h"
+#include "season/SeasonEdit.h"
+#include "season/SeasonFile.h"
+#include "season/SeasonTable.h"
+#include "shell/FormKit.h"
+#include "shell/Help.h"
+#include "shell/Messages.h"
+#include "shell/ScreenText.h"
+
+namespace kadrotch {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> RealSeasonFileChooser(QWidget* parent, TSeasonFileDialog kind,
+                                              const fs::path& folder) {
+  QFileDialog dialog(parent);
+  dialog.setDirectory(QFile::decodeName(folder.c_str()));
+  switch (kind) {
+    case TSeasonFileDialog::OpenSeason:
+    case TSeasonFileDialog::SaveSeason:
+      dialog.setNameFilter(ToScreen("Файлы аттестации (*.att)"_cp));
+      dialog.setDefaultSuffix("att");
+      break;
+    case TSeasonFileDialog::PersonFile:
+      dialog.setNameFilter(ToScreen("Файлы сведений (*.man)"_cp));
+      break;
+    case TSeasonFileDialog::AssessmentFile:
+      dialog.setNameFilter(ToScreen("Файлы оценки (*.ocn)"_cp));
+      break;
+  }
+  if (kind == TSeasonFileDialog::SaveSeason) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);  // asks before overwriting
+  } else {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return fs::path(QFile::encodeName(dialog.selectedFiles().front()).toStdString());
+}
+
+// ---- the common frame -------------------------------------------------------
+
+TSeasonDialog::TSeasonDialog(QWidget* parent, const char* name, std::string_view caption,
+                             int helpContext)
+    : QDialog(parent) {
+  setObjectName(QString::fromLatin1(name));
+  setWindowTitle(ToScreen(caption));
+  OkBtn = MakeButton(this, "OkBtn", "О&К"_cp, "Согласен"_cp);
+  CancelBtn = MakeButton(this, "CancelBtn", "Отме&на"_cp, "Выход без сохранения"_cp);
+  HelpBtn = MakeButton(this, "HelpBtn", "&Справка"_cp, "Подробности"_cp);
+  OkBtn->setDefault(true);
+  connect(OkBtn, &QPushButton::clicked, this, &TSeasonDialog::accept);
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(HelpBtn, &QPushButton::clicked, this, [helpContext] { ShowHelpTopic(helpContext); });
+  PreviewHelpAndEscape(this, HelpBtn, CancelBtn);
+}
+
+void TSeasonDialog::SetBody(QLayout* body) {
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  for (QPushButton* b : {OkBtn, CancelBtn, HelpBtn}) buttons->addWidget(b);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(body, 1);
+  layout->addLayout(buttons);
+}
+
+QLineEdit* AddSeasonEdit(QFormLayout* form, const std::string& name, std::string_view caption,
+                         const std::string& text) {
+  auto* edit = new QLineEdit(ToScreen(text), form->parentWidget());
+  edit->setObjectName(QString::fromStdString(name));
+  edit->setValidator(new TCp1251Validator(edit));
+  // The caption without its mnemonic names the field in a refusal.
+  edit->setAccessibleName(ToScreen(caption).remove(QLatin1Char('&')));
+  form->addRow(ToScreen(caption), edit);
+  return edit;
+}
+
+QLineEdit* AddSeasonDateEdit(QFormLayout* form, const std::string& name, std::string_view caption,
+                             const std::optional<TDate>& date) {
+  QLineEdit* edit = AddSeasonEdit(form, name, caption, SeasonDateText(date));
+  edit->setPlaceholderText(ToScreen("ДД/ММ/ГГГГ"_cp));
+  return edit;
+}
+
+bool ReadSeasonDateEdit(QLineEdit* edit, std::optional<TDate>& out) {
+  const TSeasonDateField field = ReadSeasonDate(FromScreen(edit->text()));
+  if (!field.Ok) {
+    ShowWarning(BadSeasonDateMessage(FromScreen(edit->accessibleName())), kSeasonWindowHelp);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    return false;
+  }
+  out = field.Date;
+  return true;
+}
+
+void TSeasonDialog::accept() {
+  if (Take()) QDialog::accept();
+}
+
+// ---- a person ---------------------------------------------------------------
+
+TPersonEdits TPersonEdits::Add(QFormLayout* form, const std::string& prefix, bool withUnknownSex) {
+  const auto name = [&prefix](const char* field) { return prefix + field; };
+  TPersonEdits e{};
+  e.UnknownSex = withUnknownSex;
+  const bool superior = !prefix.empty();
+  e.Surname = AddSeasonEdit(form, name("SurnameEdit"),
+                            superior ? "Ф&амилия руководителя"_cp : "&Фамилия"_cp);
+  e.FirstName =
+      AddSeasonEdit(form, name("FirstNameEdit"), superior ? "И&мя руководителя"_cp : "&Имя"_cp);
+  e.Patronymic = AddSeasonEdit(form, name("PatronymicEdit"),
+                               superior ? "&Отчество руководителя"_cp : "&Отчество"_cp);
+  e.Position = AddSeasonEdit(form, name("PositionEdit"),
+                             superior ? "&Должность руководителя"_cp : "&Должность"_cp);
+  e.Sex = new QComboBox(form->parentWidget());
+  e.Sex->setObjectName(QString::fromStdString(name("SexBox")));
+  if (withUnknownSex) e.Sex->addItem(ToScreen("не указан"_cp));
+  e.Sex->addItem(ToScreen("мужской"_cp));
+  e.Sex->addItem(ToScreen("женский"_cp));
+  form->addRow(ToScreen(superior ? "Пол руководите&ля"_cp : "&Пол"_cp), e.Sex);
+  return e;
+}
+
+void TPersonEdits::Show(const TIdentFile& person, bool sexKnown) {
+  Surname->setText(ToScreen(person.Nominative.Surname));
+  FirstName->setText(ToScreen(person.Nominative.FirstName));
+  Patronymic->setText(ToScreen(person.Nominative.Patronymic));
+  Position->setText(ToScreen(person.Position));
+  const int sex = person.Sex == 1 ? 1 : 0;
+  Sex->setCurrentIndex(UnknownSex ? (sexKnown ? sex + 1 : 0) : sex);
+}
+
+void TPersonEdits::Apply(TIdentFile& person, bool& sexKnown) const {
+  const auto text = [](const QLineEdit* edit) { return FromScreen(edit->text().trimmed()); };
+  if (text(Surname) != person.Nominative.Surname ||
+      text(FirstName) != person.Nominative.FirstName ||
+      text(Patronymic) != person.Nominative.Patronymic) {
+    // Another name: the forms made for the old one no longer fit.
+    person.Accusative = {};
+    person.ShortName.clear();
+  }
+  if (text(Position) != person.Position) person.PositionAccusative.clear();
+  person.Nominative = {text(Surname), text(FirstName), text(Patronymic)};
+  person.Position = text(Position);
+  const int index = Sex->currentIndex() - (UnknownSex ? 1 : 0);
+  sexKnown = index >= 0;
+  person.Sex = static_cast<std::uint8_t>(index > 0 ? 1 : 0);
+}
+
+// ---- the order --------------------------------------------------------------
+
+TSeasonOrderDialog::TSeasonOrderDialog(QWidget* parent, const TSeason& season)
+    : TSeasonDialog(parent, "SeasonOrderForm", "Приказ о проведении аттестации"_cp,
+                    kSeasonWindowHelp),
+      season_(season) {
+  auto* form = new QFormLayout;
+  OrganisationEdit =
+      AddSeasonEdit(form, "OrganisationEdit", "&Организация"_cp, season.Organisation);
+  DepartmentEdit = AddSeasonEdit(form, "DepartmentEdit", "&Подразделение"_cp, season.Department);
+  OrderNumberEdit = AddSeasonEdit(form, "OrderNumberEdit", "&Номер приказа"_cp, season.OrderNumber);
+  OrderDateEdit = AddSeasonDateEdit(form, "OrderDateEdit", "&Дата приказа"_cp, season.OrderDate);
+  SetBody(form);
+  resize(std::max(420, sizeHint().width()), sizeHint().height());
+}
+
+bool TSeasonOrderDialog::Take() {
+  std::optional<TDate> date;
+  if (!ReadSeasonDateEdit(OrderDateEdit, date)) return false;
+  season_.Organisation = FromScreen(OrganisationEdit->text().trimmed());
+  season_.Department = FromScreen(DepartmentEdit->text().trimmed());
+  season_.OrderNumber = FromScreen(OrderNumberEdit->text().trimmed());
+  season_.OrderDate = date;
+  return true;
+}
+
+// ---- the commission ---------------------------------------------------------
+
+namespace {
+
+constexpr TCommissionRole kRoles[] = {TCommissionRole::Chair, TCommissionRole::Deputy,
+                                      TCommissionRole::Secretary, TCommissionRole::Member};
+
+QString MemberLine(const TCommissionMember& m) {
+  std::string line = FullName(m.Person);
+  if (!m.Person.Position.empty()) line += ", " + m.Person.Position;
+  line += " — "_cp;
+  line += CommissionRoleText(m.Role);
+  return ToScreen(line);
+}
+
+}  // namespace
+
+TCommissionMemberDialog::TCommissionMemberDialog(QWidget* parent, const TCommissionMember& member)
+    : TSeasonDialog(parent, "CommissionMemberForm", "Член аттестационной комиссии"_cp,
+                    kSeasonWindowHelp),
+      member_(member) {
+  auto* form = new QFormLayout;
+  Person = TPersonEdits::Add(form, "", false);
+  Person.Show(member.Person, true);
+  RoleBox = new QComboBox(this);
+  RoleBox->setObjectName("RoleBox");
+  for (TCommissionRole role : kRoles) RoleBox->addItem(ToScreen(CommissionRoleText(role)));
+  RoleBox->setCurrentIndex(static_cast<int>(member.Role));
+  form->addRow(ToScreen("&Роль в комиссии"_cp), RoleBox);
+  SetBody(form);
+  resize(std::max(420, sizeHint().width()), sizeHint().height());
+}
+
+bool TCommissionMemberDialog::Take() {
+  bool sexKnown = true;
+  Person.Apply(member_.Person, sexKnown);
+  member_.Role = kRoles[std::clamp(RoleBox->currentIndex(), 0, 3)];
+  return true;
+}
+
+TCommissionDialog::TCommissionDialog(QWidget* parent, std::vector<TCommissionMember> members)
+    : TSeasonDialog(parent, "CommissionForm", "Аттестационная комиссия"_cp, kSeasonWindowHelp),
+      members_(std::move(members)) {
+  MembersList = new QListWidget(this);
+  MembersList->setObjectName("MembersList");
+  auto* label = MakeLabel(this, "MembersLabel", ToScreen("&Члены комиссии:"_cp));
+  label->setBuddy(MembersList);
+  AddBtn = MakeButton(this, "AddBtn", "&Добавить (Ins)"_cp, "Новый член комиссии"_cp);
+  EditBtn = MakeButton(this, "EditBtn", "&Изменить (F2)"_cp, "Изменить выбранного"_cp);
+  DeleteBtn = MakeButton(this, "DeleteBtn", "&Удалить (Del)"_cp, "Удалить выбранного"_cp);
+  connect(AddBtn, &QPushButton::clicked, this, &TCommissionDialog::AddMember);
+  connect(EditBtn, &QPushButton::clicked, this, &TCommissionDialog::EditMember);
+  connect(DeleteBtn, &QPushButton::clicked, this, &TCommissionDialog::DeleteMember);
+  connect(MembersList, &QListWidget::itemActivated, this, &TCommissionDialog::EditMember);
+  PreviewKey(this, Qt::Key_Insert, [this] { AddMember(); });
+  PreviewKey(this, Qt::Key_F2, [this] { EditMember(); });
+  PreviewKey(MembersList, Qt::Key_Delete, [this] { DeleteMember(); });
+  auto* side = new QVBoxLayout;
+  for (QPushButton* b : {AddBtn, EditBtn, DeleteBtn}) side->addWidget(b);
+  side->addStretch(1);
+  auto* row = new QHBoxLayout;
+  row->addWidget(MembersList, 1);
+  row->addLayout(side);
+  auto* body = new QVBoxLayout;
+  body->addWidget(label);
+  body->addLayout(row, 1);
+  SetBody(body);
+  Fill(0);
+  resize(560, 280);
+}
+
+void TCommissionDialog::Fill(int current) {
+  MembersList->clear();
+  for (const TCommissionMember& m : members_) MembersList->addItem(MemberLine(m));
+  if (!members_.empty())
+    MembersList->setCurrentRow(std::clamp(current, 0, int(members_.size()) - 1));
+  EditBtn->setEnabled(!members_.empty());
+  DeleteBtn->setEnabled(!members_.empty());
+}
+
+void TCommissionDialog::AddMember() {
+  TCommissionMember member;
+  // The first member chairs; later ones are members until told otherwise.
+  member.Role = members_.empty() ? TCommissionRole::Chair : TCommissionRole::Member;
+  TCommissionMemberDialog dialog(this, member);
+  if (dialog.exec() != QDialog::Accepted) return;
+  members_.push_back(dialog.Result());
+  Fill(int(members_.size()) - 1);
+  MembersList->setFocus(Qt::OtherFocusReason);
+}
+
+void TCommissionDialog::EditMember() {
+  const int row = MembersList->currentRow();
+  if (row < 0 || row >= int(members_.size())) return;
+  TCommissionMemberDialog dialog(this, members_[std::size_t(row)]);
+  if (dialog.exec() != QDialog::Accepted) return;
+  members_[std::size_t(row)] = dialog.Result();
+  Fill(row);
+}
+
+void TCommissionDialog::DeleteMember() {
+  const int row = MembersList->currentRow();
+  if (row < 0 || row >= int(members_.size())) return;
+  members_.erase(members_.begin() + row);
+  Fill(row);
+}
+
+// ---- an employee ------------------------------------------------------------
+
+namespace {
+
+QFormLayout* AddPage(QTabWidget* pages, const char* name, std::string_view caption) {
+  auto* page = new QWidget(pages);
+  page->setObjectName(QString::fromLatin1(name));
+  auto* form = new QFormLayout(page);
+  pages->addTab(page, ToScreen(caption));
+  return form;
+}
+
+}  // namespace
+
+TSeasonEmployeeDialog::TSeasonEmployeeDialog(QWidget* parent, const TSeasonEmployee& employee,
+                                             TSeasonFileChooser chooser, fs::path workers,
+                                             fs::path assessments)
+    : TSeasonDialog(parent, "SeasonEmployeeForm", "Аттестуемый сотрудник"_cp, kSeasonWindowHelp),
+      employee_(employee),
+      chooser_(std::move(chooser)),
+      workers_(std::move(workers)),
+      assessments_(std::move(assessments)) {
+  Pages = new QTabWidget(this);
+  Pages->setObjectName("Pages");
+  const TSeasonEmployee& e = employee;
+
+  QFormLayout* person = AddPage(Pages, "PersonPage", "Со&трудник"_cp);
+  FromFileBtn = MakeButton(this, "FromFileBtn", "Из файла с&ведений..."_cp,
+                           "Взять имя, должность и пол из файла сведений"_cp);
+  connect(FromFileBtn, &QPushButton::clicked, this, &TSeasonEmployeeDialog::ReadPersonFile);
+  person->addRow(FromFileBtn);
+  Person = TPersonEdits::Add(person, "", true);
+  Person.Show(e.Person, e.SexKnown);
+  BirthYearEdit = AddSeasonEdit(person, "BirthYearEdit", "&Год рождения"_cp,
+                                e.BirthYear > 0 ? std::to_string(e.BirthYear) : std::string());
+  BirthYearEdit->setInputMask("9999");
+  EducationEdit = AddSeasonEdit(person, "EducationEdit", "&Образование"_cp, e.Education);
+  TrainingEdit =
+      AddSeasonEdit(person, "TrainingEdit", "Повышение &квалификации"_cp, e.FurtherTraining);
+  AppointedEdit =
+      AddSeasonDateEdit(person, "AppointedEdit", "&Назначен на должность"_cp, e.Appointed);
+  TotalServiceEdit = AddSeasonEdit(person, "TotalServiceEdit", "Общий &стаж"_cp, e.TotalService);
+  PostServiceEdit = AddSeasonEdit(person, "PostServiceEdit", "Стаж в &должности"_cp, e.PostService);
+
+  QFormLayout* plan = AddPage(Pages, "PlanPage", "&Аттестация"_cp);
+  ScheduledEdit = AddSeasonDateEdit(plan, "ScheduledEdit", "Дата по &графику"_cp, e.Scheduled);
+  Superior = TPersonEdits::Add(plan, "Superior", false);
+  Superior.Show(e.Superior, true);
+  AssessmentEdit = new QLineEdit(QFile::decodeName(e.AssessmentFile.c_str()), this);
+  AssessmentEdit->setObjectName("AssessmentEdit");
+  AssessmentBtn = MakeButton(this, "AssessmentBtn", "В&ыбрать..."_cp, "Выбрать файл оценки"_cp);
+  connect(AssessmentBtn, &QPushButton::clicked, this, &TSeasonEmployeeDialog::ChooseAssessment);
+  auto* file = new QHBoxLayout;
+  file->addWidget(AssessmentEdit, 1);
+  file->addWidget(AssessmentBtn);
+  plan->addRow(ToScreen("Файл о&ценки"_cp), file);
+  qobject_cast<QLabel*>(plan->labelForField(file))->setBuddy(AssessmentEdit);
+
+  QFormLayout* steps = AddPage(Pages, "StepsPage", "&Этапы"_cp);
+  ScheduleAcquaintedEdit = AddSeasonDateEdit(steps, "ScheduleAcquaintedEdit",
+                                             "Ознакомлен с &графиком"_cp, e.ScheduleAcquainted);
+  ReviewWrittenEdit =
+      AddSeasonDateEdit(steps, "ReviewWrittenEdit", "&Отзыв написан"_cp, e.ReviewWritten);
+  ReviewHandedEdit =
+      AddSeasonDateEdit(steps, "ReviewHandedEdit", "Отзыв передан в &комиссию"_cp, e.ReviewHanded);
+  ReviewAcquaintedEdit = AddSeasonDateEdit(steps, "ReviewAcquaintedEdit",
+                                           "Ознакомлен с о&тзывом"_cp, e.ReviewAcquainted);
+  AttestedEdit = AddSeasonDateEdit(steps, "AttestedEdit", "А&ттестован"_cp, e.Attested);
+  ResultAcquaintedEdit = AddSeasonDateEdit(steps, "ResultAcquaintedEdit", "Ознакомлен с &итогом"_cp,
+                                           e.ResultAcquainted);
+
+  auto* body = new QVBoxLayout;
+  body->addWidget(Pages);
+  SetBody(body);
+  resize(std::max(520, sizeHint().width()), sizeHint().height());
+}
+
+void TSeasonEmployeeDialog::ReadPersonFile() {
+  const auto file = chooser_(this, TSeasonFileDialog::PersonFile, workers_);
+  if (!file) return;
+  TPersonFileData data;
+  const TReadOutcome outcome = kadrotch::ReadPersonFile(*file, data);
+  if (!outcome.Ok()) {
+    ShowError(outcome.Message, outcome.HelpContext);
+    return;
+  }
+  // The whole record, the cases and the department with it.
+  employee_.Person = IdentFromEntry(data);
+  employee_.SexKnown = true;
+  Person.Show(employee_.Person, true);
+  Person.Surname->setFocus(Qt::OtherFocusReason);
+}
+
+void TSeasonEmployeeDialog::ChooseAssessment() {
+  if (const auto file = chooser_(this, TSeasonFileDialog::AssessmentFile, assessments_))
+    AssessmentEdit->setText(QFile::decodeName(file->c_str()));
+}
+
+bool TSeasonEmployeeDialog::Take() {
+  TSeasonEmployee e = employee_;
+  const QString year = BirthYearEdit->text().trimmed();
+  e.BirthYear = year.isEmpty() ? 0 : year.toInt();
+  const std::pair<QLineEdit*, std::optional<TDate>*> dates[] = {
+      {AppointedEdit, &e.Appointed},
+      {ScheduledEdit, &e.Scheduled},
+      {ScheduleAcquaintedEdit, &e.ScheduleAcquainted},
+      {ReviewWrittenEdit, &e.ReviewWritten},
+      {ReviewHandedEdit, &e.ReviewHanded},
+      {ReviewAcquaintedEdit, &e.ReviewAcquainted},
+      {AttestedEdit, &e.Attested},
+      {ResultAcquaintedEdit, &e.ResultAcquainted},
+  };
+  for (const auto& [edit, date] : dates) {
+    // A refused date's page comes up first, so the focus can go to it.
+    if (!ReadSeasonDate(FromScreen(edit->text())).Ok)
+      for (QWidget* w = edit; w; w = w->parentWidget())
+        if (Pages->indexOf(w) >= 0) Pages->setCurrentWidget(w);
+    if (!ReadSeasonDateEdit(edit, *date)) return false;
+  }
+  bool sexKnown = false;
+  Person.Apply(e.Person, sexKnown);
+  e.SexKnown = sexKnown;
+  bool superiorSex = true;
+  Superior.Apply(e.Superior, superiorSex);
+  const auto text = [](const QLineEdit* edit) { return FromScreen(edit->text().trimmed()); };
+  e.Education = text(EducationEdit);
+  e.FurtherTraining = text(TrainingEdit);
+  e.TotalService = text(TotalServiceEdit);
+  e.PostService = text(PostServiceEdit);
+  e.AssessmentFile = QFile::encodeName(AssessmentEdit->text().trimmed()).toStdString();
+  employee_ = std::move(e);
+  return true;
+}
+
+// ---- the check before the papers ---------------------------------------------
+
+TPaperCheckDialog::TPaperCheckDialog(QWidget* parent, const std::vector<TPaperIssue>& issues)
+    : TSeasonDialog(parent, "PaperCheckForm", "Проверка перед составлением документов"_cp,
+                    kSeasonWindowHelp) {
+  OkBtn->setText(ToScreen("&Составить всё равно"_cp));
+  OkBtn->setToolTip(ToScreen("Составить документы как есть"_cp));
+  HelpBtn->setText(ToScreen("Сп&равка"_cp));
+  auto* label = MakeLabel(this, "ProblemsLabel",
+                          ToScreen("Найдены &недочёты. Исправьте их в окне «Аттестация» или "
+                                   "составьте документы как есть."_cp));
+  label->setWordWrap(true);
+  std::string text;
+  for (const TPaperIssue& issue : issues) text += issue.Document + ": " + issue.Text + "\n";
+  ProblemsMemo = new QPlainTextEdit(ToScreen(text), this);
+  ProblemsMemo->setObjectName("ProblemsMemo");
+  ProblemsMemo->setReadOnly(true);
+  ProblemsMemo->setTabChangesFocus(true);
+  label->setBuddy(ProblemsMemo);
+  auto* body = new QVBoxLayout;
+  body->addWidget(label);
+  body->addWidget(ProblemsMemo, 1);
+  SetBody(body);
+  resize(640, 320);
+  // Cancel is the safe answer when the focus is on the list.
+  CancelBtn->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace kadrotch

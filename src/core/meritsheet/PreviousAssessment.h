@@ -1,0 +1,29 @@
+// The previous assessment of the same employee, for the commission to see how
+// the grades moved: found among the assessment files of a folder by the
+// employee's full name, the latest whose period ended (or, without a period,
+// that was written) before the current one's.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "meritsheet/Assessment.h"
+
+namespace kadrotch {
+
+struct TPreviousAssessment {
+  std::filesystem::path File;
+  // Each graded quality's grade (1 the highest .. 4) by the quality's name.
+  std::map<std::string, int> Grades;
+};
+
+// Looks at every assessment file (*.ocn) of folder but current; a file that
+// cannot be read is passed over. Nothing when no earlier assessment of the
+// person is there, or the current one has no date to compare with.
+std::optional<TPreviousAssessment> FindPreviousAssessment(const std::filesystem::path& folder,
+                                                          const std::filesystem::path& current,
+                                                          const TAssessment& assessment);
+
+}  // namespace kadrotch

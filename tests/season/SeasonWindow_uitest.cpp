@@ -1,0 +1,522 @@
+// The season window on its real widgets: a season of three employees made
+// through the dialogs, a decision with its vote, the states and a missed
+// deadline in words and colour, the order and the filter, the Файл menu.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "persons/PersonFile.h"
+#include "season/DecisionDialog.h"
+#include "season/SeasonFile.h"
+#include "season/SeasonFixture.h"
+#include "season/SeasonPapers.h"
+#include "season/SeasonWindow.h"
+#include "shell/AppState.h"
+#include "shell/Clock.h"
+#include "shell/FakeHelp.h"
+#include "shell/ScreenText.h"
+#include "support/FakeMessages.h"
+#include "support/TestSupport.h"
+#include "support/UiWait.h"
+#include "tablewin/StringGrid.h"
+#include "tablewin/TextMemo.h"
+
+namespace kadrotch {
+namespace {
+
+namespace fs = std::filesystem;
+using test::U;
+using test::W;
+
+constexpr int Col(TSeasonColumn c) { return int(c) + 1; }  // after the numbers
+
+class TRecordingHost : public TSeasonHost {
+ public:
+  void OpenAssessment(const fs::path& file) override { opened.push_back(file); }
+  std::vector<fs::path> opened;
+};
+
+void Type(QWidget* dialog, const char* name, const char* text) {
+  auto* edit = dialog->findChild<QLineEdit*>(name);
+  ASSERT_NE(edit, nullptr) << name;
+  edit->setText(QString::fromUtf8(text));
+}
+
+void Choose(QWidget* dialog, const char* name, int index) {
+  auto* box = dialog->findChild<QComboBox*>(name);
+  ASSERT_NE(box, nullptr) << name;
+  box->setCurrentIndex(index);
+}
+
+void Press(QWidget* dialog, const char* name) {
+  auto* button = dialog->findChild<QPushButton*>(name);
+  ASSERT_NE(button, nullptr) << name;
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+struct TTypedEmployee {
+  const char* surname;
+  const char* firstName;
+  const char* patronymic;
+  const char* position;
+  int sex;  // the box's item: 0 unknown, 1 man, 2 woman
+  const char* scheduled;
+  const char* reviewWritten;
+  const char* reviewHanded;
+  const char* reviewAcquainted;
+};
+
+class SeasonWindow_ : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::TestRun().Paths.FormsIniFile = dir / "forms.ini";
+    SetTodayForTests(TDate{2027, 3, 20});
+    const TSeasonFolders folders{
+        dir.path(),       dir.path(),
+        dir.path(),       test::SourceDir() / "data" / "tree" / "DATA" / "PATTERNS" / "KADROTCH",
+        dir / "ARCHIVE",  dir / "editor.ini",
+        dir / "FORMS.TXT",
+        test::TestRun().Paths.FormsIniFile};
+    form =
+        new TSeasonForm(folders, host, [this](QWidget*, TSeasonFileDialog kind, const fs::path&) {
+          dialogs.push_back(kind);
+          return chosen;
+        });
+    form->show();
+    form->resize(1000, 360);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    grid = form->Grid;
+  }
+
+  void TearDown() override {
+    delete form.data();
+    SetTodayForTests(std::nullopt);
+  }
+
+  void AddEmployee(const TTypedEmployee& e) {
+    EXPECT_TRUE(test::WithModal(
+        "SeasonEmployeeForm", [&] { form->AddEmployeeAction->trigger(); },
+        [&](QWidget* m) {
+          Type(m, "SurnameEdit", e.surname);
+          Type(m, "FirstNameEdit", e.firstName);
+          Type(m, "PatronymicEdit", e.patronymic);
+          Type(m, "PositionEdit", e.position);
+          Choose(m, "SexBox", e.sex);
+          Type(m, "ScheduledEdit", e.scheduled);
+          Type(m, "SuperiorSurnameEdit", "Иванов");
+          Type(m, "SuperiorPositionEdit", "начальник отдела");
+          Type(m, "AssessmentEdit", "/data/ocn/x.ocn");
+          Type(m, "ReviewWrittenEdit", e.reviewWritten);
+          Type(m, "ReviewHandedEdit", e.reviewHanded);
+          Type(m, "ReviewAcquaintedEdit", e.reviewAcquainted);
+          Press(m, "OkBtn");
+        }));
+  }
+
+  // The row showing the employee whose surname is given.
+  int RowOf(const char* surname) {
+    for (int r = 1; r < grid->RowCount(); ++r)
+      if (U(grid->Cell(Col(TSeasonColumn::Name), r)).rfind(surname, 0) == 0) return r;
+    return -1;
+  }
+
+  QColor Fill(int col, int row) {
+    const QImage image = grid->viewport()->grab().toImage();
+    return image.pixelColor(grid->CellRect(col, row).topLeft() + QPoint(4, 3));
+  }
+
+  test::TTempDir dir;
+  test::TFakeMessages messages;
+  test::TFakeHelp help;
+  std::shared_ptr<TRecordingHost> host = std::make_shared<TRecordingHost>();
+  std::optional<fs::path> chosen;
+  std::vector<TSeasonFileDialog> dialogs;
+  QPointer<TSeasonForm> form;
+  TStringGrid* grid = nullptr;
+};
+
+TEST_F(SeasonWindow_, ThreeEmployeesADecisionWithAVoteTheStatesAndAMissedDeadline) {
+  // The commission of three: each member in a dialog of its own over the list.
+  struct TMember {
+    const char* surname;
+    int role;
+  };
+  const TMember members[] = {{"Петрова", 0}, {"Орлова", 2}, {"Волкова", 3}};
+  std::size_t next = 0;
+  EXPECT_EQ(test::WithModals([&] { form->CommissionAction->trigger(); },
+                             [&](QWidget* m) {
+                               if (m->objectName() == QStringLiteral("CommissionMemberForm")) {
+                                 const TMember& member = members[next++];
+                                 Type(m, "SurnameEdit", member.surname);
+                                 Type(m, "FirstNameEdit", "Анна");
+                                 Type(m, "PositionEdit", "инспектор");
+                                 Choose(m, "RoleBox", member.role);
+                                 Press(m, "OkBtn");
+                                 return;
+                               }
+                               // The list's window is active again after each member's dialog.
+                               for (std::size_t i = 0; i < std::size(members); ++i) {
+                                 EXPECT_TRUE(test::ActivateNow(m));
+                                 QTest::keyClick(m->findChild<QListWidget*>("MembersList"),
+                                                 Qt::Key_Insert);
+                               }
+                               EXPECT_EQ(m->findChild<QListWidget*>("MembersList")->count(), 3);
+                               Press(m, "OkBtn");
+                             }),
+            4);
+  ASSERT_EQ(form->Season().Commission.size(), 3u);
+  EXPECT_EQ(form->Season().Commission[1].Role, TCommissionRole::Secretary);
+
+  AddEmployee({"Смирнова", "Ольга", "Викторовна", "бухгалтер", 2, "15/03/2027", "20/02/2027",
+               "25/02/2027", "01/03/2027"});
+  AddEmployee({"Соколов", "Дмитрий", "Олегович", "экономист", 1, "16/03/2027", "20/02/2027",
+               "25/02/2027", ""});
+  AddEmployee({"Андреев", "Павел", "Ильич", "кассир", 0, "25/03/2027", "", "", ""});
+  EXPECT_TRUE(messages.boxes.empty());
+  ASSERT_EQ(form->Season().Employees.size(), 3u);
+  EXPECT_TRUE(form->Season().Employees[0].SexKnown);
+  EXPECT_EQ(form->Season().Employees[0].Person.Sex, 1);
+  EXPECT_FALSE(form->Season().Employees[2].SexKnown);
+  EXPECT_TRUE(form->Modified());
+  EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral("*")));
+
+  // The decision on the woman, attested on her day, with the vote.
+  const int woman = RowOf("Смирнова");
+  ASSERT_GT(woman, 0);
+  grid->SetRow(woman);
+  EXPECT_TRUE(test::WithModal(
+      "DecisionForm",
+      [&] {
+        ASSERT_TRUE(test::GiveFocus(grid, Qt::OtherFocusReason));
+        QTest::keyClick(grid, Qt::Key_D, Qt::ControlModifier);
+      },
+      [&](QWidget* m) {
+        QTest::mouseClick(m->findChild<QRadioButton*>("FitsReserveRadio"), Qt::LeftButton);
+        m->findChild<TTextMemo*>("RecommendationsMemo")->SetText(W("включить в резерв"));
+        Choose(m, "PreviousBox", 1);
+        m->findChild<QSpinBox*>("ForSpin")->setValue(3);
+        Type(m, "AttestedEdit", "15/03/2027");
+        Press(m, "OkBtn");
+      }));
+  const TSeasonEmployee& decided = form->Season().Employees[0];
+  EXPECT_EQ(decided.Decision, TDecision::FitsReserve);
+  EXPECT_EQ(decided.Vote, (TVote{3, 0, 0}));
+  EXPECT_EQ(decided.PreviousFulfilled, TFulfilled::Yes);
+  EXPECT_EQ(U(decided.Recommendations), "включить в резерв");
+  EXPECT_EQ(decided.Attested, (TDate{2027, 3, 15}));
+
+  // The states, in words; today is 20.03.2027.
+  struct TCell {
+    const char* surname;
+    TSeasonColumn column;
+    const char* text;
+  };
+  const TCell cells[] = {
+      {"Смирнова", TSeasonColumn::ReviewWritten, "20.02.2027"},
+      {"Смирнова", TSeasonColumn::Attested, "15.03.2027"},
+      {"Смирнова", TSeasonColumn::Decision, "соответствует, в резерв"},
+      {"Смирнова", TSeasonColumn::ResultAcquainted, "скоро: до 22.03.2027"},
+      {"Соколов", TSeasonColumn::ReviewAcquainted, "пропущен: 09.03.2027"},
+      {"Соколов", TSeasonColumn::Attested, "пропущен: 16.03.2027"},
+      {"Андреев", TSeasonColumn::ReviewWritten, "пропущен: 11.03.2027"},
+      {"Андреев", TSeasonColumn::Attested, "до 25.03.2027"},
+      {"Андреев", TSeasonColumn::NextDeadline, "08.03.2027, Ознакомление с графиком аттестации"},
+  };
+  for (const TCell& c : cells)
+    EXPECT_EQ(U(grid->Cell(Col(c.column), RowOf(c.surname))), c.text)
+        << c.surname << " " << int(c.column);
+
+  // The missed deadline is coloured and the row's warning says it.
+  const int man = RowOf("Соколов");
+  grid->SetCurrentCell(Col(TSeasonColumn::Name), man);
+  EXPECT_EQ(Fill(Col(TSeasonColumn::ReviewAcquainted), man), QColor(255, 196, 196));
+  EXPECT_EQ(Fill(Col(TSeasonColumn::ResultAcquainted), woman), QColor(255, 234, 160));
+  EXPECT_EQ(Fill(Col(TSeasonColumn::ReviewWritten), woman), grid->palette().color(QPalette::Base));
+  const std::string status = U(FromScreen(form->StatusText->text()));
+  EXPECT_TRUE(status.starts_with("Соколов Дмитрий Олегович: ")) << status;
+  EXPECT_NE(status.find("Ознакомление с отзывом: срок 09.03.2027 пропущен"), std::string::npos)
+      << status;
+
+  // Saved through the Файл menu's key; the file reads back as the season shown.
+  chosen = dir / "buh";
+  ASSERT_TRUE(test::GiveFocus(grid, Qt::OtherFocusReason));
+  QTest::keyClick(grid, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(dialogs, std::vector<TSeasonFileDialog>{TSeasonFileDialog::SaveSeason});
+  EXPECT_EQ(form->File(), dir / "buh.att");
+  EXPECT_FALSE(form->Modified());
+  TSeason read;
+  ASSERT_TRUE(ReadSeasonFile(dir / "buh.att", read).Ok());
+  EXPECT_EQ(read, form->Season());
+}
+
+TEST_F(SeasonWindow_, OrderAndFilterFollowTheClerksKeys) {
+  TSeason season = test::SampleSeason();
+  season.Employees.push_back(season.Employees[1]);
+  season.Employees[2].Person.Nominative.Surname = W("Андреев");
+  season.Employees[2].Scheduled = TDate{2027, 3, 25};
+  season.Employees[2].ReviewAcquainted.reset();
+  season.Employees[2].Attested.reset();
+  season.Employees[2].Decision = TDecision::None;
+  season.Employees[2].ResultAcquainted.reset();
+  ASSERT_EQ(WriteSeasonFile(dir / "s.att", season), TWriteResult::Ok);
+  ASSERT_TRUE(form->OpenSeasonFile(dir / "s.att"));
+  const auto names = [&] {
+    std::string out;
+    for (int r = 1; r < grid->RowCount(); ++r)
+      out += U(grid->Cell(Col(TSeasonColumn::Name), r)).substr(0, 4) + " ";
+    return out;
+  };
+  // Schedule order at first; a click on a head orders by that column, a
+  // second one turns it round; F6 orders by the current cell's column.
+  EXPECT_EQ(names(), "См Со Ан ");
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                    grid->CellRect(Col(TSeasonColumn::Name), 0).center());
+  EXPECT_EQ(names(), "Ан См Со ");
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                    grid->CellRect(Col(TSeasonColumn::Name), 0).center());
+  EXPECT_EQ(names(), "Со См Ан ");
+  EXPECT_TRUE(U(FromScreen(form->OrderLabel->text())).ends_with("«Сотрудник», в обратном порядке"));
+  grid->SetCurrentCell(Col(TSeasonColumn::Scheduled), 1);
+  QTest::keyClick(grid, Qt::Key_F6);
+  EXPECT_EQ(names(), "См Со Ан ");
+
+  // The filter: the employee not yet attested, who stays the current one.
+  grid->SetRow(3);
+  form->SetFilter(TSeasonFilter::NotAttested);
+  EXPECT_EQ(names(), "Ан ");
+  EXPECT_EQ(form->CurrentEmployee(), 2u);
+  EXPECT_EQ(form->FilterBox->currentIndex(), int(TSeasonFilter::NotAttested));
+  form->SetFilter(TSeasonFilter::Finished);
+  EXPECT_EQ(names(), "См Со ");
+  // Nothing shown: no employee to act on.
+  form->SetFilter(TSeasonFilter::ResultPending);
+  EXPECT_EQ(form->Rows().size(), 0u);
+  EXPECT_EQ(form->CurrentEmployee(), std::nullopt);
+  EXPECT_FALSE(form->DecisionAction->isEnabled());
+  EXPECT_FALSE(form->EditEmployeeAction->isEnabled());
+  EXPECT_FALSE(form->Modified());
+}
+
+TEST_F(SeasonWindow_, EnterOpensTheAssessmentThroughTheHost) {
+  TSeason season = test::SampleSeason();
+  season.Employees[1].AssessmentFile.clear();
+  ASSERT_EQ(WriteSeasonFile(dir / "s.att", season), TWriteResult::Ok);
+  ASSERT_TRUE(form->OpenSeasonFile(dir / "s.att"));
+  grid->SetRow(1);
+  QTest::keyClick(grid, Qt::Key_Return);
+  EXPECT_EQ(host->opened, std::vector<fs::path>{"/home/k/assessments/smirnova.ocn"});
+  // An employee without a file: said, with what to do, and nothing opened.
+  grid->SetRow(2);
+  QTest::keyClick(grid, Qt::Key_Return);
+  EXPECT_EQ(host->opened.size(), 1u);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].helpContext, 51);
+  EXPECT_NE(U(messages.boxes[0].text).find("Соколов Дмитрий Олегович"), std::string::npos);
+}
+
+TEST_F(SeasonWindow_, VoteLargerThanTheCommissionIsRefusedAndTheDialogStays) {
+  TSeason season = test::SampleSeason();  // a commission of four
+  ASSERT_EQ(WriteSeasonFile(dir / "s.att", season), TWriteResult::Ok);
+  ASSERT_TRUE(form->OpenSeasonFile(dir / "s.att"));
+  grid->SetRow(1);
+  EXPECT_TRUE(test::WithModal(
+      "DecisionForm", [&] { form->DecisionAction->trigger(); },
+      [&](QWidget* m) {
+        auto* dialog = qobject_cast<TDecisionDialog*>(m);
+        ASSERT_NE(dialog, nullptr);
+        dialog->ForSpin->setValue(3);
+        dialog->AgainstSpin->setValue(1);
+        dialog->AbstainedSpin->setValue(1);
+        Press(m, "OkBtn");
+        EXPECT_TRUE(m->isVisible());
+        ASSERT_EQ(messages.boxes.size(), 1u);
+        EXPECT_EQ(U(messages.boxes[0].text),
+                  "Голосов подано 5, а в комиссии членов: 4. Проверьте итоги голосования или "
+                  "состав комиссии.");
+        EXPECT_EQ(dialog->focusWidget(), dialog->ForSpin);
+        dialog->AbstainedSpin->setValue(0);
+        Type(m, "AttestedEdit", "31/02/2027");
+        Press(m, "OkBtn");
+        EXPECT_TRUE(m->isVisible());
+        ASSERT_EQ(messages.boxes.size(), 2u);
+        EXPECT_EQ(U(messages.boxes[1].text),
+                  "Поле «Дата аттестации» должно содержать дату в виде ДД/ММ/ГГГГ или "
+                  "оставаться пустым.");
+        EXPECT_EQ(U(FromScreen(dialog->focusWidget()->objectName())), "AttestedEdit");
+        Press(m, "CancelBtn");
+      }));
+  EXPECT_EQ(form->Season(), season);
+  EXPECT_FALSE(form->Modified());
+}
+
+TEST_F(SeasonWindow_, UnsavedSeasonAsksBeforeItGoes) {
+  ASSERT_EQ(WriteSeasonFile(dir / "s.att", test::SampleSeason()), TWriteResult::Ok);
+  ASSERT_TRUE(form->OpenSeasonFile(dir / "s.att"));
+  grid->SetRow(2);
+  QTest::keyClick(grid, Qt::Key_Delete);  // confirmed by the fake
+  ASSERT_EQ(form->Season().Employees.size(), 1u);
+  ASSERT_TRUE(form->Modified());
+
+  // Cancel: nothing goes.
+  messages.AnswerSave(TSaveAnswer::Cancel);
+  form->CloseAction->trigger();
+  EXPECT_TRUE(form->isVisible());
+  messages.AnswerSave(TSaveAnswer::Cancel);
+  form->NewAction->trigger();
+  EXPECT_EQ(form->Season().Employees.size(), 1u);
+  // Save: written to its file, then a new season.
+  messages.AnswerSave(TSaveAnswer::Save);
+  form->NewAction->trigger();
+  EXPECT_EQ(form->Season(), TSeason());
+  EXPECT_TRUE(form->File().empty());
+  TSeason read;
+  ASSERT_TRUE(ReadSeasonFile(dir / "s.att", read).Ok());
+  EXPECT_EQ(read.Employees.size(), 1u);
+  const std::size_t saveQuestions =
+      std::count_if(messages.boxes.begin(), messages.boxes.end(),
+                    [](const test::TRecordedBox& b) { return b.kind == TBoxKind::SaveQuestion; });
+  EXPECT_EQ(saveQuestions, 3u);
+  for (const auto& box : messages.boxes)
+    if (box.kind == TBoxKind::SaveQuestion) {
+      EXPECT_EQ(U(box.text), "Аттестация была изменена. Сохранить изменения?");
+      EXPECT_EQ(box.helpContext, 49);
+    }
+  // Unchanged: closes without a question.
+  const std::size_t before = messages.boxes.size();
+  form->CloseAction->trigger();
+  EXPECT_TRUE(test::WaitUntil([&] { return form.isNull(); }, "the window closed"));
+  EXPECT_EQ(messages.boxes.size(), before);
+}
+
+TEST_F(SeasonWindow_, DamagedFileIsRefusedAndTheSeasonShownStays) {
+  ASSERT_EQ(WriteSeasonFile(dir / "s.att", test::SampleSeason()), TWriteResult::Ok);
+  ASSERT_TRUE(form->OpenSeasonFile(dir / "s.att"));
+  std::string bytes = test::ReadBytes(dir / "s.att");
+  test::WriteBytes(dir / "cut.att", bytes.substr(0, bytes.size() / 2));
+  chosen = dir / "cut.att";
+  form->OpenAction->trigger();
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Error);
+  EXPECT_EQ(messages.boxes[0].helpContext, 10);
+  EXPECT_TRUE(U(messages.boxes[0].text).starts_with("Файл разрушен или повреждён: "));
+  EXPECT_EQ(form->File(), dir / "s.att");
+  EXPECT_EQ(form->Season(), test::SampleSeason());
+}
+
+TEST_F(SeasonWindow_, EmployeeTakenFromAPersonFileAndADateTypedWrongIsNamed) {
+  TPersonFileData person;
+  person.Sex = 1;
+  person.Texts[ptSurname] = W("Кузнецова");
+  person.Texts[ptFirstName] = W("Елена");
+  person.Texts[ptPatronymic] = W("Петровна");
+  person.Texts[ptSurnameAcc] = W("Кузнецову");
+  person.Texts[ptPosition] = W("кассир");
+  person.Texts[ptDepartmentName] = W("Касса");
+  test::WriteBytes(dir / "k.man", PersonFileText(person));
+  chosen = dir / "k.man";
+  EXPECT_TRUE(test::WithModal(
+      "SeasonEmployeeForm", [&] { QTest::keyClick(grid, Qt::Key_Insert); },
+      [&](QWidget* m) {
+        Press(m, "FromFileBtn");
+        EXPECT_EQ(m->findChild<QLineEdit*>("SurnameEdit")->text(), QStringLiteral("Кузнецова"));
+        EXPECT_EQ(m->findChild<QComboBox*>("SexBox")->currentIndex(), 2);
+        // A date on another page: that page comes up with the field focused.
+        Type(m, "ReviewWrittenEdit", "1/3/2027");
+        Press(m, "OkBtn");
+        ASSERT_EQ(messages.boxes.size(), 1u);
+        EXPECT_EQ(U(messages.boxes[0].text),
+                  "Поле «Отзыв написан» должно содержать дату в виде ДД/ММ/ГГГГ или "
+                  "оставаться пустым.");
+        auto* pages = m->findChild<QTabWidget*>("Pages");
+        EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("StepsPage"));
+        EXPECT_EQ(m->focusWidget()->objectName(), QStringLiteral("ReviewWrittenEdit"));
+        Type(m, "ReviewWrittenEdit", "01/03/2027");
+        Press(m, "OkBtn");
+      }));
+  ASSERT_EQ(form->Season().Employees.size(), 1u);
+  const TSeasonEmployee& e = form->Season().Employees[0];
+  EXPECT_EQ(U(e.Person.Accusative.Surname), "Кузнецову");  // kept from the file
+  EXPECT_EQ(U(e.Person.DepartmentName), "Касса");
+  EXPECT_TRUE(e.SexKnown);
+  EXPECT_EQ(e.ReviewWritten, (TDate{2027, 3, 1}));
+  EXPECT_EQ(dialogs, std::vector<TSeasonFileDialog>{TSeasonFileDialog::PersonFile});
+}
+
+std::size_t FilesIn(const fs::path& folder) {
+  std::error_code ec;
+  std::size_t n = 0;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); ++it)
+    ++n;
+  return n;
+}
+
+TEST_F(SeasonWindow_, PackForAllIsCompiledAfterTheCheckTheClerkMayOverrule) {
+  TSeason season = test::SampleSeason();
+  season.Employees[1].SexKnown = false;
+  ASSERT_EQ(WriteSeasonFile(dir / "s.att", season), TWriteResult::Ok);
+  ASSERT_TRUE(form->OpenSeasonFile(dir / "s.att"));
+
+  // The problems in one list; cancelled, nothing is written.
+  QString listed;
+  EXPECT_TRUE(test::WithModal(
+      "PaperCheckForm", [&] { form->PapersAllAction->trigger(); },
+      [&](QWidget* m) {
+        listed = m->findChild<QPlainTextEdit*>("ProblemsMemo")->toPlainText();
+        Press(m, "CancelBtn");
+      }));
+  EXPECT_TRUE(listed.contains(QStringLiteral("Аттестационный лист (Соколов Д.): ")))
+      << listed.toStdString();
+  EXPECT_EQ(FilesIn(dir / "ARCHIVE"), 0u);
+  EXPECT_TRUE(messages.boxes.empty());
+
+  // Compiled anyway: every paper, a list and an extract per employee.
+  EXPECT_TRUE(test::WithModal(
+      "PaperCheckForm", [&] { form->PapersAllAction->trigger(); },
+      [&](QWidget* m) { Press(m, "OkBtn"); }));
+  std::size_t jobs = 0;
+  for (TSeasonPaper paper : AllSeasonPapers) jobs += PaperJobs(season, paper).size();
+  EXPECT_EQ(FilesIn(dir / "ARCHIVE"), jobs);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].helpContext, 52);
+  EXPECT_EQ(U(messages.boxes[0].text), "Составлено документов аттестации: " + std::to_string(jobs) +
+                                           " из " + std::to_string(jobs) +
+                                           " (в архиве документов).");
+  for (const auto& entry : fs::directory_iterator(dir / "ARCHIVE"))
+    EXPECT_EQ(test::ReadBytes(entry.path()).find("_HERE"), std::string::npos) << entry.path();
+
+  // For the woman alone: the man's own papers are not looked at, the season's
+  // common ones still are; the same documents again are kept as they were.
+  grid->SetRow(1);
+  EXPECT_TRUE(test::WithModal(
+      "PaperCheckForm", [&] { form->PapersOneAction->trigger(); },
+      [&](QWidget* m) {
+        listed = m->findChild<QPlainTextEdit*>("ProblemsMemo")->toPlainText();
+        Press(m, "OkBtn");
+      }));
+  EXPECT_FALSE(listed.contains(QStringLiteral("Аттестационный лист (Соколов Д.)")))
+      << listed.toStdString();
+  ASSERT_EQ(messages.boxes.size(), 2u);
+  EXPECT_NE(U(messages.boxes[1].text).find("Уже были в архиве без изменений"), std::string::npos)
+      << U(messages.boxes[1].text);
+  EXPECT_EQ(FilesIn(dir / "ARCHIVE"), jobs);
+}
+
+TEST_F(SeasonWindow_, F1OpensTheWindowsTopic) {
+  QTest::keyClick(grid, Qt::Key_F1);
+  EXPECT_EQ(help.commands, std::vector<std::string>{"topic 112"});
+}
+
+}  // namespace
+}  // namespace kadrotch
