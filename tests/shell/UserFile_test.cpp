@@ -20,17 +20,9 @@ using test::WriteBytes;
 
 class UserFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previousBackup_ = InPlaceBackupFolder;
-    fs::create_directory(dir / "backup");
-    InPlaceBackupFolder = dir / "backup";
-  }
-  void TearDown() override { InPlaceBackupFolder = previousBackup_; }
+  void SetUp() override { fs::create_directory(dir / "backup"); }
 
   test::TTempDir dir;
-
- private:
-  fs::path previousBackup_;
 };
 
 // Replacing a file with another name would leave the old content under that
@@ -102,9 +94,9 @@ TEST_F(UserFileTest, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
   if (child == 0) {
     // The file is root's: the question about another user's file comes
     // first; after it the save goes through.
-    const bool ok = ::setgid(65534) == 0 && ::setuid(65534) == 0 &&
-                    OverwriteQuestions(file).size() == 1 &&
-                    OverwriteQuestions(file)[0].HelpContext == 37 && !SaveUserFile(file, "new");
+    const bool ok =
+        ::setgid(65534) == 0 && ::setuid(65534) == 0 && OverwriteQuestions(file).size() == 1 &&
+        OverwriteQuestions(file)[0].HelpContext == 37 && !SaveUserFile(file, "new", dir / "backup");
     ::_exit(ok ? 0 : 1);
   }
   int status = 0;

@@ -438,7 +438,7 @@ bool TMeritSheetForm::SaveAssessmentAs() {
 bool TMeritSheetForm::SaveTo(const std::filesystem::path& file) {
   const TAssessment a = Assessment();
   if (!AskThenSave(OverwriteQuestions(file, fileName_, fileStamp_),
-                   [&] { return SaveAssessmentFile(file, a); }))
+                   [&] { return SaveAssessmentFile(file, a, run_.Paths.DataDir); }))
     return false;
   fileName_ = file;
   fileStamp_ = FileStampOf(file);

@@ -449,7 +449,7 @@ void TPersonForm::SaveBtnClick() {
       ChooseFile(TPersonFileDialog::Save, ProposedPersonFileName(FromScreen(IEdit1->text())));
   if (!file) return;
   if (AskThenSave(OverwriteQuestions(*file, readFile_, readStamp_),
-                  [&] { return SavePersonFile(*file, Entry()); })) {
+                  [&] { return SavePersonFile(*file, Entry(), sheet_.Run().Paths.DataDir); })) {
     readFile_ = *file;
     readStamp_ = FileStampOf(*file);
   }

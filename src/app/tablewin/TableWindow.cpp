@@ -643,7 +643,8 @@ void TQualitiesTableForm::SaveTableAsPMenuClick() {
 }
 
 void TQualitiesTableForm::SaveTableTo(const std::filesystem::path& file) {
-  AskThenSave(run_.Table.SaveQuestions(file), [&] { return run_.Table.SaveToFile(file); });
+  AskThenSave(run_.Table.SaveQuestions(file),
+              [&] { return run_.Table.SaveToFile(file, run_.Paths.DataDir); });
   UpdateCaption();
 }
 

@@ -168,8 +168,9 @@ std::string AssessmentFileText(const TAssessment& a) {
   return w.Take();
 }
 
-TMaybeNotice SaveAssessmentFile(const std::filesystem::path& file, const TAssessment& a) {
-  return SaveUserFile(file, AssessmentFileText(a));
+TMaybeNotice SaveAssessmentFile(const std::filesystem::path& file, const TAssessment& a,
+                                const std::filesystem::path& backupFolder) {
+  return SaveUserFile(file, AssessmentFileText(a), backupFolder);
 }
 
 TReadOutcome ReadAssessmentBytes(std::string_view bytes, const std::filesystem::path& file,

@@ -30,7 +30,8 @@ std::string AssessmentFileText(const TAssessment& a);
 
 // Writes the file through the one save of user files (atomic replace; the
 // questions before it are OverwriteQuestions). Nothing when written, else the error.
-TMaybeNotice SaveAssessmentFile(const std::filesystem::path& file, const TAssessment& a);
+TMaybeNotice SaveAssessmentFile(const std::filesystem::path& file, const TAssessment& a,
+                                const std::filesystem::path& backupFolder = {});
 
 // Reads the bytes of a file; out is changed only on success. file is used in
 // the messages only.

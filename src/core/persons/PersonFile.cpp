@@ -53,8 +53,9 @@ std::string PersonFileText(const TPersonFileData& data) {
   return out;
 }
 
-TMaybeNotice SavePersonFile(const std::filesystem::path& file, const TPersonFileData& data) {
-  return SaveUserFile(file, PersonFileText(data));
+TMaybeNotice SavePersonFile(const std::filesystem::path& file, const TPersonFileData& data,
+                            const std::filesystem::path& backupFolder) {
+  return SaveUserFile(file, PersonFileText(data), backupFolder);
 }
 
 TReadOutcome ReadPersonFile(const std::filesystem::path& file, TPersonFileData& out) {

@@ -48,7 +48,8 @@ std::string PersonFileText(const TPersonFileData& data);
 
 // Writes the file (the questions before it are OverwriteQuestions). Nothing
 // when written, else the error.
-TMaybeNotice SavePersonFile(const std::filesystem::path& file, const TPersonFileData& data);
+TMaybeNotice SavePersonFile(const std::filesystem::path& file, const TPersonFileData& data,
+                            const std::filesystem::path& backupFolder = {});
 
 // Read the file, or its bytes read elsewhere (file names them): out is set
 // only when read; the outcome says what was wrong, nothing is shown.

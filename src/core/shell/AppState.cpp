@@ -17,7 +17,6 @@ namespace {
 
 // The start values of the run: the main table, read afresh; its read failure.
 TMaybeNotice StartRun(TRunState& run) {
-  InPlaceBackupFolder = run.Paths.DataDir;
   run.LastDocument.clear();
   run.Table = TQualitiesTable();
   return LoadMainTable(run.Table, run.Paths.MainTableFile);

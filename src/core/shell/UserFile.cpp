@@ -7,8 +7,6 @@
 
 namespace kadrotch {
 
-std::filesystem::path InPlaceBackupFolder;
-
 TNotices OverwriteQuestions(const std::filesystem::path& file,
                             const std::filesystem::path& readFile,
                             const std::optional<TFileStamp>& readStamp) {
@@ -33,7 +31,8 @@ TNotices OverwriteQuestions(const std::filesystem::path& file,
   return questions;
 }
 
-TMaybeNotice SaveUserFile(const std::filesystem::path& file, std::string_view bytes) {
+TMaybeNotice SaveUserFile(const std::filesystem::path& file, std::string_view bytes,
+                          const std::filesystem::path& backupFolder) {
   std::error_code ec;
   if (std::filesystem::exists(file, ec)) ClearAttributes(file);
   TWriteResult result = WriteFileAtomic(file, bytes);
@@ -41,9 +40,9 @@ TMaybeNotice SaveUserFile(const std::filesystem::path& file, std::string_view by
   // The folder takes no new file (a read-only shared folder) but the file
   // itself may be writable: written in place, a copy of the old content
   // kept first where the user's data are.
-  if (result == TWriteResult::CannotCreate && !InPlaceBackupFolder.empty() &&
+  if (result == TWriteResult::CannotCreate && !backupFolder.empty() &&
       std::filesystem::is_regular_file(file, ec) && ReadFileBytes(file, old) &&
-      WriteFileAtomic(InPlaceBackupFolder / (file.filename().string() + ".backup"), old) ==
+      WriteFileAtomic(backupFolder / (file.filename().string() + ".backup"), old) ==
           TWriteResult::Ok)
     result = WriteFileInPlace(file, bytes, old);
   switch (result) {

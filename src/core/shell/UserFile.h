@@ -29,12 +29,11 @@ TNotices OverwriteQuestions(const std::filesystem::path& file,
 // Clears the file's attributes and replaces it atomically. Nothing when
 // written; otherwise the error, "Нет доступа к файлу: " (8) when no file can
 // be made, "Невозможно записать в файл: " (11) when writing fails; the old
-// file then stays as it was.
-TMaybeNotice SaveUserFile(const std::filesystem::path& file, std::string_view bytes);
-
-// Where a copy of a file's old content goes before it is written in place
-// because its folder takes no new file; empty: no file is written in place.
-extern std::filesystem::path InPlaceBackupFolder;
+// file then stays as it was. backupFolder: where a copy of the file's old
+// content goes before it is written in place because its folder takes no new
+// file; empty: no file is written in place.
+TMaybeNotice SaveUserFile(const std::filesystem::path& file, std::string_view bytes,
+                          const std::filesystem::path& backupFolder = {});
 
 // Help topic of a file refused for its size.
 constexpr int kFileTooLargeContext = 34;

@@ -405,8 +405,9 @@ TNotices TQualitiesTable::SaveQuestions(const std::filesystem::path& fileName) c
   return OverwriteQuestions(fileName, fileName_, stamp_);
 }
 
-TMaybeNotice TQualitiesTable::SaveToFile(const std::filesystem::path& fileName) {
-  if (TMaybeNotice failure = SaveUserFile(fileName, TableText())) return failure;
+TMaybeNotice TQualitiesTable::SaveToFile(const std::filesystem::path& fileName,
+                                         const std::filesystem::path& backupFolder) {
+  if (TMaybeNotice failure = SaveUserFile(fileName, TableText(), backupFolder)) return failure;
   modified_ = false;
   fileName_ = fileName;
   stamp_ = FileStampOf(fileName);

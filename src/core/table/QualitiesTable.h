@@ -126,7 +126,9 @@ class TQualitiesTable {
   // those of any user's file (OverwriteQuestions).
   TNotices SaveQuestions(const std::filesystem::path& fileName) const;
   // Nothing when written; otherwise the error, and the previous file is untouched.
-  TMaybeNotice SaveToFile(const std::filesystem::path& fileName);
+  // backupFolder: as SaveUserFile takes it.
+  TMaybeNotice SaveToFile(const std::filesystem::path& fileName,
+                          const std::filesystem::path& backupFolder = {});
 
  private:
   void Changed();
