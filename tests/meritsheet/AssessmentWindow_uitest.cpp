@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
@@ -484,6 +485,47 @@ TEST_F(AssessmentWindow, ClearingForgetsTheSexAndAContradictingPatronymicIsQuest
   EXPECT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(form->Particulars().Worker.Sex, 0);
   EXPECT_EQ(U(form->Particulars().Worker.Accusative.Surname), "Морозова");
+}
+
+// The commission sees how the grades moved: a sheet opened on an assessment
+// marks, on each row, the grade the employee's previous assessment gave.
+TEST_F(AssessmentWindow, ThePreviousAssessmentsGradeIsShownOnEachRow) {
+  Graded();  // 1, 3 and 4
+  TParticulars& p = form->Particulars();
+  p.PeriodStart = {"01", "01", "2024"};
+  p.PeriodEnd = {"31", "12", "2024"};
+  chosen = test::TestRun().Paths.AssessmentsDir / "2024.ocn";
+  ASSERT_TRUE(form->SaveAssessmentAs());
+  // The next year's, graded otherwise.
+  p.PeriodStart = {"01", "01", "2025"};
+  p.PeriodEnd = {"31", "12", "2025"};
+  Press(Qt::RightButton, 3, 1);
+  Press(Qt::RightButton, 3, 2);
+  chosen = test::TestRun().Paths.AssessmentsDir / "2025.ocn";
+  ASSERT_TRUE(form->SaveAssessmentAs());
+  QTest::keyClick(grid, Qt::Key_Escape);
+  Settle();
+  ASSERT_TRUE(form.isNull());
+
+  OpenAssessmentCommand(test::TestRun(), area.get(),
+                        test::TestRun().Paths.AssessmentsDir / "2025.ocn");
+  form = ActiveMeritSheet(area.get());
+  ASSERT_FALSE(form.isNull());
+  grid = form->PropStringGrid;
+  EXPECT_EQ(form->PreviousFile(), test::TestRun().Paths.AssessmentsDir / "2024.ocn");
+  EXPECT_EQ(Grades(1) + Grades(2) + Grades(3), "NYNNNYNNNNNY");
+  EXPECT_EQ(form->PreviousGrade(1), 1);
+  EXPECT_EQ(form->PreviousGrade(2), 3);
+  EXPECT_EQ(form->PreviousGrade(3), 4);
+  form->SetStatus(3, 2);
+  EXPECT_NE(U(FromScreen(form->HintStaticText->text())).find("прежняя оценка: 3"),
+            std::string::npos);
+
+  // The earlier file itself has no earlier one.
+  OpenAssessmentCommand(test::TestRun(), area.get(),
+                        test::TestRun().Paths.AssessmentsDir / "2024.ocn");
+  EXPECT_EQ(form->PreviousFile(), fs::path());
+  EXPECT_EQ(form->PreviousGrade(1), 0);
 }
 
 }  // namespace

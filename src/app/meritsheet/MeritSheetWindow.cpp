@@ -411,6 +411,7 @@ bool TMeritSheetForm::OpenAssessmentFile(const std::filesystem::path& file) {
   fileName_ = file;
   fileStamp_ = stamp;
   saved_ = Assessment();
+  FindPrevious();
   NoteRecentAssessment(run_.Paths.FormsIniFile, file);
   UpdateCaption();
   if (opened.JobGroup < 0)
@@ -587,6 +588,9 @@ void TMeritSheetForm::SetStatus(int col, int row) {
     hint = std::string("Код "_cp) + grid->Cell(0, row) + " : " + grid->Cell(1, row);
   else
     hint = RusCompareKey(grid->Cell(col, 0)) + " / " + grid->Cell(1, row);
+  if (col > 0 && row > 0)
+    if (const int before = PreviousGrade(row))
+      hint += std::string("; прежняя оценка: "_cp) + std::to_string(before);
   HintStaticText->setText(ToScreen(hint));
   ColRowNumberStaticText->setText(QStringLiteral("%1:%2").arg(g).arg(k));
   if (g > 0 && k > 0 && k < grid->RowCount() && g < 5)
@@ -607,10 +611,29 @@ void TMeritSheetForm::DrawCell(QPainter& painter, int col, int row, const QRect&
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
   }
-  if (PropStringGrid->Cell(col, row) == "Y") {
-    const QPoint c = rect.center();
+  const QPoint c = rect.center();
+  if (PropStringGrid->Cell(col, row) == "Y")
     painter.fillRect(QRect(c.x() - 3, c.y() - 3, 8, 8), text);
+  // The previous assessment's grade: a frame around where the mark goes.
+  if (col >= 2 && row >= 1 && PreviousGrade(row) == col - 1) {
+    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(c.x() - 6, c.y() - 6, 13, 13));
   }
+}
+
+int TMeritSheetForm::PreviousGrade(int row) const {
+  if (!previous_ || row < 1 || row >= PropStringGrid->RowCount()) return 0;
+  return previous_->GradeOf(RowText(row, 0));
+}
+
+std::filesystem::path TMeritSheetForm::PreviousFile() const {
+  return previous_ ? previous_->File : std::filesystem::path();
+}
+
+void TMeritSheetForm::FindPrevious() {
+  previous_ = FindPreviousAssessment(run_.Paths.AssessmentsDir, fileName_, Assessment());
+  PropStringGrid->viewport()->update();
 }
 
 // ---- buttons ---------------------------------------------------------------
@@ -634,9 +657,10 @@ void TMeritSheetForm::OpenWorkerFile(const std::filesystem::path& personFile) {
   if (!personFile.empty())
     QTimer::singleShot(0, &form, [&form, personFile] { form.ReadFile(personFile); });
   const TIdentFile before = particulars_.Worker;
-  if (form.exec() == QDialog::Accepted && !fileName_.empty() &&
-      !SamePerson(before, particulars_.Worker))
-    DetachFile();
+  if (form.exec() == QDialog::Accepted) {
+    if (!fileName_.empty() && !SamePerson(before, particulars_.Worker)) DetachFile();
+    FindPrevious();
+  }
   UpdateCaption();
 }
 
@@ -657,7 +681,7 @@ void TMeritSheetForm::BossBtnClick() {
 void TMeritSheetForm::DateBtnClick() {
   if (ModalShowing()) return;
   TPeriodForm form(*this, this);
-  form.exec();
+  if (form.exec() == QDialog::Accepted) FindPrevious();
   UpdateCaption();
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "meritsheet/Assessment.h"
+#include "meritsheet/PreviousAssessment.h"
 #include "meritsheet/SheetHost.h"
 #include "shell/FileUtil.h"
 #include "shell/MainWindow.h"
@@ -97,6 +98,12 @@ class TMeritSheetForm : public QWidget, public TCloseQuery, public TSheetHost {
   // the assessment; false after a failure, which has been shown.
   bool CompileDocument(const std::string& templateName, bool marks);
 
+  // The grade (1..4) the employee's previous assessment gave the quality of
+  // a row, found among the assessment files; 0 when there is none.
+  int PreviousGrade(int row) const;
+  // The file of that previous assessment, empty when none was found.
+  std::filesystem::path PreviousFile() const;
+
   // Vertical position (grid pixels) of the last press on the grid, or of the
   // current cell when Space stands in for a double click.
   int ClickY() const { return clickY_; }
@@ -133,6 +140,9 @@ class TMeritSheetForm : public QWidget, public TCloseQuery, public TSheetHost {
 
  private:
   void UpdateCaption();
+  // Looks for the employee's previous assessment again (another employee,
+  // period or file).
+  void FindPrevious();
   // The sheet of another employee is a new assessment: not saved, no file.
   void DetachFile();
   bool SaveTo(const std::filesystem::path& file);
@@ -184,6 +194,7 @@ class TMeritSheetForm : public QWidget, public TCloseQuery, public TSheetHost {
   std::filesystem::path fileName_;
   std::optional<TFileStamp> fileStamp_;
   std::optional<TAssessment> saved_;
+  std::optional<TPreviousAssessment> previous_;
 };
 
 // The sheets in area, the active one (or the last one active) first; none

@@ -2,6 +2,7 @@
 
 #include "meritsheet/AssessmentFile.h"
 #include "period/DateText.h"
+#include "russian/CyrillicText.h"
 
 namespace kadrotch {
 
@@ -22,6 +23,13 @@ bool SamePath(const std::filesystem::path& a, const std::filesystem::path& b) {
 }
 
 }  // namespace
+
+int TPreviousAssessment::GradeOf(const std::string& name) const {
+  if (const auto exact = Grades.find(name); exact != Grades.end()) return exact->second;
+  for (const auto& [saved, grade] : Grades)
+    if (RusCompareKey(saved) == RusCompareKey(name)) return grade;
+  return 0;
+}
 
 std::optional<TPreviousAssessment> FindPreviousAssessment(const std::filesystem::path& folder,
                                                           const std::filesystem::path& current,

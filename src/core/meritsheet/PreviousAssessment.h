@@ -17,6 +17,10 @@ struct TPreviousAssessment {
   std::filesystem::path File;
   // Each graded quality's grade (1 the highest .. 4) by the quality's name.
   std::map<std::string, int> Grades;
+
+  // The grade of the quality of that name (compared by its key, so case and
+  // blanks do not matter); 0 when it was not graded then.
+  int GradeOf(const std::string& name) const;
 };
 
 // Looks at every assessment file (*.ocn) of folder but current; a file that
