@@ -24,7 +24,7 @@
 #include "support/DataDialogs.h"
 #include "tablewin/TableWindow.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 namespace fs = std::filesystem;
@@ -529,4 +529,4 @@ TEST_F(AssessmentWindow, ThePreviousAssessmentsGradeIsShownOnEachRow) {
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

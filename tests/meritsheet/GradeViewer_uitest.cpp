@@ -17,7 +17,7 @@
 #include "support/TestSupport.h"
 #include "support/UiWait.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 const QString kTexts[] = {QStringLiteral("Всегда доводит дело до конца."),
@@ -152,4 +152,4 @@ TEST_F(GradeViewerTest, SizeIsKeptBetweenUses) {
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

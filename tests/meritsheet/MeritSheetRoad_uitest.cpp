@@ -14,7 +14,7 @@
 #include "shell/ScreenText.h"
 #include "support/DataDialogs.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 using test::U;
@@ -26,7 +26,6 @@ using test::WithModal;
 class MeritSheetRoad : public testing::Test {
  protected:
   void SetUp() override {
-    saved_ = MainFormHooks();
     BuildCyrillicTables();  // the inflection of the person dialog needs them
     InitApplicationState(test::TestRun(), dir.path());
     test::TestRun().Paths.FormsIniFile = dir / "forms.ini";
@@ -34,8 +33,8 @@ class MeritSheetRoad : public testing::Test {
     ASSERT_TRUE(test::TestRun().Table.ReadFile(dir / "sheet.tbl").Ok());
     previousOpener_ = SetDocumentKindOpener(
         [this](QWidget*, bool review, const QString&) { opened.push_back(review); });
-    RegisterMeritSheetCommands(test::TestRun(), MainFormHooks());
-    main_ = std::make_unique<TMainForm>(test::TestRun());
+    RegisterMeritSheetCommands(test::TestRun(), hooks_);
+    main_ = std::make_unique<TMainForm>(test::TestRun(), hooks_);
     main_->resize(900, 600);
     main_->show();
     ASSERT_TRUE(test::ActivateNow(main_.get()));
@@ -50,7 +49,6 @@ class MeritSheetRoad : public testing::Test {
   }
   void TearDown() override {
     main_.reset();
-    MainFormHooks() = saved_;
     SetDocumentKindOpener(std::move(previousOpener_));
   }
 
@@ -58,10 +56,10 @@ class MeritSheetRoad : public testing::Test {
   test::TFakeMessages messages;
   test::TFakeHelp help;
   std::vector<bool> opened;
+  TMainFormHooks hooks_;
   std::unique_ptr<TMainForm> main_;
 
  private:
-  TMainFormHooks saved_;
   TDocumentKindOpener previousOpener_;
 };
 
@@ -142,4 +140,4 @@ TEST_F(MeritSheetRoad, EmployeeSuperiorPeriodGradesAndTheReviewCheckPasses) {
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -17,7 +17,7 @@
 #include "shell/ScreenText.h"
 #include "tablewin/TableWindow.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 using test::Description;
@@ -505,18 +505,16 @@ TEST_F(MeritSheet, PressOnTheDescriptionGivesTheFocusBackToTheGrid) {
 class MeritSheetMenu : public testing::Test {
  protected:
   void SetUp() override {
-    saved_ = MainFormHooks();
     InitApplicationState(test::TestRun(), dir.path());
     test::TestRun().Paths.FormsIniFile = dir / "forms.ini";
     test::WriteBytes(dir / "sheet.tbl", test::SheetTableText());
-    RegisterMeritSheetCommands(test::TestRun(), MainFormHooks());
-    main_ = std::make_unique<TMainForm>(test::TestRun());
+    RegisterMeritSheetCommands(test::TestRun(), hooks_);
+    main_ = std::make_unique<TMainForm>(test::TestRun(), hooks_);
     main_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
   }
   void TearDown() override {
     main_.reset();
-    MainFormHooks() = saved_;
     test::TestRun().Table.OnChange = nullptr;
   }
   static void Settle() {
@@ -527,10 +525,10 @@ class MeritSheetMenu : public testing::Test {
   test::TTempDir dir;
   test::TFakeMessages messages;
   test::TFakeHelp help;
+  TMainFormHooks hooks_;
   std::unique_ptr<TMainForm> main_;
 
  private:
-  TMainFormHooks saved_;
 };
 
 TEST_F(MeritSheetMenu, CreateAndCloseFollowTheSheet) {
@@ -824,4 +822,4 @@ TEST_F(MeritSheetMenu, FileMenuSavesOpensAndListsTheLastFiles) {
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

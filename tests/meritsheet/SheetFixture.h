@@ -25,6 +25,9 @@
 
 namespace kadrotch::test {
 
+// The windows under test live in the ui layer.
+using namespace kadrotch::ui;
+
 // Assessed qualities (1-based) per group: "Группа 1" 2, 5 and 6; "Группа 2"
 // all seven; "Группа 3" none.
 inline const char* const kSheetFlags[] = {"NYN", "YYN", "NYN", "NYN", "YYN", "YYN", "NYN"};

@@ -15,7 +15,7 @@
 #include "shell/MainWindow.h"
 #include "support/DataDialogs.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 namespace fs = std::filesystem;
@@ -27,7 +27,6 @@ using test::WithModal;
 class TwoSheets : public testing::Test {
  protected:
   void SetUp() override {
-    saved_ = MainFormHooks();
     BuildCyrillicTables();
     fs::create_directories(dir / "DATA/PATTERNS/KADROTCH");
     InitApplicationState(test::TestRun(), dir.path());
@@ -39,8 +38,8 @@ class TwoSheets : public testing::Test {
     previousChooser_ = SetAssessmentFileChooser(
         [this](QWidget*, bool, const fs::path&) -> std::optional<fs::path> { return chosen; });
     SetProgramStarter([](const fs::path&, const fs::path&) { return TStartResult::Started; });
-    RegisterMeritSheetCommands(test::TestRun(), MainFormHooks());
-    main_ = std::make_unique<TMainForm>(test::TestRun());
+    RegisterMeritSheetCommands(test::TestRun(), hooks_);
+    main_ = std::make_unique<TMainForm>(test::TestRun(), hooks_);
     ASSERT_FALSE(main_->TerminateRequested());
     main_->resize(1000, 700);
     main_->show();
@@ -49,7 +48,6 @@ class TwoSheets : public testing::Test {
   }
   void TearDown() override {
     main_.reset();
-    MainFormHooks() = saved_;
     SetProgramStarter(nullptr);
     SetAssessmentFileChooser(std::move(previousChooser_));
     test::TestRun().Table.OnChange = nullptr;
@@ -102,10 +100,10 @@ class TwoSheets : public testing::Test {
   test::TFakeMessages messages;
   test::TFakeHelp help;
   std::optional<fs::path> chosen;
+  TMainFormHooks hooks_;
   std::unique_ptr<TMainForm> main_;
 
  private:
-  TMainFormHooks saved_;
   TAssessmentFileChooser previousChooser_;
 };
 
@@ -180,4 +178,4 @@ TEST_F(TwoSheets, AManAndAWomanAreGradedSavedAndCompiledEachOnTheirOwn) {
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

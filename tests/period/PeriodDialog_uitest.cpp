@@ -24,7 +24,7 @@
 #include "support/TestSupport.h"
 #include "support/UiWait.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 using test::U;
@@ -358,4 +358,4 @@ TEST_F(PeriodFormTest, EscapeInTheOpenMonthListClosesOnlyTheList) {
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

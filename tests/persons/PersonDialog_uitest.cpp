@@ -24,7 +24,7 @@
 #include "support/TestSupport.h"
 #include "support/UiWait.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 using test::U;
@@ -722,6 +722,6 @@ TEST_F(PersonFormTest, StatusFollowsGroupAndSexAndF1OpensHelp) {
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui
 
 #include "PersonDialog_uitest.moc"

@@ -15,7 +15,7 @@
 #include "support/TestSupport.h"
 #include "support/UiWait.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 using test::W;
@@ -110,4 +110,4 @@ TEST_F(PersonProposalsTest, StoredFormsFollowOnlyWhereTheyAreTheProposal) {
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

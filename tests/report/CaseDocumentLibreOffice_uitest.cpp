@@ -9,7 +9,7 @@
 #include "support/ReadBack.h"
 #include "support/TestSupport.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 namespace fs = std::filesystem;
@@ -83,4 +83,4 @@ TEST(CaseDocumentLibreOffice, EveryCaseReadsBackForAManAndAWoman) {
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

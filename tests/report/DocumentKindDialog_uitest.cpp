@@ -19,7 +19,7 @@
 #include "support/FakeMessages.h"
 #include "support/TestSupport.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 namespace fs = std::filesystem;
@@ -178,4 +178,4 @@ TEST_F(DocumentKindForm_, AReviewIsCompiledAndOpened) {
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

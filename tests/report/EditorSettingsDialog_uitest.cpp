@@ -16,7 +16,7 @@
 #include "support/FakeMessages.h"
 #include "support/TestSupport.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 namespace fs = std::filesystem;
@@ -121,4 +121,4 @@ TEST_F(EditorSettingsForm_, APathOutsideWindows1251IsRefused) {
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

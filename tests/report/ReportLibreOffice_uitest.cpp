@@ -30,7 +30,7 @@
 #include "support/TestSupport.h"
 #include "support/UiWait.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 namespace fs = std::filesystem;
@@ -247,4 +247,4 @@ TEST_F(ReportLibreOffice_, EveryDocumentReadsRightAlsoFromTemplatesSavedByTheWor
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

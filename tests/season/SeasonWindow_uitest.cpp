@@ -33,7 +33,7 @@
 #include "tablewin/StringGrid.h"
 #include "tablewin/TextMemo.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 namespace fs = std::filesystem;
@@ -84,11 +84,10 @@ class SeasonWindow_ : public ::testing::Test {
     test::TestRun().Paths.FormsIniFile = dir / "forms.ini";
     SetTodayForTests(TDate{2027, 3, 20});
     const TSeasonFolders folders{
-        dir.path(),       dir.path(),
-        dir.path(),       test::SourceDir() / "data" / "tree" / "DATA" / "PATTERNS" / "KADROTCH",
-        dir / "ARCHIVE",  dir / "editor.ini",
-        dir / "FORMS.TXT",
-        test::TestRun().Paths.FormsIniFile};
+        dir.path(),        dir.path(),
+        dir.path(),        test::SourceDir() / "data" / "tree" / "DATA" / "PATTERNS" / "KADROTCH",
+        dir / "ARCHIVE",   dir / "editor.ini",
+        dir / "FORMS.TXT", test::TestRun().Paths.FormsIniFile};
     form =
         new TSeasonForm(folders, host, [this](QWidget*, TSeasonFileDialog kind, const fs::path&) {
           dialogs.push_back(kind);
@@ -519,4 +518,4 @@ TEST_F(SeasonWindow_, F1OpensTheWindowsTopic) {
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

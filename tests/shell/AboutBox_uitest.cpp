@@ -9,7 +9,7 @@
 #include "shell/AppState.h"
 #include "support/UiWait.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 TEST(AboutForm, EveryShowSetsTheVersionAndEscapeOrOkCloseIt) {
@@ -70,4 +70,4 @@ TEST(AboutForm, ShowsTheDataFolderWhole) {
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -17,7 +17,7 @@
 #include "support/TestSupport.h"
 #include "support/UiWait.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 std::filesystem::path SampleFile() {
@@ -191,4 +191,4 @@ TEST_F(HelpViewerTest, HelpFromAMessageBoxIsUsableAndOutlivesTheBox) {
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -26,7 +26,7 @@
 #include "support/TestSupport.h"
 #include "support/UiWait.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 namespace fs = std::filesystem;
@@ -55,27 +55,24 @@ class MainFormTest : public testing::Test {
     InitApplicationState(test::TestRun(), dir.path());  // no main table: the fallback table
     messages.boxes.clear();
   }
-  void TearDown() override {
-    form.reset();
-    MainFormHooks() = savedHooks;
-  }
+  void TearDown() override { form.reset(); }
 
   TMainForm& Start() {
-    form = std::make_unique<TMainForm>(test::TestRun());
+    form = std::make_unique<TMainForm>(test::TestRun(), hooks);
     return *form;
   }
   // Registers stand-ins for the commands of windows built elsewhere.
   void RegisterFakeCommands() {
-    MainFormHooks().CreateMeritSheet = [this](QMdiArea* frame) {
+    hooks.CreateMeritSheet = [this](QMdiArea* frame) {
       AddChild(frame, "MeritSheetForm");
       calls.push_back("create sheet");
     };
-    MainFormHooks().CloseMeritSheet = [this](QMdiArea*) { calls.push_back("close sheet"); };
-    MainFormHooks().MainTableOpen = [this](QMdiArea*) { calls.push_back("main table"); };
-    MainFormHooks().ReadTable = [this](QMdiArea*) { calls.push_back("read table"); };
-    MainFormHooks().SaveTableAs = [this](QMdiArea*) { calls.push_back("save as"); };
-    MainFormHooks().SaveTableAsMain = [this](QMdiArea*) { calls.push_back("save main"); };
-    MainFormHooks().CloseTable = [this](QMdiArea*) { calls.push_back("close table"); };
+    hooks.CloseMeritSheet = [this](QMdiArea*) { calls.push_back("close sheet"); };
+    hooks.MainTableOpen = [this](QMdiArea*) { calls.push_back("main table"); };
+    hooks.ReadTable = [this](QMdiArea*) { calls.push_back("read table"); };
+    hooks.SaveTableAs = [this](QMdiArea*) { calls.push_back("save as"); };
+    hooks.SaveTableAsMain = [this](QMdiArea*) { calls.push_back("save main"); };
+    hooks.CloseTable = [this](QMdiArea*) { calls.push_back("close table"); };
   }
   static TChild* AddChild(QMdiArea* frame, const char* name) {
     auto* child = new TChild(QString::fromLatin1(name));
@@ -99,7 +96,7 @@ class MainFormTest : public testing::Test {
   test::TTempDir dir;
   test::TFakeMessages messages;
   test::TFakeHelp help;
-  TMainFormHooks savedHooks = MainFormHooks();
+  TMainFormHooks hooks;
   std::unique_ptr<TMainForm> form;
   std::vector<std::string> calls;
 };
@@ -470,4 +467,4 @@ TEST_F(MainFormTest, PlacementIsKeptAcrossRunsAndMaximisedComesBackMaximised) {
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -11,7 +11,7 @@
 #include "shell/MessageBox.h"
 #include "support/UiWait.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 // What the box looked like while it was open.
@@ -263,4 +263,4 @@ TEST_F(MessageBoxTest, LongTextIsCutAndTheBoxDoesNotGrow) {
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

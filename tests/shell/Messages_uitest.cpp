@@ -3,7 +3,7 @@
 #include "shell/Messages.h"
 #include "support/FakeMessages.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 TEST(Messages, OperationsReachThePresenterWithKindTextAndContext) {
@@ -77,4 +77,4 @@ TEST(Messages, APresenterThatCannotAskTheSaveQuestionCancels) {
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -26,7 +26,7 @@
 #include "tablewin/StringGrid.h"
 #include "tablewin/TableWindow.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 namespace fs = std::filesystem;
@@ -36,30 +36,28 @@ using test::W;
 class OpenFromCommandLine : public testing::Test {
  protected:
   void SetUp() override {
-    hooks_ = MainFormHooks();
     BuildCyrillicTables();
     const fs::path shipped = test::SourceDir() / "data" / "tree" / "DATA";
     fs::create_directories(dir / "DATA" / "PATTERNS" / "KADROTCH");
     fs::copy_file(shipped / "DEFWQ.KDR", dir / "DATA" / "DEFWQ.KDR");
     InitApplicationState(test::TestRun(), dir.path());
-    RegisterTableWindowCommands(test::TestRun(), MainFormHooks());
-    RegisterMeritSheetCommands(test::TestRun(), MainFormHooks());
-    main_ = std::make_unique<TMainForm>(test::TestRun());
+    RegisterTableWindowCommands(test::TestRun(), hooks_);
+    RegisterMeritSheetCommands(test::TestRun(), hooks_);
+    main_ = std::make_unique<TMainForm>(test::TestRun(), hooks_);
     ASSERT_FALSE(main_->TerminateRequested());
     main_->show();
   }
   void TearDown() override {
     main_.reset();
-    MainFormHooks() = hooks_;
     test::TestRun().Table.OnChange = nullptr;
   }
 
   test::TTempDir dir;
   test::TFakeMessages messages;
+  TMainFormHooks hooks_;
   std::unique_ptr<TMainForm> main_;
 
  private:
-  TMainFormHooks hooks_;
 };
 
 TEST_F(OpenFromCommandLine, ATableOpensInTheTableWindow) {
@@ -146,9 +144,9 @@ TEST_F(OpenFromCommandLine, AnyOtherFileOnlyGetsItsMessage) {
 
 TEST_F(OpenFromCommandLine, ASeasonFileOpensInTheSeasonWindowWhoseRowsOpenTheirAssessment) {
   std::vector<fs::path> opened;
-  MainFormHooks().OpenAssessment = [&](QMdiArea*, const fs::path& file) { opened.push_back(file); };
-  RegisterSeasonWindowCommand(MainFormHooks(),
-                              {dir.path(), dir.path(), dir.path(), {}, {}, {}, {}, dir / "forms.ini"});
+  hooks_.OpenAssessment = [&](QMdiArea*, const fs::path& file) { opened.push_back(file); };
+  RegisterSeasonWindowCommand(
+      hooks_, {dir.path(), dir.path(), dir.path(), {}, {}, {}, {}, dir / "forms.ini"});
   const fs::path file = dir / "season without extension";
   ASSERT_EQ(WriteSeasonFile(file, test::SampleSeason()), TWriteResult::Ok);
 
@@ -172,4 +170,4 @@ TEST_F(OpenFromCommandLine, ASeasonFileOpensInTheSeasonWindowWhoseRowsOpenTheirA
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

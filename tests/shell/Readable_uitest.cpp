@@ -43,7 +43,7 @@
 #include "tablewin/StringGrid.h"
 #include "tablewin/TableWindow.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 namespace fs = std::filesystem;
@@ -146,7 +146,7 @@ class Readable : public ::testing::Test {
   }
 
   void StartMain(QRect geometry) {
-    main = std::make_unique<TMainForm>(test::TestRun());
+    main = std::make_unique<TMainForm>(test::TestRun(), hooks);
     main->setGeometry(geometry);
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
@@ -174,6 +174,7 @@ class Readable : public ::testing::Test {
   test::TTempDir dir;
   test::TFakeMessages messages;
   test::TFakeHelp help;
+  TMainFormHooks hooks;
   std::unique_ptr<TMainForm> main;
   QRect screen;
 
@@ -219,8 +220,9 @@ TEST_F(Readable, TheSeasonWindowAndItsDialogsShowEveryCaptionWhole) {
   StartMain(screen);
   const TSeason season = test::SampleSeason();
   ASSERT_EQ(WriteSeasonFile(dir / "s.att", season), TWriteResult::Ok);
-  auto* form = new TSeasonForm({dir.path(), dir.path(), dir.path(), {}, {}, {}, {}, dir / "forms.ini"},
-                               std::make_shared<TNoSeasonHost>());
+  auto* form =
+      new TSeasonForm({dir.path(), dir.path(), dir.path(), {}, {}, {}, {}, dir / "forms.ini"},
+                      std::make_shared<TNoSeasonHost>());
   OpenChild(form);
   ASSERT_TRUE(form->OpenSeasonFile(dir / "s.att"));
   QApplication::processEvents();
@@ -322,4 +324,4 @@ TEST_F(Readable, CascadeLeavesEveryWindowAtLeastItsUsableSize) {
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -3,7 +3,7 @@
 #include "russian/Cp1251.h"
 #include "shell/ScreenText.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 TEST(ScreenText, ConversionPairRoundTripsEveryAssignedByte) {
@@ -36,4 +36,4 @@ TEST(ScreenText, ValidatorRefusesCharactersOutsideTheCodePage) {
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -42,7 +42,7 @@
 #include "support/UiWait.h"
 #include "tablewin/StringGrid.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 namespace fs = std::filesystem;
@@ -82,7 +82,6 @@ bool HasRtfText(const std::string& rtf, const std::string& cp1251) {
 class WholeRoad : public testing::Test {
  protected:
   void SetUp() override {
-    hooks_ = MainFormHooks();
     BuildCyrillicTables();
     SetTodayForTests(TDate{2024, 7, 5});
     const fs::path shipped = test::SourceDir() / "data" / "tree" / "DATA";
@@ -98,16 +97,15 @@ class WholeRoad : public testing::Test {
     fs::create_directories(dir / "copies");
 
     // What the program registers at start for the merit sheet and its documents.
-    RegisterMeritSheetCommands(test::TestRun(), MainFormHooks());
+    RegisterMeritSheetCommands(test::TestRun(), hooks_);
     previousOpener_ = SetDocumentKindOpener(OpenDocumentKindDialog);
-    main_ = std::make_unique<TMainForm>(test::TestRun());
+    main_ = std::make_unique<TMainForm>(test::TestRun(), hooks_);
     ASSERT_FALSE(main_->TerminateRequested());
     main_->resize(900, 650);
     ASSERT_TRUE(test::ActivateNow(main_.get()));
   }
   void TearDown() override {
     main_.reset();
-    MainFormHooks() = hooks_;
     SetDocumentKindOpener(std::move(previousOpener_));
     SetTodayForTests(std::nullopt);
     test::TestRun().Table.OnChange = nullptr;
@@ -178,11 +176,11 @@ class WholeRoad : public testing::Test {
   test::TFakeEditor editor{dir.path()};
   test::TFakeMessages messages;
   test::TFakeHelp help;
+  TMainFormHooks hooks_;
   std::unique_ptr<TMainForm> main_;
   TMeritSheetForm* sheet = nullptr;
 
  private:
-  TMainFormHooks hooks_;
   TDocumentKindOpener previousOpener_;
 };
 
@@ -366,4 +364,4 @@ TEST_F(WholeRoad, AnAssessmentSavedReopenedAndRegradedKeepsBothReviewsInTheArchi
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -14,6 +14,9 @@
 
 namespace kadrotch::test {
 
+// The windows under test live in the ui layer.
+using namespace kadrotch::ui;
+
 namespace {
 
 // Enters the field with the mouse and types over its text. The proposals and

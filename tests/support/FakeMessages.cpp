@@ -2,6 +2,9 @@
 
 namespace kadrotch::test {
 
+// The windows under test live in the ui layer.
+using namespace kadrotch::ui;
+
 TFakeMessages::TFakeMessages() : previous_(SetMessagePresenter(this)) {}
 
 TFakeMessages::~TFakeMessages() { SetMessagePresenter(previous_); }

@@ -11,6 +11,9 @@
 
 namespace kadrotch::test {
 
+// The windows under test live in the ui layer.
+using namespace kadrotch::ui;
+
 // Installed for its lifetime; answers questions from the script in order
 // (yes when the script is empty). Warnings and errors use no answer.
 class TFakeMessages : public TMessagePresenter {

@@ -5,7 +5,7 @@
 #include "tablewin/JobGroupDialog.h"
 #include "tablewin/TableFixture.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 class JobGroupForm_ : public test::TableWindowTest {
@@ -70,4 +70,4 @@ TEST_F(JobGroupForm_, WidthIsKept) {
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

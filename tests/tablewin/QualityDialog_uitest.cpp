@@ -9,7 +9,7 @@
 #include "tablewin/TableFixture.h"
 #include "tablewin/TextMemo.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 using test::U;
@@ -294,4 +294,4 @@ TEST_F(QualityForm_, OpensWholeOnTheScreenAtItsFinalWidthTheFirstTime) {
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

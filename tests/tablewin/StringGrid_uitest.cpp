@@ -12,7 +12,7 @@
 #include "russian/Cp1251.h"
 #include "tablewin/StringGrid.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 // The table window's shape: numbers, names, then job groups.
@@ -306,4 +306,4 @@ TEST_F(StringGridTest, ContentWidthKeepsBetweenItsLimits) {
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

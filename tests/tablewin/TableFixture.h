@@ -25,6 +25,9 @@
 
 namespace kadrotch::test {
 
+// The windows under test live in the ui layer.
+using namespace kadrotch::ui;
+
 // Text of a table file: quality i is "Качество i" with distinct grade texts,
 // group j "Группа j"; quality i is assessed for group j when (i + j) % 3 == 0.
 inline std::string TableFileText(int qualities, int groups) {

@@ -14,7 +14,7 @@
 #include "tablewin/TableFixture.h"
 #include "tablewin/TextMemo.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 using test::U;
@@ -668,15 +668,14 @@ class TableCommands : public test::TableWindowTest {
     InitApplicationState(test::TestRun(), dir.path());
     TableWindowTest::SetUp();
     messages.boxes.clear();
-    RegisterTableWindowCommands(test::TestRun(), MainFormHooks());
-    main = std::make_unique<TMainForm>(test::TestRun());
+    RegisterTableWindowCommands(test::TestRun(), hooks);
+    main = std::make_unique<TMainForm>(test::TestRun(), hooks);
     main->resize(800, 600);
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
   }
   void TearDown() override {
     main.reset();
-    MainFormHooks() = savedHooks;
     TableWindowTest::TearDown();
   }
   // Opens "&Категории персонала" and runs one of its items.
@@ -687,8 +686,7 @@ class TableCommands : public test::TableWindowTest {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   QList<QMdiSubWindow*> Children() const { return main->MdiArea->subWindowList(); }
-
-  TMainFormHooks savedHooks = MainFormHooks();
+  TMainFormHooks hooks;
   std::unique_ptr<TMainForm> main;
 };
 
@@ -819,4 +817,4 @@ TEST_F(TableCommands, HelpItemShowsTheWindowTopic) {
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

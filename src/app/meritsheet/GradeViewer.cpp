@@ -19,7 +19,7 @@
 #include "shell/ScreenText.h"
 #include "tablewin/StringGrid.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 namespace {
 const char* const kFormName = "EvalForm";
@@ -205,4 +205,4 @@ void TGradeViewerForm::CopyMenuItemClick() {
 
 void TGradeViewerForm::HelpMenuItemClick() { ShowHelpTopic(kHelpContext); }
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -13,7 +13,7 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 class TStringGrid;
 
@@ -67,4 +67,4 @@ class TGradeViewerForm : public QDialog {
   bool sized_ = false;
 };
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -42,7 +42,7 @@
 #include "shell/UserFile.h"
 #include "tablewin/StringGrid.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 namespace {
 
@@ -892,4 +892,4 @@ void RegisterMeritSheetCommands(TRunState& run, TMainFormHooks& hooks) {
   hooks.RecentAssessments = [&run] { return ReadRecentAssessments(run.Paths.FormsIniFile); };
 }
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -31,7 +31,7 @@ class QMdiArea;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 class TStringGrid;
 
@@ -221,4 +221,4 @@ void SaveAssessmentCommand(QMdiArea* area, bool saveAs);
 // Hands the commands to the main window.
 void RegisterMeritSheetCommands(TRunState& run, TMainFormHooks& hooks);
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -9,7 +9,7 @@
 #include "meritsheet/Assessment.h"
 #include "shell/AppState.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 enum class TSheetButton { Boss, Date, Blank, Review };
 
@@ -39,4 +39,4 @@ inline TSheetHost* SheetHostOf(const QWidget* dialog) {
   return nullptr;
 }
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

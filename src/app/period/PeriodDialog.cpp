@@ -28,7 +28,7 @@
 #include "shell/Messages.h"
 #include "shell/ScreenText.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 namespace {
 
@@ -308,4 +308,4 @@ void TPeriodForm::OkBtnClick() {
   accept();
 }
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -21,7 +21,7 @@ class QSpinBox;
 
 #include "meritsheet/SheetHost.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 class TPeriodForm : public QDialog {
   Q_OBJECT
@@ -74,4 +74,4 @@ class TPeriodForm : public QDialog {
   bool calendarHandlerOn_ = true;
 };
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -10,7 +10,7 @@
 #include "shell/Messages.h"
 #include "shell/ScreenText.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 namespace {
 
@@ -145,4 +145,4 @@ bool TPersonCasesTable::Remember(const TPersonTexts& texts, int sex) {
   return false;
 }
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

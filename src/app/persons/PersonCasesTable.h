@@ -14,7 +14,7 @@
 
 class QLineEdit;
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 class TPersonCasesTable : public QFrame {
   Q_OBJECT
@@ -54,4 +54,4 @@ class TPersonCasesTable : public QFrame {
   std::filesystem::path file_;
 };
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

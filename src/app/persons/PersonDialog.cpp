@@ -28,7 +28,7 @@
 #include "shell/Seam.h"
 #include "shell/UserFile.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 namespace {
 
@@ -493,4 +493,4 @@ void TPersonForm::OkBtnClick() {
   accept();
 }
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -24,7 +24,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 class TPersonCasesTable;
 
@@ -118,4 +118,4 @@ class TPersonForm : public QDialog {
   std::optional<TFileStamp> readStamp_;
 };
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

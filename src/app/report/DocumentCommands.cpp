@@ -26,7 +26,7 @@
 #include "shell/Messages.h"
 #include "shell/ScreenText.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 namespace {
 
@@ -272,4 +272,4 @@ void AddDocumentCommands(QMenu* menu, TRunState& run, QWidget* parent) {
                    [&run, parent] { SavePdfCommand(run, parent); });
 }
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -15,7 +15,7 @@
 class QMenu;
 class QWidget;
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 // "Составить документы по папке оценок…": asks for the folder, the kind of
 // document and whether PDFs are wanted too, compiles every assessment file
@@ -59,4 +59,4 @@ bool CompileAssessmentDocument(TRunState& run, const TAssessment& assessment,
 // Adds both commands to menu.
 void AddDocumentCommands(QMenu* menu, TRunState& run, QWidget* parent);
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -19,7 +19,7 @@
 #include "shell/ScreenText.h"
 #include "shell/Seam.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 namespace {
 
@@ -151,4 +151,4 @@ void OpenDocumentKindDialog(QWidget* sheet, bool review, const QString& caption)
 
 void RegisterDocumentKindDialog() { SetDocumentKindOpener(OpenDocumentKindDialog); }
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -17,7 +17,7 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 // Compiles the template of that name (marks false: a blank form). The
 // dialog uses its Compile; tests install their own in its place.
@@ -73,4 +73,4 @@ void OpenDocumentKindDialog(QWidget* sheet, bool review, const QString& caption)
 // Hands the dialog to the merit sheet.
 void RegisterDocumentKindDialog();
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -22,7 +22,7 @@
 #include "shell/ScreenText.h"
 #include "shell/Seam.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 namespace {
 
@@ -158,4 +158,4 @@ void RegisterEditorSettingsCommand(const TRunState& run, TMainFormHooks& hooks) 
   };
 }
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -15,9 +15,12 @@ class QPushButton;
 class QSpinBox;
 
 namespace kadrotch {
+struct TRunState;
+}
+
+namespace kadrotch::ui {
 
 struct TMainFormHooks;
-struct TRunState;
 
 // Picks a program, starting at the current one; nothing when the user cancels.
 // The application uses the file open dialog; tests install their own.
@@ -60,4 +63,4 @@ class TEditorSettingsForm : public QDialog {
 // Hands "&Связи" to the main window: the dialog, modal over the main window.
 void RegisterEditorSettingsCommand(const TRunState& run, TMainFormHooks& hooks);
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

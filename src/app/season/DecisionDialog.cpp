@@ -18,7 +18,7 @@
 #include "shell/ScreenText.h"
 #include "tablewin/TextMemo.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 namespace {
 
@@ -130,4 +130,4 @@ bool TDecisionDialog::Take() {
   return true;
 }
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

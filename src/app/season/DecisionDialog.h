@@ -11,7 +11,7 @@
 
 class QRadioButton;
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 class TTextMemo;
 
@@ -37,4 +37,4 @@ class TDecisionDialog : public TSeasonDialog {
   std::size_t members_;
 };
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

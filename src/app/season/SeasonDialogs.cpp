@@ -25,7 +25,7 @@
 #include "shell/Messages.h"
 #include "shell/ScreenText.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 namespace fs = std::filesystem;
 
@@ -462,4 +462,4 @@ TPaperCheckDialog::TPaperCheckDialog(QWidget* parent, const std::vector<TPaperIs
   CancelBtn->setFocus(Qt::OtherFocusReason);
 }
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

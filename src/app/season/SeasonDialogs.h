@@ -25,7 +25,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 // The file dialogs of the season window; the real one runs the toolkit's
 // dialog in folder, tests give one that returns a path of their own.
@@ -197,4 +197,4 @@ class TPaperCheckDialog : public TSeasonDialog {
   bool Take() override { return true; }
 };
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -30,7 +30,7 @@
 #include "shell/ScreenText.h"
 #include "tablewin/StringGrid.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 namespace fs = std::filesystem;
 
@@ -563,4 +563,4 @@ void RegisterSeasonWindowCommand(TMainFormHooks& hooks, TSeasonFolders folders) 
   };
 }
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -28,7 +28,7 @@ class QMdiArea;
 class QMenu;
 class QMenuBar;
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 class TStringGrid;
 
@@ -168,4 +168,4 @@ TSeasonForm* OpenSeasonWindow(QMdiArea* area, const TSeasonFolders& folders,
 // from it going to hooks.OpenAssessment in the same frame.
 void RegisterSeasonWindowCommand(TMainFormHooks& hooks, TSeasonFolders folders);
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -15,7 +15,7 @@
 #include "shell/FormKit.h"
 #include "shell/ScreenText.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 QPixmap AppEmblem(int size) {
   // A sheet with written lines and a grade mark on a blue badge.
@@ -160,4 +160,4 @@ void TAboutForm::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);  // Enter presses the default button "О&к"
 }
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

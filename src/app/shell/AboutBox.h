@@ -9,7 +9,7 @@ class QLabel;
 class QPushButton;
 class QFrame;
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 // The application's emblem, drawn at the size asked for.
 QPixmap AppEmblem(int size);
@@ -39,4 +39,4 @@ class TAboutForm : public QDialog {
   std::filesystem::path dataDir_;
 };
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -12,7 +12,7 @@
 #include "shell/Placement.h"
 #include "shell/ScreenText.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
                         const QString& hint, bool autoDefault) {
@@ -111,4 +111,4 @@ TFormPlacement FramePlacement(const QWidget* frame) {
   return {g.x(), g.y(), g.width(), g.height(), state};
 }
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -16,7 +16,7 @@ class QRect;
 class QLabel;
 class QPushButton;
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 // A push button with its object name (tests and key handling find it by
 // that) and its hint. Unless autoDefault is asked for, a focused button
@@ -60,4 +60,4 @@ void PreviewKey(QWidget* window, const QKeySequence& key, Action action) {
 // both go through whatever the buttons do (a question, a refusal).
 void PreviewHelpAndEscape(QWidget* window, QPushButton* helpBtn, QPushButton* closeBtn);
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -24,7 +24,7 @@
 #include "shell/FormKit.h"
 #include "shell/ScreenText.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 namespace {
 
@@ -506,4 +506,4 @@ void THelpViewer::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

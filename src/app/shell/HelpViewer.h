@@ -24,7 +24,7 @@ class QTextBrowser;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 class THelpViewer : public QWidget, public THelpEngine {
   Q_OBJECT
@@ -112,4 +112,4 @@ class THelpViewer : public QWidget, public THelpEngine {
   bool placed_ = false;
 };
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

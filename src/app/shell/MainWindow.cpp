@@ -26,14 +26,9 @@
 #include "shell/Messages.h"
 #include "shell/Placement.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 TMainForm* MainForm = nullptr;
-
-TMainFormHooks& MainFormHooks() {
-  static TMainFormHooks hooks;
-  return hooks;
-}
 
 namespace {
 
@@ -113,8 +108,8 @@ void RestoreIfMinimized(QMdiSubWindow* window) {
 
 }  // namespace
 
-TMainForm::TMainForm(TRunState& run, QWidget* parent)
-    : QMainWindow(parent), run_(run), placements_(run.Paths.FormsIniFile) {
+TMainForm::TMainForm(TRunState& run, const TMainFormHooks& hooks, QWidget* parent)
+    : QMainWindow(parent), run_(run), hooks_(hooks), placements_(run.Paths.FormsIniFile) {
   MainForm = this;
   setObjectName(QString::fromLatin1(kName));
   setWindowTitle(QStringLiteral("Характерист"));
@@ -189,8 +184,8 @@ void TMainForm::BuildMenu() {
   connect(FileMMenu, &QMenu::aboutToShow, this, &TMainForm::FileMMenuClick);
   // Ctrl+S works whenever the menu is closed: the command itself finds the sheet.
   connect(FileMMenu, &QMenu::aboutToHide, this, [this] {
-    SaveAssessmentMMenu->setEnabled(bool(MainFormHooks().SaveAssessment));
-    SaveAssessmentAsMMenu->setEnabled(bool(MainFormHooks().SaveAssessment));
+    SaveAssessmentMMenu->setEnabled(bool(hooks_.SaveAssessment));
+    SaveAssessmentAsMMenu->setEnabled(bool(hooks_.SaveAssessment));
   });
 
   CathegoryMMenu = top("CathegoryMMenu", QStringLiteral("&Категории персонала"));
@@ -223,9 +218,9 @@ void TMainForm::BuildMenu() {
                         &TMainForm::NewMSheetMMenuClick);
   AddDocumentCommands(MeritSheetMMenu, run_, this);
   QAction* season = item(MeritSheetMMenu, "SeasonMMenu", QStringLiteral("&Аттестация..."));
-  connect(season, &QAction::triggered, this, [this] { MainFormHooks().OpenSeason(MdiArea, {}); });
+  connect(season, &QAction::triggered, this, [this] { hooks_.OpenSeason(MdiArea, {}); });
   connect(MeritSheetMMenu, &QMenu::aboutToShow, season,
-          [season] { season->setEnabled(bool(MainFormHooks().OpenSeason)); });
+          [this, season] { season->setEnabled(bool(hooks_.OpenSeason)); });
   MeritSheetMMenu->addSeparator();
   CloseMSheetMMenu = item(MeritSheetMMenu, "CloseMSheetMMenu", QStringLiteral("&Закрыть"),
                           &TMainForm::CloseMSheetMMenuClick);
@@ -270,7 +265,7 @@ void TMainForm::BuildMenu() {
   EditEditorsMMenu =
       item(N2, "EditEditorsMMenu", QStringLiteral("&Связи"), &TMainForm::EditEditorsMMenuClick);
   connect(N2, &QMenu::aboutToShow, this,
-          [this] { EditEditorsMMenu->setEnabled(bool(MainFormHooks().EditEditors)); });
+          [this] { EditEditorsMMenu->setEnabled(bool(hooks_.EditEditors)); });
 
   WindowMMenu = top("WindowMMenu", QStringLiteral("Ок&на"));
   CascadeMMenu =
@@ -314,12 +309,12 @@ void TMainForm::BuildMenu() {
   connect(HelpForHelpMMenu, &QAction::triggered, this, [] { ShowHelpOnHelp(); });
 
   // Commands whose windows are not registered are not offered.
-  MainTableOpenMMenu->setEnabled(bool(MainFormHooks().MainTableOpen));
-  ReadTableMMenu->setEnabled(bool(MainFormHooks().ReadTable));
-  EditEditorsMMenu->setEnabled(bool(MainFormHooks().EditEditors));
-  OpenAssessmentMMenu->setEnabled(bool(MainFormHooks().OpenAssessment));
-  SaveAssessmentMMenu->setEnabled(bool(MainFormHooks().SaveAssessment));
-  SaveAssessmentAsMMenu->setEnabled(bool(MainFormHooks().SaveAssessment));
+  MainTableOpenMMenu->setEnabled(bool(hooks_.MainTableOpen));
+  ReadTableMMenu->setEnabled(bool(hooks_.ReadTable));
+  EditEditorsMMenu->setEnabled(bool(hooks_.EditEditors));
+  OpenAssessmentMMenu->setEnabled(bool(hooks_.OpenAssessment));
+  SaveAssessmentMMenu->setEnabled(bool(hooks_.SaveAssessment));
+  SaveAssessmentAsMMenu->setEnabled(bool(hooks_.SaveAssessment));
 }
 
 // ---- children -------------------------------------------------------------
@@ -340,7 +335,7 @@ QWidget* TMainForm::ChildForm(const QString& name) const {
 // ---- menus as they open ---------------------------------------------------
 
 void TMainForm::FileMMenuClick() {
-  const TMainFormHooks& hooks = MainFormHooks();
+  const TMainFormHooks& hooks = hooks_;
   const bool sheet = ChildFormCreated(kMeritSheetForm);
   OpenAssessmentMMenu->setEnabled(bool(hooks.OpenAssessment));
   SaveAssessmentMMenu->setEnabled(sheet && bool(hooks.SaveAssessment));
@@ -358,27 +353,27 @@ void TMainForm::FileMMenuClick() {
         QFile::decodeName(file.filename().c_str()).replace('&', QStringLiteral("&&"))));
     action->setToolTip(QFile::decodeName(file.c_str()));
     connect(action, &QAction::triggered, this, [this, file] {
-      if (MainFormHooks().OpenAssessment) MainFormHooks().OpenAssessment(MdiArea, file);
+      if (hooks_.OpenAssessment) hooks_.OpenAssessment(MdiArea, file);
     });
   }
 }
 
 void TMainForm::CathegoryMMenuClick() {
   const bool table = ChildFormCreated(kTableForm);
-  ClosePersonalsMenu->setEnabled(table && bool(MainFormHooks().CloseTable));
+  ClosePersonalsMenu->setEnabled(table && bool(hooks_.CloseTable));
   SaveMMenu->menuAction()->setEnabled(table);
-  SaveAsMMenu->setEnabled(bool(MainFormHooks().SaveTableAs));
-  SaveTableMMenu->setEnabled(bool(MainFormHooks().SaveTableAsMain));
-  MainTableOpenMMenu->setEnabled(bool(MainFormHooks().MainTableOpen));
-  ReadTableMMenu->setEnabled(bool(MainFormHooks().ReadTable));
+  SaveAsMMenu->setEnabled(bool(hooks_.SaveTableAs));
+  SaveTableMMenu->setEnabled(bool(hooks_.SaveTableAsMain));
+  MainTableOpenMMenu->setEnabled(bool(hooks_.MainTableOpen));
+  ReadTableMMenu->setEnabled(bool(hooks_.ReadTable));
 }
 
 void TMainForm::MeritSheetMMenuClick() {
   const bool sheet = ChildFormCreated(kMeritSheetForm);
-  CloseMSheetMMenu->setEnabled(sheet && bool(MainFormHooks().CloseMeritSheet));
+  CloseMSheetMMenu->setEnabled(sheet && bool(hooks_.CloseMeritSheet));
   if (!run_.Table.TableTitle().empty()) {
-    CreateMSheetMMenu->setEnabled(!sheet && bool(MainFormHooks().CreateMeritSheet));
-    NewMSheetMMenu->setEnabled(bool(MainFormHooks().NewMeritSheet));
+    CreateMSheetMMenu->setEnabled(!sheet && bool(hooks_.CreateMeritSheet));
+    NewMSheetMMenu->setEnabled(bool(hooks_.NewMeritSheet));
   } else {
     // No table file read or written yet (the fallback table): nothing to grade.
     CreateMSheetMMenu->setEnabled(false);
@@ -399,57 +394,53 @@ void TMainForm::WindowMMenuClick() {
 void TMainForm::ExitMMenuClick() { close(); }
 
 void TMainForm::OpenAssessmentMMenuClick() {
-  if (MainFormHooks().OpenAssessment) MainFormHooks().OpenAssessment(MdiArea, {});
+  if (hooks_.OpenAssessment) hooks_.OpenAssessment(MdiArea, {});
 }
 
 void TMainForm::SaveAssessmentMMenuClick() {
-  if (MainFormHooks().SaveAssessment && ChildFormCreated(kMeritSheetForm))
-    MainFormHooks().SaveAssessment(MdiArea, false);
+  if (hooks_.SaveAssessment && ChildFormCreated(kMeritSheetForm))
+    hooks_.SaveAssessment(MdiArea, false);
 }
 
 void TMainForm::SaveAssessmentAsMMenuClick() {
-  if (MainFormHooks().SaveAssessment && ChildFormCreated(kMeritSheetForm))
-    MainFormHooks().SaveAssessment(MdiArea, true);
+  if (hooks_.SaveAssessment && ChildFormCreated(kMeritSheetForm))
+    hooks_.SaveAssessment(MdiArea, true);
 }
 
 void TMainForm::MainTableOpenMMenuClick() {
-  if (MainFormHooks().MainTableOpen) MainFormHooks().MainTableOpen(MdiArea);
+  if (hooks_.MainTableOpen) hooks_.MainTableOpen(MdiArea);
   RestoreIfMinimized(ChildWindow(kTableForm));
 }
 
 void TMainForm::ReadTableMMenuClick() {
-  if (MainFormHooks().ReadTable) MainFormHooks().ReadTable(MdiArea);
+  if (hooks_.ReadTable) hooks_.ReadTable(MdiArea);
   RestoreIfMinimized(ChildWindow(kTableForm));
 }
 
 void TMainForm::SaveAsMMenuClick() {
-  if (ChildFormCreated(kTableForm) && MainFormHooks().SaveTableAs)
-    MainFormHooks().SaveTableAs(MdiArea);
+  if (ChildFormCreated(kTableForm) && hooks_.SaveTableAs) hooks_.SaveTableAs(MdiArea);
 }
 
 void TMainForm::SaveTableMMenuClick() {
-  if (ChildFormCreated(kTableForm) && MainFormHooks().SaveTableAsMain)
-    MainFormHooks().SaveTableAsMain(MdiArea);
+  if (ChildFormCreated(kTableForm) && hooks_.SaveTableAsMain) hooks_.SaveTableAsMain(MdiArea);
 }
 
 void TMainForm::ClosePersonalsMenuClick() {
-  if (ChildFormCreated(kTableForm) && MainFormHooks().CloseTable)
-    MainFormHooks().CloseTable(MdiArea);
+  if (ChildFormCreated(kTableForm) && hooks_.CloseTable) hooks_.CloseTable(MdiArea);
 }
 
 void TMainForm::CreateMSheetMMenuClick() {
-  if (!ChildFormCreated(kMeritSheetForm) && MainFormHooks().CreateMeritSheet)
-    MainFormHooks().CreateMeritSheet(MdiArea);
+  if (!ChildFormCreated(kMeritSheetForm) && hooks_.CreateMeritSheet)
+    hooks_.CreateMeritSheet(MdiArea);
   RestoreIfMinimized(ChildWindow(kMeritSheetForm));
 }
 
 void TMainForm::NewMSheetMMenuClick() {
-  if (MainFormHooks().NewMeritSheet) MainFormHooks().NewMeritSheet(MdiArea);
+  if (hooks_.NewMeritSheet) hooks_.NewMeritSheet(MdiArea);
 }
 
 void TMainForm::CloseMSheetMMenuClick() {
-  if (ChildFormCreated(kMeritSheetForm) && MainFormHooks().CloseMeritSheet)
-    MainFormHooks().CloseMeritSheet(MdiArea);
+  if (ChildFormCreated(kMeritSheetForm) && hooks_.CloseMeritSheet) hooks_.CloseMeritSheet(MdiArea);
 }
 
 void TMainForm::EditTemplate(const char* baseName) {
@@ -458,7 +449,7 @@ void TMainForm::EditTemplate(const char* baseName) {
 }
 
 void TMainForm::EditEditorsMMenuClick() {
-  if (MainFormHooks().EditEditors) MainFormHooks().EditEditors(this);
+  if (hooks_.EditEditors) hooks_.EditEditors(this);
 }
 
 void TMainForm::BothChildrenNormal() {
@@ -545,7 +536,7 @@ void TMainForm::NextMMenuClick() {
 }
 
 void TMainForm::OpenFileFromCommandLine(const std::filesystem::path& file) {
-  const TMainFormHooks& hooks = MainFormHooks();
+  const TMainFormHooks& hooks = hooks_;
   switch (FileKindOf(file)) {
     case TFileKind::Table:
       if (hooks.OpenTableFile) hooks.OpenTableFile(MdiArea, file);
@@ -651,4 +642,4 @@ void TMainForm::SavePlacement() {
                     {pos().x(), pos().y(), width(), height(), saved}, normal, &placements_);
 }
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

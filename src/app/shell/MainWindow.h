@@ -19,13 +19,13 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 class TAboutForm;
 
 // Commands of windows that live in other units. Each unit registers its own
-// at start (kadrotch.cpp); until then the menu items that need them stay
-// disabled.
+// at start (kadrotch.cpp) into the set the main window is given; a command
+// not registered leaves its menu item disabled.
 struct TMainFormHooks {
   // "&Открыть главную таблицу", "&Читать таблицу из файла": act on the table
   // window inside the frame, creating it when needed.
@@ -57,7 +57,6 @@ struct TMainFormHooks {
   // "&Связи": the editor settings dialog, modal over parent.
   std::function<void(QWidget* parent)> EditEditors;
 };
-TMainFormHooks& MainFormHooks();
 
 // A child window that may refuse the end of the run (unsaved changes). The
 // main window asks each open child before it closes; a refusal keeps the
@@ -73,8 +72,9 @@ class TMainForm : public QMainWindow {
 
  public:
   // FormCreate: creates the folder tree (asks the run to end when a folder
-  // cannot be made) and restores the placement.
-  explicit TMainForm(TRunState& run, QWidget* parent = nullptr);
+  // cannot be made) and restores the placement. run and hooks outlive the
+  // window.
+  TMainForm(TRunState& run, const TMainFormHooks& hooks, QWidget* parent = nullptr);
   // FormDestroy: closes the child windows, then saves every placement in
   // one write.
   ~TMainForm() override;
@@ -85,6 +85,7 @@ class TMainForm : public QMainWindow {
   QWidget* ChildForm(const QString& name) const;
   QMdiArea* Frame() const { return MdiArea; }
   TRunState& Run() { return run_; }
+  const TMainFormHooks& Hooks() const { return hooks_; }
   // A folder could not be created: the run ends without showing the window.
   bool TerminateRequested() const { return terminate_; }
   // While the run ends, where the child windows leave their placement to be
@@ -177,6 +178,7 @@ class TMainForm : public QMainWindow {
   void Tile(bool horizontal);
 
   TRunState& run_;
+  const TMainFormHooks& hooks_;
   std::unique_ptr<TAboutForm> about_;
   bool terminate_ = false;
   bool closing_ = false;
@@ -192,4 +194,4 @@ inline TPlacementBatch* ClosingPlacements() {
   return MainForm ? MainForm->ClosingPlacements() : nullptr;
 }
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -12,7 +12,7 @@
 #include "shell/IniFile.h"
 #include "shell/ScreenText.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 namespace {
 
@@ -195,4 +195,4 @@ void TMessageBoxForm::HelpBtnClick() {
   }
 }
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

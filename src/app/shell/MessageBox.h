@@ -13,7 +13,7 @@
 class QLabel;
 class QPushButton;
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 class TMessageBoxForm : public QDialog, public TMessagePresenter {
   Q_OBJECT
@@ -63,4 +63,4 @@ class TMessageBoxForm : public QDialog, public TMessagePresenter {
 // settings routines ask; installed at start.
 void InstallIniWriteErrorBox();
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 namespace {
 
@@ -67,4 +67,4 @@ bool AskThenSave(const TNotices& questions, const std::function<TMaybeNotice()>&
   return !failure;
 }
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -8,7 +8,7 @@
 
 #include "shell/Notice.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 // The answers of the question before unsaved work would go: "&Сохранить",
 // "&Не сохранять", "&Отмена" (also the close box and Escape).
@@ -43,4 +43,4 @@ bool AskQuestions(const TNotices& questions);
 // failure. True when the file was written.
 bool AskThenSave(const TNotices& questions, const std::function<TMaybeNotice()>& save);
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

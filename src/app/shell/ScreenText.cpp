@@ -5,7 +5,7 @@
 
 #include "russian/Cp1251.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 QString ToScreen(std::string_view cp1251) {
   QStringDecoder decoder("windows-1251");
@@ -29,4 +29,4 @@ QValidator::State TCp1251Validator::validate(QString& input, int&) const {
   return FitsCp1251(input) ? Acceptable : Invalid;
 }
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 QString ToScreen(std::string_view cp1251);
 // Characters that Windows-1251 cannot hold never reach here: inputs refuse them.
@@ -22,4 +22,4 @@ class TCp1251Validator : public QValidator {
   State validate(QString& input, int& pos) const override;
 };
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

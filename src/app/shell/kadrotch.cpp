@@ -34,20 +34,19 @@
 #include "shell/ScreenText.h"
 #include "tablewin/TableWindow.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 namespace {
 
 // Commands of the windows that live in other units.
-void RegisterChildWindows(TRunState& run) {
-  RegisterTableWindowCommands(run, MainFormHooks());
-  RegisterMeritSheetCommands(run, MainFormHooks());
-  RegisterEditorSettingsCommand(run, MainFormHooks());
+void RegisterChildWindows(TRunState& run, TMainFormHooks& hooks) {
+  RegisterTableWindowCommands(run, hooks);
+  RegisterMeritSheetCommands(run, hooks);
+  RegisterEditorSettingsCommand(run, hooks);
   RegisterDocumentKindDialog();
   const TAppPaths& p = run.Paths;
-  RegisterSeasonWindowCommand(MainFormHooks(),
-                              {p.DataDir, p.WorkersDir, p.AssessmentsDir, p.PatternsDir,
-                               p.ArchiveDir, p.EditorIniFile, p.DataDir / CorrectionsFileName,
-                               p.FormsIniFile});
+  RegisterSeasonWindowCommand(
+      hooks, {p.DataDir, p.WorkersDir, p.AssessmentsDir, p.PatternsDir, p.ArchiveDir,
+              p.EditorIniFile, p.DataDir / CorrectionsFileName, p.FormsIniFile});
 }
 
 // The help viewer is made on the first help command: most runs never need it,
@@ -120,8 +119,8 @@ class TTestScript : public TMessagePresenter {
               .arg(g.height())
               .arg(form.isMaximized() ? "maximized" : "normal"));
       if (qgetenv("KADROTCH_TEST_OPEN_WINDOWS") == "1") {
-        MainFormHooks().MainTableOpen(form.Frame());
-        MainFormHooks().CreateMeritSheet(form.Frame());
+        form.Hooks().MainTableOpen(form.Frame());
+        form.Hooks().CreateMeritSheet(form.Frame());
       }
       if (qgetenv("KADROTCH_TEST_MAXIMIZE") == "1") form.showMaximized();
       // One turn later, so a dialog opened for the command line's document
@@ -224,8 +223,9 @@ int Run(int argc, char** argv) {
   const qint64 stateMs = clock.elapsed();
 
   // 6. The main window (folders, placement).
-  RegisterChildWindows(run);
-  auto mainForm = std::make_unique<TMainForm>(run);
+  TMainFormHooks hooks;
+  RegisterChildWindows(run, hooks);
+  auto mainForm = std::make_unique<TMainForm>(run, hooks);
   int code = 1;  // a folder that cannot be made ends the run at once
   if (!mainForm->TerminateRequested()) {
     mainForm->show();
@@ -267,6 +267,6 @@ int Run(int argc, char** argv) {
 }
 
 }  // namespace
-}  // namespace kadrotch
+}  // namespace kadrotch::ui
 
-int main(int argc, char** argv) { return kadrotch::Run(argc, argv); }
+int main(int argc, char** argv) { return kadrotch::ui::Run(argc, argv); }

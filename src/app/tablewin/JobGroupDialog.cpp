@@ -11,7 +11,7 @@
 #include "shell/ScreenText.h"
 #include "tablewin/TableWindow.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 namespace {
 constexpr int kPanelHeight = 32;
@@ -76,4 +76,4 @@ void TJobGroupForm::FormResize() {
   }
 }
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

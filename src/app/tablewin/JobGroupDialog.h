@@ -10,7 +10,7 @@ class QFrame;
 class QLineEdit;
 class QPushButton;
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 class TJobGroupForm : public QDialog {
   Q_OBJECT
@@ -37,4 +37,4 @@ class TJobGroupForm : public QDialog {
   std::filesystem::path formsIni_;
 };
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -20,7 +20,7 @@
 #include "tablewin/TableWindow.h"
 #include "tablewin/TextMemo.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 namespace {
 
@@ -309,4 +309,4 @@ void TQualityForm::FormResize() {
   if (ProgressBar->isVisible()) ProgressBar->setGeometry(EvalStaticText->geometry());
 }
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -16,7 +16,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 class TTextMemo;
 
@@ -74,4 +74,4 @@ class TQualityForm : public QDialog {
   TTextMemo* entered_ = nullptr;  // the memo entered last
 };
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

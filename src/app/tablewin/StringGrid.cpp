@@ -9,7 +9,7 @@
 
 #include "shell/ScreenText.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 // One direction of the grid: columns across or rows down.
 struct TStringGrid::TAxis {
@@ -544,4 +544,4 @@ void NoteChosenWidth(std::vector<int>& chosen, int col, int width) {
   chosen[size_t(col)] = width;
 }
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

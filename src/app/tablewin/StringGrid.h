@@ -37,7 +37,7 @@
 
 class QPainter;
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 // What of a cell's text is drawn in width pixels: the start that fits,
 // elided at the right; the work grows with the width, not with the text.
@@ -193,4 +193,4 @@ void SizeQualityColumns(TStringGrid& grid, const std::vector<int>& chosen);
 // Notes a width the user dragged a column to.
 void NoteChosenWidth(std::vector<int>& chosen, int col, int width);
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

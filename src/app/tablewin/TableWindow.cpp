@@ -29,7 +29,7 @@
 #include "tablewin/QualitySearch.h"
 #include "tablewin/StringGrid.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 namespace {
 
@@ -765,4 +765,4 @@ void RegisterTableWindowCommands(TRunState& run, TMainFormHooks& hooks) {
   hooks.CloseTable = CloseTableCommand;
 }
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

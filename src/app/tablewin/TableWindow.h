@@ -25,7 +25,7 @@ class QLineEdit;
 class QMdiArea;
 class QMenu;
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 class TStringGrid;
 
@@ -172,4 +172,4 @@ void SaveTableAsMainCommand(QMdiArea* area);
 void CloseTableCommand(QMdiArea* area);
 void RegisterTableWindowCommands(TRunState& run, TMainFormHooks& hooks);
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -5,7 +5,7 @@
 
 #include "shell/ScreenText.h"
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 TTextMemo::TTextMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setTabChangesFocus(true);
@@ -59,4 +59,4 @@ void TTextMemo::insertFromMimeData(const QMimeData* source) {
   ensureCursorVisible();
 }
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui

@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <string>
 
-namespace kadrotch {
+namespace kadrotch::ui {
 
 class TTextMemo : public QPlainTextEdit {
   Q_OBJECT
@@ -29,4 +29,4 @@ class TTextMemo : public QPlainTextEdit {
   void insertFromMimeData(const QMimeData* source) override;
 };
 
-}  // namespace kadrotch
+}  // namespace kadrotch::ui
