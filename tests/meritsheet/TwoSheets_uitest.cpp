@@ -177,5 +177,61 @@ TEST_F(TwoSheets, AManAndAWomanAreGradedSavedAndCompiledEachOnTheirOwn) {
   EXPECT_TRUE(messages.boxes.empty());
 }
 
+// The season window hands one employee's assessment after another: each
+// comes in a sheet of its own, a sheet in use is never replaced, and a file
+// already open is shown rather than read into a second sheet.
+TEST_F(TwoSheets, AssessmentsFromTheSeasonTakeTheirOwnSheetsAndAnOpenFileIsShown) {
+  TMeritSheetForm* man =
+      OpenSheet(main_->CreateMSheetMMenu, {"Иванов", "Пётр", "Сергеевич", "инженер", 0, 0});
+  ASSERT_NE(man, nullptr);
+  Grade(man, {1, 2, 3});
+  chosen = dir / "ivanov.ocn";
+  ASSERT_TRUE(man->SaveAssessment());
+  TAssessment other = man->Assessment();
+  other.Worker.Nominative.Surname = W("Сидоров");
+  ASSERT_FALSE(SaveAssessmentFile(dir / "sidorov.ocn", other));
+  ASSERT_FALSE(SaveAssessmentFile(dir / "third.ocn", other));
+  Grade(man, {4, 4, 4});  // unsaved grades stay on the man's sheet
+  const TAssessment manBefore = man->Assessment();
+
+  hooks_.OpenAssessmentInOwnSheet(main_->Frame(), dir / "sidorov.ocn");
+  Settle();
+  ASSERT_EQ(MeritSheets(main_->Frame()).size(), 2u);
+  TMeritSheetForm* sidorov = ActiveMeritSheet(main_->Frame());
+  ASSERT_NE(sidorov, man);
+  EXPECT_EQ(sidorov->FileName(), dir / "sidorov.ocn");
+  EXPECT_EQ(sidorov->Assessment(), other);
+  EXPECT_EQ(man->FileName(), dir / "ivanov.ocn");
+  EXPECT_EQ(man->Assessment(), manBefore);
+  EXPECT_TRUE(messages.boxes.empty()) << "nothing to ask: no sheet was replaced";
+
+  // Asked again, from the season or through the open dialog: the sheet
+  // that has the file is shown. The open dialog asks about the man's
+  // unsaved grades first; answered "do not save", his sheet still stays.
+  hooks_.OpenAssessmentInOwnSheet(main_->Frame(), dir / "ivanov.ocn");
+  EXPECT_EQ(ActiveMeritSheet(main_->Frame()), man);
+  chosen = dir / "sidorov.ocn";
+  main_->FileMMenuClick();
+  main_->OpenAssessmentMMenu->trigger();
+  Settle();
+  EXPECT_EQ(ActiveMeritSheet(main_->Frame()), sidorov);
+  EXPECT_EQ(MeritSheets(main_->Frame()).size(), 2u);
+  EXPECT_EQ(man->Assessment(), manBefore);
+  EXPECT_EQ(man->FileName(), dir / "ivanov.ocn");
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].kind, TBoxKind::SaveQuestion);
+
+  // A sheet nobody has touched yet takes the next file.
+  main_->MeritSheetMMenuClick();
+  main_->NewMSheetMMenu->trigger();
+  TMeritSheetForm* blank = ActiveMeritSheet(main_->Frame());
+  ASSERT_EQ(MeritSheets(main_->Frame()).size(), 3u);
+  hooks_.OpenAssessmentInOwnSheet(main_->Frame(), dir / "third.ocn");
+  Settle();
+  EXPECT_EQ(MeritSheets(main_->Frame()).size(), 3u);
+  EXPECT_EQ(ActiveMeritSheet(main_->Frame()), blank);
+  EXPECT_EQ(blank->FileName(), dir / "third.ocn");
+}
+
 }  // namespace
 }  // namespace kadrotch::ui

@@ -144,7 +144,9 @@ TEST_F(OpenFromCommandLine, AnyOtherFileOnlyGetsItsMessage) {
 
 TEST_F(OpenFromCommandLine, ASeasonFileOpensInTheSeasonWindowWhoseRowsOpenTheirAssessment) {
   std::vector<fs::path> opened;
-  hooks_.OpenAssessment = [&](QMdiArea*, const fs::path& file) { opened.push_back(file); };
+  hooks_.OpenAssessmentInOwnSheet = [&](QMdiArea*, const fs::path& file) {
+    opened.push_back(file);
+  };
   RegisterSeasonWindowCommand(
       hooks_, {dir.path(), dir.path(), dir.path(), {}, {}, {}, {}, dir / "forms.ini"});
   const fs::path file = dir / "season without extension";

@@ -840,25 +840,31 @@ void ShowSheet(QMdiArea* area, TMeritSheetForm* sheet) {
 
 }  // namespace
 
-void OpenAssessmentCommand(TRunState& run, QMdiArea* area, const std::filesystem::path& file) {
+void OpenAssessmentCommand(TRunState& run, QMdiArea* area, const std::filesystem::path& file,
+                           bool ownSheet) {
   TMeritSheetForm* active = ActiveMeritSheet(area);
   std::filesystem::path chosen = file;
-  if (!chosen.empty()) {
-    // A file already open is shown rather than read twice.
-    if (TMeritSheetForm* open = SheetOfFile(area, chosen); open && open != active) {
-      ShowSheet(area, open);
-      return;
-    }
-  }
-  // Unsaved grades are asked about before anything else.
-  if (active && !active->CloseQuery()) return;
   if (chosen.empty()) {
+    // Unsaved grades are asked about before the file dialog.
+    if (active && !active->CloseQuery()) return;
     const auto picked =
         ChooseAssessmentFile(area ? area->window() : nullptr, false, run.Paths.AssessmentsDir);
     if (!picked) return;
     chosen = *picked;
   }
+  // A file already open is shown rather than read twice: two sheets on one
+  // file would overwrite each other's grades.
+  if (TMeritSheetForm* open = SheetOfFile(area, chosen); open && open != active) {
+    ShowSheet(area, open);
+    return;
+  }
+  // Another employee's file asked for beside the sheets in use goes to a
+  // sheet of its own; an untouched sheet is used for it.
+  if (ownSheet && active && active->FileName() != chosen &&
+      (!active->FileName().empty() || active->Unsaved()))
+    active = nullptr;
   if (active) {
+    if (!file.empty() && !active->CloseQuery()) return;
     active->OpenAssessmentFile(chosen);
     return;
   }
@@ -886,7 +892,10 @@ void RegisterMeritSheetCommands(TRunState& run, TMainFormHooks& hooks) {
   };
   hooks.CloseMeritSheet = CloseMeritSheetCommand;
   hooks.OpenAssessment = [&run](QMdiArea* area, const std::filesystem::path& file) {
-    OpenAssessmentCommand(run, area, file);
+    OpenAssessmentCommand(run, area, file, false);
+  };
+  hooks.OpenAssessmentInOwnSheet = [&run](QMdiArea* area, const std::filesystem::path& file) {
+    OpenAssessmentCommand(run, area, file, true);
   };
   hooks.SaveAssessment = SaveAssessmentCommand;
   hooks.RecentAssessments = [&run] { return ReadRecentAssessments(run.Paths.FormsIniFile); };

@@ -215,8 +215,11 @@ void OpenPersonFileCommand(TRunState& run, QMdiArea* area, const std::filesystem
 
 // "&Файл": opening (file empty: the open dialog) shows the sheet that has
 // the file already, else opens it in the active sheet, creating one when
-// there is none; saving acts on the active sheet.
-void OpenAssessmentCommand(TRunState& run, QMdiArea* area, const std::filesystem::path& file);
+// there is none; saving acts on the active sheet. ownSheet (an assessment
+// opened from the season window): a sheet holding another file or unsaved
+// grades is left as it is and a new sheet takes the file.
+void OpenAssessmentCommand(TRunState& run, QMdiArea* area, const std::filesystem::path& file,
+                           bool ownSheet = false);
 void SaveAssessmentCommand(QMdiArea* area, bool saveAs);
 // Hands the commands to the main window.
 void RegisterMeritSheetCommands(TRunState& run, TMainFormHooks& hooks);

@@ -545,7 +545,7 @@ class TFrameSeasonHost : public TSeasonHost {
  public:
   TFrameSeasonHost(TMainFormHooks& hooks, QMdiArea* area) : hooks_(hooks), area_(area) {}
   void OpenAssessment(const fs::path& file) override {
-    if (hooks_.OpenAssessment) hooks_.OpenAssessment(area_, file);
+    if (hooks_.OpenAssessmentInOwnSheet) hooks_.OpenAssessmentInOwnSheet(area_, file);
   }
 
  private:

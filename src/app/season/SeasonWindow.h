@@ -165,7 +165,7 @@ TSeasonForm* OpenSeasonWindow(QMdiArea* area, const TSeasonFolders& folders,
 
 // The main menu's command and a season file named on the command line: the
 // season window in the frame (the file read into it), an assessment opened
-// from it going to hooks.OpenAssessment in the same frame.
+// from it going to hooks.OpenAssessmentInOwnSheet in the same frame.
 void RegisterSeasonWindowCommand(TMainFormHooks& hooks, TSeasonFolders folders);
 
 }  // namespace kadrotch::ui

@@ -49,6 +49,9 @@ struct TMainFormHooks {
   // the active merit sheet's assessment (saveAs: under a new name), and the
   // last files opened or saved, newest first.
   std::function<void(QMdiArea* frame, const std::filesystem::path& file)> OpenAssessment;
+  // An employee's assessment from the season window: its own sheet, the
+  // sheets in use left as they are.
+  std::function<void(QMdiArea* frame, const std::filesystem::path& file)> OpenAssessmentInOwnSheet;
   std::function<void(QMdiArea* frame, bool saveAs)> SaveAssessment;
   std::function<std::vector<std::filesystem::path>()> RecentAssessments;
   // "&Аттестация...": the attestation season window inside the frame, with
