@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <set>
+#include <thread>
 
 #include "russian/Cp1251.h"
 #include "support/FakePdfConverter.h"
@@ -161,6 +164,50 @@ TEST_F(PdfConverterTest, CancelEndsTheWholeGroupAndLeavesNoPdfNorProfile) {
   const TPdfOutcome next = converter.Convert({Document("b.rtf")}, out);
   EXPECT_TRUE(next.Ok()) << next.Error;
   EXPECT_EQ(fake.Starts().size(), 2u);
+}
+
+// The program is killed (or crashes) with a converter running: nothing of
+// it outlives the program for long, be it the warm instance between
+// requests or a one-shot converter in the middle of one.
+TEST_F(PdfConverterTest, AConverterDoesNotOutliveAKilledProgram) {
+  struct TCase {
+    const char* name;
+    bool warm;
+    const char* mode;      // the fake's fault, if any
+    const char* runsWhen;  // the event that says the converter is running
+  };
+  for (const TCase& c : {TCase{"warm, idle", true, "", "convert "},
+                         TCase{"one-shot, hanging", false, "hang", "oneshot "}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(fake.Log() / "events");
+    setenv("FAKE_PDF_MODE", c.mode, 1);
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+      TPdfConverter converter(fake.Office(), c.warm ? fake.Client() : fs::path(), 1, {60s, 60s});
+      converter.Convert({Document("a.rtf")}, out);
+      for (;;) ::pause();
+    }
+    std::string leader;
+    for (int i = 0; i < 1000 && leader.empty(); ++i) {
+      for (const std::string& line : fake.Events())
+        if (line.rfind(c.runsWhen, 0) == 0) leader = line.substr(line.find(' ') + 1);
+      if (leader.empty()) std::this_thread::sleep_for(10ms);
+    }
+    ::kill(program, SIGKILL);
+    ::waitpid(program, nullptr, 0);
+    ASSERT_FALSE(leader.empty()) << "the converter never ran";
+    leader = leader.substr(0, leader.find(' '));
+    bool gone = false;
+    for (int i = 0; i < 1000 && !gone; ++i) {
+      gone = !fake.AnyChildLives() && !test::TFakePdfConverter::ProcessLives(leader) &&
+             Profiles() == 0;
+      if (!gone) std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_FALSE(fake.AnyChildLives());
+    EXPECT_FALSE(test::TFakePdfConverter::ProcessLives(leader));
+    EXPECT_EQ(Profiles(), 0u);
+  }
 }
 
 }  // namespace

@@ -79,11 +79,55 @@ fs::path NewProfile() {
   return name;
 }
 
+// What a group started for a conversion leaves if this process dies without
+// ending it (killed, or crashed): its profile and the sockets of its pipe.
+struct TLeftovers {
+  fs::path Profile;
+  std::vector<fs::path> Sockets;
+};
+
+struct TSpawned {
+  pid_t Group = 0;
+  // The write end of the guard's pipe: open while this process lives.
+  int Guard = -1;
+};
+
+// The group's leader is a shell that starts a guard beside the command and
+// then becomes the command. The guard waits on a pipe only this process
+// holds; when the pipe closes with the group still there, nobody else will
+// end it, so the guard does: the group is asked to end, then killed, and
+// what it leaves is removed. Paths come as arguments, never as script text.
+constexpr const char* kGuardScript = R"(profile=$1 sockets=$2
+shift 2
+(
+  trap '' TERM INT HUP
+  read _ <&3
+  kill -TERM 0
+  sleep 2
+  [ -n "$profile" ] && rm -rf -- "$profile"
+  set -f
+  IFS='
+'
+  for f in $sockets; do [ -S "$f" ] && rm -f -- "$f"; done
+  kill -KILL 0
+) >/dev/null 2>&1 &
+exec "$@" 3<&-
+)";
+
 // Starts args in a session and process group of its own, with the default
-// signal handling and mask whatever the caller set; its standard output goes
-// to out (or nowhere when out < 0), its standard error nowhere. Its
-// temporary files go into tmp when given.
-pid_t SpawnGroup(std::vector<std::string> args, int out, const fs::path& tmp = {}) {
+// signal handling and mask whatever the caller set, and its guard (above);
+// its standard output goes to out (or nowhere when out < 0), its standard
+// error nowhere. Its temporary files go into tmp when given.
+TSpawned SpawnGroup(const std::vector<std::string>& command, int out, const fs::path& tmp,
+                    const TLeftovers& leftovers) {
+  // The shell would start anything it finds; a program that is not there
+  // fails here, as a direct start does.
+  if (command.empty() || ::access(command.front().c_str(), X_OK) != 0) return {};
+  std::string sockets;
+  for (const fs::path& socket : leftovers.Sockets) sockets += socket.string() + "\n";
+  std::vector<std::string> args = {
+      "/bin/sh", "-c", kGuardScript, "kadrotch-pdf-guard", leftovers.Profile.string(), sockets};
+  args.insert(args.end(), command.begin(), command.end());
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -94,6 +138,8 @@ pid_t SpawnGroup(std::vector<std::string> args, int out, const fs::path& tmp = {
       env.push_back(*variable);
   if (!tmp.empty()) env.push_back(tmpVariable.data());
   env.push_back(nullptr);
+  int guard[2];
+  if (::pipe2(guard, O_CLOEXEC) != 0) return {};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -102,6 +148,7 @@ pid_t SpawnGroup(std::vector<std::string> args, int out, const fs::path& tmp = {
   else
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, guard[0], 3);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   sigset_t none, defaults;
@@ -116,7 +163,12 @@ pid_t SpawnGroup(std::vector<std::string> args, int out, const fs::path& tmp = {
   const int spawned = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), env.data());
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
-  return spawned == 0 ? pid : 0;
+  ::close(guard[0]);
+  if (spawned != 0) {
+    ::close(guard[1]);
+    return {};
+  }
+  return {pid, guard[1]};
 }
 
 // The processes of group still alive, besides its leader (zombies do not
@@ -225,8 +277,11 @@ std::array<unsigned char, 16> Md5(const std::string& bytes) {
 // second start of the same profile would hand its arguments over, named by
 // the MD5 of the profile's URL in UTF-16, each byte in hexadecimal without
 // leading zeros.
-void RemoveSockets(const fs::path& profile, const std::string& pipe) {
-  if (pipe.empty()) return;
+// The sockets an instance makes for its pipe and for its single-instance
+// check; none without a pipe.
+std::vector<fs::path> Sockets(const fs::path& profile, const std::string& pipe) {
+  std::vector<fs::path> sockets;
+  if (pipe.empty()) return sockets;
   std::string utf16;
   for (char c : FileUrl(profile)) {
     utf16 += c;
@@ -239,12 +294,16 @@ void RemoveSockets(const fs::path& profile, const std::string& pipe) {
     single += hex;
   }
   for (const std::string& name : {pipe, single})
-    for (const char* folder : {"/tmp", "/var/tmp"}) {
-      const fs::path socket =
-          fs::path(folder) / ("OSL_PIPE_" + std::to_string(::getuid()) + "_" + name);
-      std::error_code ec;
-      if (fs::is_socket(fs::symlink_status(socket, ec))) fs::remove(socket, ec);
-    }
+    for (const char* folder : {"/tmp", "/var/tmp"})
+      sockets.push_back(fs::path(folder) / ("OSL_PIPE_" + std::to_string(::getuid()) + "_" + name));
+  return sockets;
+}
+
+void RemoveSockets(const fs::path& profile, const std::string& pipe) {
+  for (const fs::path& socket : Sockets(profile, pipe)) {
+    std::error_code ec;
+    if (fs::is_socket(fs::symlink_status(socket, ec))) fs::remove(socket, ec);
+  }
 }
 
 std::string Seconds(std::chrono::milliseconds limit) {
@@ -305,6 +364,7 @@ struct TPdfConverter::TJob {
   fs::path OutDir;
   std::set<fs::path> Made;
   pid_t Group = 0;
+  int Guard = -1;  // the write end of its guard's pipe
   int Out = -1;
   std::string Buffer;
   fs::path Profile;  // a one-shot converter's
@@ -345,17 +405,17 @@ bool TPdfConverter::Launch(TInstance& instance, std::string& error) {
   }
   const std::string pipe =
       "kadrotch-pdf-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_);
-  const pid_t group =
+  const TSpawned spawned =
       SpawnGroup({office_.string(), "-env:UserInstallation=" + FileUrl(profile), "--headless",
                   "--invisible", "--nologo", "--norestore", "--nodefault", "--nolockcheck",
                   "--accept=pipe,name=" + pipe + ";urp;StarOffice.ComponentContext"},
-                 -1, ProfileTmp(profile));
-  if (group <= 0) {
+                 -1, ProfileTmp(profile), {profile, Sockets(profile, pipe)});
+  if (spawned.Group <= 0) {
     RemoveProfile(profile);
     error = std::string("LibreOffice не запускается: "_cp) + PathText(office_);
     return false;
   }
-  instance = {group, profile, pipe, false};
+  instance = {spawned.Group, profile, pipe, false, spawned.Guard};
   return true;
 }
 
@@ -364,6 +424,7 @@ void TPdfConverter::End(TInstance& instance) {
   KillGroup(instance.Group);
   RemoveProfile(instance.Profile);
   RemoveSockets(instance.Profile, instance.Pipe);
+  if (instance.Guard >= 0) ::close(instance.Guard);
   instance = {};
 }
 
@@ -434,7 +495,9 @@ bool TPdfConverter::SpawnJob(TJob& job, const fs::path& outDir, std::string& err
     error = std::string("LibreOffice не запускается: "_cp) + PathText(office_);
     return false;
   }
-  const pid_t group = SpawnGroup(args, fds[1], job.Lane < 0 ? ProfileTmp(job.Profile) : fs::path());
+  const TSpawned spawned = SpawnGroup(
+      args, fds[1], job.Lane < 0 ? ProfileTmp(job.Profile) : fs::path(), {job.Profile, {}});
+  const pid_t group = spawned.Group;
   ::close(fds[1]);
   if (group <= 0) {
     ::close(fds[0]);
@@ -444,6 +507,7 @@ bool TPdfConverter::SpawnJob(TJob& job, const fs::path& outDir, std::string& err
   }
   ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
   job.Group = group;
+  job.Guard = spawned.Guard;
   job.Out = fds[0];
   job.Buffer.clear();
   job.LastWord = Clock::now();
@@ -458,6 +522,8 @@ void TPdfConverter::Finish(TJob& job) {
   KillGroup(job.Group);
   RemoveProfile(job.Profile);
   std::erase_if(jobs_, [&](const auto& entry) { return entry.first == job.Group; });
+  if (job.Guard >= 0) ::close(job.Guard);
+  job.Guard = -1;
   job.Group = 0;
   job.Profile.clear();
 }

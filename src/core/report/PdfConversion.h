@@ -93,6 +93,7 @@ class TPdfConverter {
     std::filesystem::path Profile;
     std::string Pipe;
     bool Answered = false;
+    int Guard = -1;  // the write end of its guard's pipe
   };
   struct TJob;
 
