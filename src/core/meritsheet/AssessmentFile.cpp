@@ -62,16 +62,12 @@ class TReader {
   bool Ok() const { return ok_; }
   bool AtEnd() const { return in_.AtEnd(); }
 
-  std::string Text() {
-    std::string_view line;
-    if (ok_ && !in_.Next(line)) ok_ = false;
-    return ok_ ? std::string(line) : std::string();
-  }
+  std::string Text() { return std::string(Line()); }
   void Expect(std::string_view title) {
-    if (Text() != title) ok_ = false;
+    if (Line() != title) ok_ = false;
   }
   std::int64_t Number(std::int64_t low, std::int64_t high) {
-    const std::string line = Text();
+    const std::string_view line = Line();
     std::int64_t value = 0;
     const char* last = line.data() + line.size();
     auto [end, ec] = std::from_chars(line.data(), last, value);
@@ -113,6 +109,12 @@ class TReader {
   }
 
  private:
+  // The next line, a view into the bytes; empty once a read failed.
+  std::string_view Line() {
+    std::string_view line;
+    if (ok_ && !in_.Next(line)) ok_ = false;
+    return ok_ ? line : std::string_view();
+  }
   // A text longer than its place holds was not written here.
   template <std::size_t N>
   std::string Bounded() {

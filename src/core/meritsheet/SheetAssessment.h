@@ -98,6 +98,9 @@ class TTableMatcher {
   TOpenedSheet OpenAssessment(const TAssessment& a) const;
   TAssessment ReopenAssessment(const TAssessment& saved,
                                std::vector<std::string>* added = nullptr) const;
+  // The same, made of saved's own strings where it can.
+  TAssessment ReopenAssessment(TAssessment&& saved,
+                               std::vector<std::string>* added = nullptr) const;
   TReadOutcome ReadAssessment(const std::filesystem::path& file, TAssessment& out,
                               std::vector<std::string>* added = nullptr) const;
 

@@ -485,17 +485,23 @@ bool ReadFileBytes(const fs::path& file, std::string& bytes, std::uintmax_t maxB
   bool large = std::uintmax_t(info.st_size) > maxBytes;
   std::string data;
   try {
-    if (!large) data.reserve(size_t(info.st_size));
-    char buffer[65536];
+    // Straight into the string, asking one byte more than the size: a
+    // regular file gives less only at its end, so no read is spent finding
+    // it; a file that grew meanwhile is read on in larger steps.
+    const std::size_t size = large ? 0 : std::size_t(info.st_size);
+    std::size_t have = 0, ask = size + 1;
     while (ok && !large) {
-      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      data.resize(have + ask);
+      const ssize_t n = ::read(fd, data.data() + have, ask);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) ok = false;
       if (n <= 0) break;
-      // The file may grow while it is read.
-      large = data.size() + std::uintmax_t(n) > maxBytes;
-      if (!large) data.append(buffer, size_t(n));
+      have += std::size_t(n);
+      large = have > maxBytes;
+      if (std::size_t(n) < ask && have == size) break;
+      ask = std::size_t(n) < ask ? ask - std::size_t(n) : 65536;
     }
+    data.resize(have);
   } catch (const std::bad_alloc&) {
     ok = false;
   }
