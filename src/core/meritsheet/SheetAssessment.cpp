@@ -290,18 +290,28 @@ TAssessment TTableMatcher::ReopenAssessment(TAssessment&& saved,
   const std::vector<TSheetRow> rows =
       SheetRows(table_, saved, MatchSavedQualities(saved.Qualities), OpenedGroup(table_, saved));
   if (added) added->clear();
-  std::vector<TGradedQuality> qualities;
-  qualities.reserve(rows.size());
-  for (const TSheetRow& row : rows) {
-    // A saved quality's strings take the table's texts in place: mostly of
-    // the same length, so no memory is taken for them.
-    TGradedQuality q;
-    if (row.Saved >= 0) q = std::move(saved.Qualities[std::size_t(row.Saved)]);
+  // A saved quality's strings take the table's texts in place: mostly of the
+  // same length, so no memory is taken for them.
+  const auto fill = [&](TGradedQuality& q, const TSheetRow& row) {
     if (row.Quality >= 0) {
       SetTableQuality(q, table_, row.Quality, sex);
       if (row.Saved < 0 && added) added->push_back(q.Name);
     }
     q.Grade = row.Grade >= 1 && row.Grade <= 4 ? row.Grade : 0;
+  };
+  bool inOrder = rows.size() == saved.Qualities.size();
+  for (std::size_t r = 0; inOrder && r < rows.size(); ++r) inOrder = rows[r].Saved == int(r);
+  if (inOrder) {
+    // The rows are the saved qualities in their order, as with an unchanged table.
+    for (std::size_t r = 0; r < rows.size(); ++r) fill(saved.Qualities[r], rows[r]);
+    return std::move(saved);
+  }
+  std::vector<TGradedQuality> qualities;
+  qualities.reserve(rows.size());
+  for (const TSheetRow& row : rows) {
+    TGradedQuality q;
+    if (row.Saved >= 0) q = std::move(saved.Qualities[std::size_t(row.Saved)]);
+    fill(q, row);
     qualities.push_back(std::move(q));
   }
   saved.Qualities = std::move(qualities);
@@ -312,6 +322,14 @@ TReadOutcome ReadAssessmentAgainstTable(const std::filesystem::path& file,
                                         const TQualitiesTable& table, TAssessment& out,
                                         std::vector<std::string>* added) {
   return TTableMatcher(table).ReadAssessment(file, out, added);
+}
+
+TReadOutcome TTableMatcher::ReadAssessment(const std::filesystem::path& file, TAssessment& out,
+                                           TAssessmentReadSpace& space,
+                                           std::vector<std::string>* added) const {
+  const TReadOutcome outcome = ReadNextAssessmentFile(file, out, space);
+  if (outcome.Ok()) out = ReopenAssessment(std::move(out), added);
+  return outcome;
 }
 
 TReadOutcome TTableMatcher::ReadAssessment(const std::filesystem::path& file, TAssessment& out,
