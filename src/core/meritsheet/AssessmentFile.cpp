@@ -245,10 +245,10 @@ std::filesystem::path ProposedAssessmentFile(const std::filesystem::path& folder
 
 namespace {
 
-// The file's bytes into bytes; nothing when read, else the failure.
+// The file's bytes over bytes; nothing when read, else the failure.
 std::optional<TReadOutcome> ReadBytesOf(const std::filesystem::path& file, std::string& bytes) {
   bool tooLarge = false;
-  if (ReadFileBytes(file, bytes, kMaxAssessmentFileSize, &tooLarge)) return std::nullopt;
+  if (ReadFileBytesOver(file, bytes, kMaxAssessmentFileSize, &tooLarge)) return std::nullopt;
   if (tooLarge)
     return Failure(TReadFailure::TooLarge, FileTooLargeText(file, kMaxAssessmentFileSize),
                    kFileTooLargeContext);
@@ -266,10 +266,10 @@ TReadOutcome ReadAssessmentFile(const std::filesystem::path& file, TAssessment& 
 
 TReadOutcome ReadNextAssessmentFile(const std::filesystem::path& file, TAssessment& out,
                                     TAssessmentReadSpace& space) {
-  std::string bytes;
-  if (std::optional<TReadOutcome> failed = ReadBytesOf(file, bytes)) return std::move(*failed);
+  if (std::optional<TReadOutcome> failed = ReadBytesOf(file, space.Bytes))
+    return std::move(*failed);
   try {
-    if (!ParseAssessment(bytes, space.Spare)) return Damaged(file);
+    if (!ParseAssessment(space.Bytes, space.Spare)) return Damaged(file);
   } catch (const std::bad_alloc&) {
     return Damaged(file);
   }

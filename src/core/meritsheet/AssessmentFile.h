@@ -50,9 +50,10 @@ std::filesystem::path ProposedAssessmentFile(const std::filesystem::path& folder
 TReadOutcome ReadAssessmentFile(const std::filesystem::path& file, TAssessment& out);
 
 // What reading many files one after another keeps between them so that the
-// next takes little new memory: an assessment no longer needed, whose
-// strings the next file is read over.
+// next takes little new memory: the last file's bytes, and an assessment no
+// longer needed, whose strings the next file is read over.
 struct TAssessmentReadSpace {
+  std::string Bytes;
   TAssessment Spare;
 };
 // Reads the file as ReadAssessmentFile does, through space; on success out's

@@ -93,7 +93,7 @@ std::string ArchiveStem(const std::string& who, const std::string& title, TDate 
   const std::string safeWho = SafeForFileName(who);
   const std::string rest = SafeForFileName(dash + title + dash + IsoDate(date));
   // Measured as the name is stored on disk.
-  return Utf8ToCp1251(FittedName(PathFromText(safeWho).string(), PathFromText(rest).string(),
+  return Utf8ToCp1251(FittedName(Cp1251ToUtf8(safeWho), Cp1251ToUtf8(rest),
                                  kNameNumberRoom + kExtensionRoom, nameMax));
 }
 
@@ -151,7 +151,7 @@ bool TDocumentFolder::Holds(const std::filesystem::path& file, TTaken& name, std
 
 TKeptDocument TDocumentFolder::Keep(const std::string& stem, std::string_view bytes,
                                     TFileBatch* batch) {
-  const std::string onDisk = PathFromText(stem).string();
+  const std::string onDisk = Cp1251ToUtf8(stem);
   std::map<int, TTaken>& taken = taken_[onDisk];
   auto file = [&](int number) { return folder_ / NumberedName(onDisk, number, ".rtf"); };
   // Made on the first comparison with a file of the same size, else on writing.
@@ -163,7 +163,7 @@ TKeptDocument TDocumentFolder::Keep(const std::string& stem, std::string_view by
     if (Holds(held, name, bytes, hash)) return {TKept::Unchanged, std::move(held)};
   }
   for (int number = taken.empty() ? 1 : taken.rbegin()->first + 1;; ++number) {
-    const std::filesystem::path target = file(number);
+    std::filesystem::path target = file(number);
     TTaken& name = taken[number];
     name.Rtf = true;
     switch (WriteNewFile(target, bytes, batch)) {
@@ -173,14 +173,14 @@ TKeptDocument TDocumentFolder::Keep(const std::string& stem, std::string_view by
         // and size compares with it without reading it back.
         if (!hash) hash = BytesHash(bytes);
         name.Hash = hash;
-        return {TKept::Written, target};
+        return {TKept::Written, std::move(target)};
       case TNewFile::NameTaken:
         // Written since the folder was read: by another run, perhaps the same document.
-        if (Holds(target, name, bytes, hash)) return {TKept::Unchanged, target};
+        if (Holds(target, name, bytes, hash)) return {TKept::Unchanged, std::move(target)};
         break;
       case TNewFile::Failed:
         taken.erase(number);
-        return {TKept::Failed, target};
+        return {TKept::Failed, std::move(target)};
     }
   }
 }

@@ -81,9 +81,9 @@ TBatchResult CompileBatch(const std::vector<std::filesystem::path>& files,
       kept.File = options.OutputDir / PathFromText(stem + ".rtf");
     }
     if (kept.Outcome == TKept::Written)
-      result.Written.push_back(kept.File);
+      result.Written.push_back(std::move(kept.File));
     else if (kept.Outcome == TKept::Unchanged)
-      result.Unchanged.push_back(kept.File);
+      result.Unchanged.push_back(std::move(kept.File));
     else
       fail(std::string("Невозможно создать файл отчёта: "_cp) + PathText(kept.File));
   }
