@@ -335,11 +335,12 @@ int Run(TCommand& command) {
   std::vector<std::string> notes;
   std::optional<TTableMatcher> matcher;
   if (tableRead.Ok()) matcher.emplace(table);
+  TAssessmentReadSpace space;
   const auto read = [&](const fs::path& file, TAssessment& out) {
     // As the window opens it; without the main table every assessment keeps its own texts.
     std::vector<std::string> added;
-    TReadOutcome outcome =
-        matcher ? matcher->ReadAssessment(file, out, &added) : ReadAssessmentFile(file, out);
+    TReadOutcome outcome = matcher ? matcher->ReadAssessment(file, out, space, &added)
+                                   : ReadNextAssessmentFile(file, out, space);
     if (!outcome.Ok()) {
       outcome.Message = ToolMessage(outcome, file);
       return outcome;

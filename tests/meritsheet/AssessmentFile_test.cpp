@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "shell/FileSizeLimit.h"
 #include "shell/FileUtil.h"
@@ -173,6 +176,40 @@ TEST(AssessmentFile, EveryDamagedFileIsRefusedAndChangesNothing) {
   TAssessment out;
   EXPECT_TRUE(ReadAssessmentBytes(lf, file, out).Ok());
   EXPECT_EQ(out, Sample());
+}
+
+TEST(AssessmentFile, FilesReadOneOverAnotherEachReadAsAlone) {
+  // Each is read over the strings of the one before but one: nothing of
+  // those may show through, and a damaged file changes nothing.
+  TAssessment longer = Sample();
+  longer.Qualities.push_back(Quality("Ответственность за результаты работы отдела", 9, 4));
+  longer.Worker = Person("Константинопольская", "Александра", "Вячеславовна", 0);
+  longer.TableName.clear();
+  TAssessment shorter = Sample();
+  shorter.Qualities.resize(1);
+  shorter.Qualities[0].MenTexts = {"a", "", "b", ""};
+  shorter.Duties = {3, ""};
+  TTempDir dir;
+  test::WriteBytes(dir / "damaged.ocn", "x");
+  const std::vector<std::pair<std::string, std::optional<TAssessment>>> files = {
+      {"sample", Sample()},      {"longer", longer},        {"empty", TAssessment{}},
+      {"shorter", shorter},      {"damaged", std::nullopt}, {"longer again", longer},
+      {"sample again", Sample()}};
+  TAssessmentReadSpace space;
+  TAssessment out;
+  TAssessment last;
+  for (const auto& [name, a] : files) {
+    SCOPED_TRACE(name);
+    fs::path file = dir / "damaged.ocn";
+    if (a) {
+      file = dir / (name + ".ocn");
+      ASSERT_EQ(SaveAssessmentFile(file, *a), std::nullopt);
+    }
+    const TReadOutcome outcome = ReadNextAssessmentFile(file, out, space);
+    EXPECT_EQ(outcome.Ok(), a.has_value());
+    if (a) last = *a;
+    EXPECT_EQ(out, last);
+  }
 }
 
 TEST(AssessmentFile, AFileThatCannotBeReadIsRefusedWithItsKind) {

@@ -173,6 +173,67 @@ TEST(SheetAssessment, ATableChangedSinceOpensByTheRuleAndSaysWhat) {
   EXPECT_TRUE(second.Added.empty());
 }
 
+// What the window makes of an assessment opened on the sheet and saved again.
+TAssessment ThroughTheSheet(const TAssessment& saved, const TQualitiesTable& table,
+                            std::vector<std::string>& added) {
+  const TOpenedSheet opened = OpenAssessment(saved, table);
+  TAssessment a = SheetAssessment(opened.Sheet, table, opened.JobGroup,
+                                  AssessmentParticulars(saved), opened.Frozen);
+  a.JobGroup = saved.JobGroup;
+  a.JobGroupName = saved.JobGroupName;
+  a.TableName = saved.TableName;
+  added = opened.Added;
+  return a;
+}
+
+TEST(SheetAssessment, ReopeningMakesWhatTheSheetMakes) {
+  // The batch reopens without a sheet; every layout must come out the same.
+  struct TCase {
+    const char* what;
+    std::function<void(TQualitiesTable&, TAssessment&)> change;
+  };
+  const TCase cases[] = {
+      {"unchanged", [](TQualitiesTable&, TAssessment&) {}},
+      {"renamed, deleted, retexted and added",
+       [](TQualitiesTable& t, TAssessment&) {
+         t.SetQuality(1, Feature("R2", "m", 2), Feature("R2", "w", 2));
+         t.DeleteQuality(4);
+         t.SetQuality(4, Feature("q6", "new", 6), Feature("q6", "neu", 6));
+         t.AddQuality(Feature("Q7", "m", 7), Feature("Q7", "w", 7));
+         t.SetAssessed(1, 5, true);
+       }},
+      {"matched outside the group",
+       [](TQualitiesTable& t, TAssessment&) { t.SetAssessed(1, 4, false); }},
+      {"no group: the saved rows in order",
+       [](TQualitiesTable& t, TAssessment& a) {
+         t.DeleteQuality(4);
+         a.JobGroupName = "Nowhere";
+         a.JobGroup = 99;
+       }},
+      {"a grade out of range, a man",
+       [](TQualitiesTable&, TAssessment& a) {
+         a.Qualities[0].Grade = 7;
+         a.Qualities[2].Grade = -1;
+         a.Worker.Sex = 0;
+       }},
+      {"texts longer and shorter than saved",
+       [](TQualitiesTable& t, TAssessment& a) {
+         TManFeature longer = Feature("Q2", "a much longer description of grade ", 2);
+         t.SetQuality(1, longer, Feature("Q2", "w", 2));
+         a.Qualities[1].MenTexts[0] = std::string(200, 'x');
+       }},
+  };
+  for (const TCase& c : cases) {
+    TGraded s;
+    TAssessment saved = SheetAssessment(s.sheet, s.table, 1, Particulars());
+    c.change(s.table, saved);
+    std::vector<std::string> sheetAdded, added{"stale"};
+    const TAssessment expected = ThroughTheSheet(saved, s.table, sheetAdded);
+    EXPECT_EQ(TTableMatcher(s.table).ReopenAssessment(saved, &added), expected) << c.what;
+    EXPECT_EQ(added, sheetAdded) << c.what;
+  }
+}
+
 TEST(SheetAssessment, ASavedQualityIsTheTableQualityOfItsNameElseOfItsUnchangedTexts) {
   struct TCase {
     const char* what;

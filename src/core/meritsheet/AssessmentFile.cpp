@@ -62,16 +62,14 @@ class TReader {
   bool Ok() const { return ok_; }
   bool AtEnd() const { return in_.AtEnd(); }
 
-  std::string Text() {
-    std::string_view line;
-    if (ok_ && !in_.Next(line)) ok_ = false;
-    return ok_ ? std::string(line) : std::string();
-  }
+  // Into the text's own memory: reading over an assessment no longer
+  // needed takes no new memory for texts that fit.
+  void Text(std::string& into) { into.assign(Line()); }
   void Expect(std::string_view title) {
-    if (Text() != title) ok_ = false;
+    if (Line() != title) ok_ = false;
   }
   std::int64_t Number(std::int64_t low, std::int64_t high) {
-    const std::string line = Text();
+    const std::string_view line = Line();
     std::int64_t value = 0;
     const char* last = line.data() + line.size();
     auto [end, ec] = std::from_chars(line.data(), last, value);
@@ -82,26 +80,22 @@ class TReader {
     return value;
   }
   bool Flag() { return Number(0, 1) == 1; }
-  TDateParts Date() {
-    TDateParts d;
+  void Date(TDateParts& d) {
     d.Day = Bounded<2>();
     d.Month = Bounded<2>();
     d.Year = Bounded<4>();
-    return d;
   }
-  TIdentFile Person() {
-    TIdentFile p;
+  void Person(TIdentFile& p) {
     for (TIdent* name : {&p.Nominative, &p.Accusative}) {
-      name->Surname = Text();
-      name->FirstName = Text();
-      name->Patronymic = Text();
+      Text(name->Surname);
+      Text(name->FirstName);
+      Text(name->Patronymic);
     }
     for (std::string* text : {&p.ShortName, &p.ReportName, &p.PersonnelNumber, &p.DepartmentCode,
                               &p.DepartmentName, &p.Position, &p.PositionAccusative})
-      *text = Text();
+      Text(*text);
     p.JobGroup = static_cast<std::int32_t>(Number(INT32_MIN, INT32_MAX));
     p.Sex = static_cast<std::uint8_t>(Number(0, 1));
-    return p;
   }
   // Lines left, counted without reading them.
   std::size_t LinesLeft() const {
@@ -113,10 +107,16 @@ class TReader {
   }
 
  private:
+  // The next line, a view into the bytes; empty once a read failed.
+  std::string_view Line() {
+    std::string_view line;
+    if (ok_ && !in_.Next(line)) ok_ = false;
+    return ok_ ? line : std::string_view();
+  }
   // A text longer than its place holds was not written here.
   template <std::size_t N>
-  std::string Bounded() {
-    std::string text = Text();
+  std::string_view Bounded() {
+    const std::string_view text = Line();
     if (text.size() > N) ok_ = false;
     return text;
   }
@@ -173,43 +173,53 @@ TMaybeNotice SaveAssessmentFile(const std::filesystem::path& file, const TAssess
   return SaveUserFile(file, AssessmentFileText(a), backupFolder);
 }
 
+namespace {
+
+// Reads the bytes over every field of a; false when they are not an
+// assessment file, and then a holds part of them.
+bool ParseAssessment(std::string_view bytes, TAssessment& a) {
+  TReader in(bytes);
+  in.Expect(AssessmentFileHeader);
+  in.Expect(kWorkerTitle);
+  in.Person(a.Worker);
+  in.Expect(kBossTitle);
+  in.Person(a.Boss);
+  in.Expect(kDatesTitle);
+  in.Date(a.PeriodStart);
+  in.Date(a.PeriodEnd);
+  in.Date(a.CurrentDate);
+  a.Duties.Choice = static_cast<std::int32_t>(in.Number(1, 3));
+  in.Text(a.Duties.Text);
+  a.Recommendations = in.Flag();
+  a.Participation = in.Flag();
+  in.Expect(kGroupTitle);
+  a.JobGroup = static_cast<std::int32_t>(in.Number(INT32_MIN, INT32_MAX));
+  in.Text(a.JobGroupName);
+  in.Text(a.TableName);
+  in.Expect(kQualitiesTitle);
+  const std::int64_t count = in.Number(0, INT32_MAX);
+  // A count larger than the file can hold is damage, found before any memory is taken.
+  if (!in.Ok() || in.LinesLeft() != static_cast<std::size_t>(count) * kQualityLines + 1)
+    return false;
+  a.Qualities.resize(static_cast<std::size_t>(count));
+  for (TGradedQuality& q : a.Qualities) {
+    in.Text(q.Name);
+    q.Number = static_cast<std::int32_t>(in.Number(INT32_MIN, INT32_MAX));
+    q.Grade = static_cast<std::int32_t>(in.Number(0, 4));
+    for (std::string& text : q.MenTexts) in.Text(text);
+    for (std::string& text : q.WomenTexts) in.Text(text);
+  }
+  in.Expect(kEndLine);
+  return in.Ok() && in.AtEnd();
+}
+
+}  // namespace
+
 TReadOutcome ReadAssessmentBytes(std::string_view bytes, const std::filesystem::path& file,
                                  TAssessment& out) {
   try {
-    TReader in(bytes);
-    in.Expect(AssessmentFileHeader);
     TAssessment a;
-    in.Expect(kWorkerTitle);
-    a.Worker = in.Person();
-    in.Expect(kBossTitle);
-    a.Boss = in.Person();
-    in.Expect(kDatesTitle);
-    a.PeriodStart = in.Date();
-    a.PeriodEnd = in.Date();
-    a.CurrentDate = in.Date();
-    a.Duties.Choice = static_cast<std::int32_t>(in.Number(1, 3));
-    a.Duties.Text = in.Text();
-    a.Recommendations = in.Flag();
-    a.Participation = in.Flag();
-    in.Expect(kGroupTitle);
-    a.JobGroup = static_cast<std::int32_t>(in.Number(INT32_MIN, INT32_MAX));
-    a.JobGroupName = in.Text();
-    a.TableName = in.Text();
-    in.Expect(kQualitiesTitle);
-    const std::int64_t count = in.Number(0, INT32_MAX);
-    // A count larger than the file can hold is damage, found before any memory is taken.
-    if (!in.Ok() || in.LinesLeft() != static_cast<std::size_t>(count) * kQualityLines + 1)
-      return Damaged(file);
-    a.Qualities.resize(static_cast<std::size_t>(count));
-    for (TGradedQuality& q : a.Qualities) {
-      q.Name = in.Text();
-      q.Number = static_cast<std::int32_t>(in.Number(INT32_MIN, INT32_MAX));
-      q.Grade = static_cast<std::int32_t>(in.Number(0, 4));
-      for (std::string& text : q.MenTexts) text = in.Text();
-      for (std::string& text : q.WomenTexts) text = in.Text();
-    }
-    in.Expect(kEndLine);
-    if (!in.Ok() || !in.AtEnd()) return Damaged(file);
+    if (!ParseAssessment(bytes, a)) return Damaged(file);
     out = std::move(a);
     return {};
   } catch (const std::bad_alloc&) {
@@ -233,17 +243,38 @@ std::filesystem::path ProposedAssessmentFile(const std::filesystem::path& folder
   return file;
 }
 
+namespace {
+
+// The file's bytes over bytes; nothing when read, else the failure.
+std::optional<TReadOutcome> ReadBytesOf(const std::filesystem::path& file, std::string& bytes) {
+  bool tooLarge = false;
+  if (ReadFileBytesOver(file, bytes, kMaxAssessmentFileSize, &tooLarge)) return std::nullopt;
+  if (tooLarge)
+    return Failure(TReadFailure::TooLarge, FileTooLargeText(file, kMaxAssessmentFileSize),
+                   kFileTooLargeContext);
+  return Failure(TReadFailure::NoAccess, std::string("Нет доступа к файлу: "_cp) + PathText(file),
+                 8);
+}
+
+}  // namespace
+
 TReadOutcome ReadAssessmentFile(const std::filesystem::path& file, TAssessment& out) {
   std::string bytes;
-  bool tooLarge = false;
-  if (!ReadFileBytes(file, bytes, kMaxAssessmentFileSize, &tooLarge)) {
-    if (tooLarge)
-      return Failure(TReadFailure::TooLarge, FileTooLargeText(file, kMaxAssessmentFileSize),
-                     kFileTooLargeContext);
-    return Failure(TReadFailure::NoAccess, std::string("Нет доступа к файлу: "_cp) + PathText(file),
-                   8);
-  }
+  if (std::optional<TReadOutcome> failed = ReadBytesOf(file, bytes)) return std::move(*failed);
   return ReadAssessmentBytes(bytes, file, out);
+}
+
+TReadOutcome ReadNextAssessmentFile(const std::filesystem::path& file, TAssessment& out,
+                                    TAssessmentReadSpace& space) {
+  if (std::optional<TReadOutcome> failed = ReadBytesOf(file, space.Bytes))
+    return std::move(*failed);
+  try {
+    if (!ParseAssessment(space.Bytes, space.Spare)) return Damaged(file);
+  } catch (const std::bad_alloc&) {
+    return Damaged(file);
+  }
+  std::swap(out, space.Spare);
+  return {};
 }
 
 }  // namespace kadrotch

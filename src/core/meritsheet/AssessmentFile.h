@@ -49,4 +49,16 @@ std::filesystem::path ProposedAssessmentFile(const std::filesystem::path& folder
 // Reads the file; out is changed only on success.
 TReadOutcome ReadAssessmentFile(const std::filesystem::path& file, TAssessment& out);
 
+// What reading many files one after another keeps between them so that the
+// next takes little new memory: the last file's bytes, and an assessment no
+// longer needed, whose strings the next file is read over.
+struct TAssessmentReadSpace {
+  std::string Bytes;
+  TAssessment Spare;
+};
+// Reads the file as ReadAssessmentFile does, through space; on success out's
+// previous assessment becomes space's spare.
+TReadOutcome ReadNextAssessmentFile(const std::filesystem::path& file, TAssessment& out,
+                                    TAssessmentReadSpace& space);
+
 }  // namespace kadrotch

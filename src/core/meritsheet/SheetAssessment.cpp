@@ -14,15 +14,20 @@ namespace {
 
 constexpr std::string_view kMainTableTitle = "Главная таблица"_cp;
 
-// The name in the employee's wording (sex 1 woman), as documents print it.
-TGradedQuality TableQuality(const TQualitiesTable& table, int quality, int sex) {
-  TGradedQuality q;
+// The table's quality written over q's name, number and texts, the grade
+// left; the name in the employee's wording (sex 1 woman), as documents print it.
+void SetTableQuality(TGradedQuality& q, const TQualitiesTable& table, int quality, int sex) {
   q.Name = (sex == 1 ? table.WomenGrid() : table.MenGrid()).Cell(0, quality);
   q.Number = quality + 1;
   for (int g = 1; g <= 4; ++g) {
     q.MenTexts[std::size_t(g - 1)] = table.MenGrid().Cell(g, quality);
     q.WomenTexts[std::size_t(g - 1)] = table.WomenGrid().Cell(g, quality);
   }
+}
+
+TGradedQuality TableQuality(const TQualitiesTable& table, int quality, int sex) {
+  TGradedQuality q;
+  SetTableQuality(q, table, quality, sex);
   return q;
 }
 
@@ -130,6 +135,48 @@ std::string NameList(std::string text, const std::vector<std::string>& names) {
   return text;
 }
 
+// A row of an assessment's opened sheet.
+struct TSheetRow {
+  int Quality = -1;  // the table's, or -1: a frozen row
+  int Saved = -1;    // the saved quality it shows, or -1: added without grade
+  int Grade = 0;     // as saved
+};
+
+// The table's group of the saved group's name, else the saved number when
+// the table has such a group, else -1.
+int OpenedGroup(const TQualitiesTable& table, const TAssessment& a) {
+  const int group = table.FindGroup(a.JobGroupName);
+  if (group < 0 && a.JobGroup >= 0 && a.JobGroup < table.GroupCount()) return a.JobGroup;
+  return group;
+}
+
+// The rows of the opened sheet (see TOpenedSheet), match being a's qualities
+// matched to the table.
+std::vector<TSheetRow> SheetRows(const TQualitiesTable& table, const TAssessment& a,
+                                 const std::vector<int>& match, int jobGroup) {
+  std::vector<TSheetRow> rows;
+  if (jobGroup < 0) {
+    // No group to lay out: the saved rows as they were.
+    for (std::size_t i = 0; i < a.Qualities.size(); ++i)
+      rows.push_back({match[i], int(i), a.Qualities[i].Grade});
+    return rows;
+  }
+  // As a fresh sheet of the group lays them out, then the saved rows it has not.
+  std::vector<int> savedOf(std::size_t(table.QualityCount()), -1);
+  for (std::size_t i = 0; i < match.size(); ++i)
+    if (match[i] >= 0) savedOf[std::size_t(match[i])] = int(i);
+  std::vector<bool> placed(a.Qualities.size(), false);
+  for (int q = 0; q < table.QualityCount(); ++q) {
+    if (table.GroupGrid().Cell(jobGroup, q + 1) != "Y") continue;
+    const int i = savedOf[std::size_t(q)];
+    if (i >= 0) placed[std::size_t(i)] = true;
+    rows.push_back({q, i, i >= 0 ? a.Qualities[std::size_t(i)].Grade : 0});
+  }
+  for (std::size_t i = 0; i < a.Qualities.size(); ++i)
+    if (!placed[i]) rows.push_back({-1, int(i), a.Qualities[i].Grade});
+  return rows;
+}
+
 }  // namespace
 
 TTableMatcher::TTableMatcher(const TQualitiesTable& table) : table_(table) {
@@ -181,11 +228,8 @@ TOpenedSheet OpenAssessment(const TAssessment& a, const TQualitiesTable& table) 
 TOpenedSheet TTableMatcher::OpenAssessment(const TAssessment& a) const {
   const TQualitiesTable& table = table_;
   TOpenedSheet opened;
-  opened.JobGroup = table.FindGroup(a.JobGroupName);
-  if (opened.JobGroup < 0 && a.JobGroup >= 0 && a.JobGroup < table.GroupCount())
-    opened.JobGroup = a.JobGroup;
+  opened.JobGroup = OpenedGroup(table, a);
   const TStringMatrix& names = a.Worker.Sex == 1 ? table.WomenGrid() : table.MenGrid();
-  const std::vector<int> match = MatchSavedQualities(a.Qualities);
 
   TStringMatrix& sheet = opened.Sheet;
   StartSheetMatrix(sheet, 1);
@@ -197,43 +241,18 @@ TOpenedSheet TTableMatcher::OpenAssessment(const TAssessment& a) const {
     for (int c = SheetFirstGradeCol; c <= SheetLastGradeCol; ++c) sheet.SetCell(c, row, "N");
     if (grade >= 1 && grade <= 4) MarkGrade(sheet, grade + 1, row);
   };
-  const auto frozenRow = [&](const TGradedQuality& saved) {
-    addRow("", saved.Name, saved.Grade);
+  for (const TSheetRow& row :
+       SheetRows(table, a, MatchSavedQualities(a.Qualities), opened.JobGroup)) {
+    if (row.Quality >= 0) {
+      addRow(std::to_string(row.Quality + 1), names.Cell(0, row.Quality), row.Grade);
+      if (row.Saved < 0) opened.Added.push_back(names.Cell(0, row.Quality));
+      continue;
+    }
+    const TGradedQuality& saved = a.Qualities[std::size_t(row.Saved)];
+    addRow("", saved.Name, row.Grade);
     opened.Frozen.push_back(saved);
     opened.Frozen.back().Grade = 0;
-  };
-  const auto tableRow = [&](int q, int grade) {
-    addRow(std::to_string(q + 1), names.Cell(0, q), grade);
-  };
-
-  if (opened.JobGroup < 0) {
-    // No group to lay out: the saved rows as they were.
-    for (std::size_t i = 0; i < a.Qualities.size(); ++i) {
-      if (match[i] >= 0)
-        tableRow(match[i], a.Qualities[i].Grade);
-      else
-        frozenRow(a.Qualities[i]);
-    }
-    return opened;
   }
-  // As a fresh sheet of the group lays them out, then the saved rows it has not.
-  std::vector<int> savedOf(std::size_t(table.QualityCount()), -1);
-  for (std::size_t i = 0; i < match.size(); ++i)
-    if (match[i] >= 0) savedOf[std::size_t(match[i])] = int(i);
-  std::vector<bool> placed(a.Qualities.size(), false);
-  for (int q = 0; q < table.QualityCount(); ++q) {
-    if (table.GroupGrid().Cell(opened.JobGroup, q + 1) != "Y") continue;
-    const int i = savedOf[std::size_t(q)];
-    if (i >= 0) {
-      placed[std::size_t(i)] = true;
-      tableRow(q, a.Qualities[std::size_t(i)].Grade);
-    } else {
-      tableRow(q, 0);
-      opened.Added.push_back(names.Cell(0, q));
-    }
-  }
-  for (std::size_t i = 0; i < a.Qualities.size(); ++i)
-    if (!placed[i]) frozenRow(a.Qualities[i]);
   return opened;
 }
 
@@ -259,15 +278,44 @@ TAssessment ReopenAssessment(const TAssessment& saved, const TQualitiesTable& ta
 
 TAssessment TTableMatcher::ReopenAssessment(const TAssessment& saved,
                                             std::vector<std::string>* added) const {
-  const TOpenedSheet opened = OpenAssessment(saved);
-  TAssessment current = SheetAssessment(opened.Sheet, table_, opened.JobGroup,
-                                        AssessmentParticulars(saved), opened.Frozen);
-  // The group and the table it was graded with, as saved.
-  current.JobGroup = saved.JobGroup;
-  current.JobGroupName = saved.JobGroupName;
-  current.TableName = saved.TableName;
-  if (added) *added = opened.Added;
-  return current;
+  return ReopenAssessment(TAssessment(saved), added);
+}
+
+TAssessment TTableMatcher::ReopenAssessment(TAssessment&& saved,
+                                            std::vector<std::string>* added) const {
+  // What SheetAssessment makes of the opened sheet, made straight from the
+  // rows; the particulars, the group and the table it was graded with stay
+  // as saved.
+  const int sex = saved.Worker.Sex;
+  const std::vector<TSheetRow> rows =
+      SheetRows(table_, saved, MatchSavedQualities(saved.Qualities), OpenedGroup(table_, saved));
+  if (added) added->clear();
+  // A saved quality's strings take the table's texts in place: mostly of the
+  // same length, so no memory is taken for them.
+  const auto fill = [&](TGradedQuality& q, const TSheetRow& row) {
+    if (row.Quality >= 0) {
+      SetTableQuality(q, table_, row.Quality, sex);
+      if (row.Saved < 0 && added) added->push_back(q.Name);
+    }
+    q.Grade = row.Grade >= 1 && row.Grade <= 4 ? row.Grade : 0;
+  };
+  bool inOrder = rows.size() == saved.Qualities.size();
+  for (std::size_t r = 0; inOrder && r < rows.size(); ++r) inOrder = rows[r].Saved == int(r);
+  if (inOrder) {
+    // The rows are the saved qualities in their order, as with an unchanged table.
+    for (std::size_t r = 0; r < rows.size(); ++r) fill(saved.Qualities[r], rows[r]);
+    return std::move(saved);
+  }
+  std::vector<TGradedQuality> qualities;
+  qualities.reserve(rows.size());
+  for (const TSheetRow& row : rows) {
+    TGradedQuality q;
+    if (row.Saved >= 0) q = std::move(saved.Qualities[std::size_t(row.Saved)]);
+    fill(q, row);
+    qualities.push_back(std::move(q));
+  }
+  saved.Qualities = std::move(qualities);
+  return std::move(saved);
 }
 
 TReadOutcome ReadAssessmentAgainstTable(const std::filesystem::path& file,
@@ -277,10 +325,18 @@ TReadOutcome ReadAssessmentAgainstTable(const std::filesystem::path& file,
 }
 
 TReadOutcome TTableMatcher::ReadAssessment(const std::filesystem::path& file, TAssessment& out,
+                                           TAssessmentReadSpace& space,
+                                           std::vector<std::string>* added) const {
+  const TReadOutcome outcome = ReadNextAssessmentFile(file, out, space);
+  if (outcome.Ok()) out = ReopenAssessment(std::move(out), added);
+  return outcome;
+}
+
+TReadOutcome TTableMatcher::ReadAssessment(const std::filesystem::path& file, TAssessment& out,
                                            std::vector<std::string>* added) const {
   TAssessment saved;
   const TReadOutcome outcome = ReadAssessmentFile(file, saved);
-  if (outcome.Ok()) out = ReopenAssessment(saved, added);
+  if (outcome.Ok()) out = ReopenAssessment(std::move(saved), added);
   return outcome;
 }
 

@@ -17,6 +17,8 @@
 
 namespace kadrotch {
 
+struct TAssessmentReadSpace;
+
 class TQualitiesTable;
 
 // The quality of one sheet row with its grade: the table's texts for a row
@@ -98,7 +100,14 @@ class TTableMatcher {
   TOpenedSheet OpenAssessment(const TAssessment& a) const;
   TAssessment ReopenAssessment(const TAssessment& saved,
                                std::vector<std::string>* added = nullptr) const;
+  // The same, made of saved's own strings where it can.
+  TAssessment ReopenAssessment(TAssessment&& saved,
+                               std::vector<std::string>* added = nullptr) const;
   TReadOutcome ReadAssessment(const std::filesystem::path& file, TAssessment& out,
+                              std::vector<std::string>* added = nullptr) const;
+  // The same, read through space (see TAssessmentReadSpace).
+  TReadOutcome ReadAssessment(const std::filesystem::path& file, TAssessment& out,
+                              TAssessmentReadSpace& space,
                               std::vector<std::string>* added = nullptr) const;
 
  private:

@@ -49,6 +49,8 @@ TBatchResult CompileBatch(const std::vector<std::filesystem::path>& files,
   TDocumentFolder output(options.OutputDir);
   TFileBatch written;
   const TCompileOptions& compile = options.Compile;
+  // One for all the files: the reader may read the next over its memory.
+  TAssessment assessment;
 
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::filesystem::path& file = files[i];
@@ -57,7 +59,6 @@ TBatchResult CompileBatch(const std::vector<std::filesystem::path>& files,
       break;
     }
     auto fail = [&](std::string message) { result.Failures.push_back({file, std::move(message)}); };
-    TAssessment assessment;
     const TReadOutcome outcome = read(file, assessment);
     if (!outcome.Ok()) {
       fail(outcome.Message);
@@ -80,9 +81,9 @@ TBatchResult CompileBatch(const std::vector<std::filesystem::path>& files,
       kept.File = options.OutputDir / PathFromText(stem + ".rtf");
     }
     if (kept.Outcome == TKept::Written)
-      result.Written.push_back(kept.File);
+      result.Written.push_back(std::move(kept.File));
     else if (kept.Outcome == TKept::Unchanged)
-      result.Unchanged.push_back(kept.File);
+      result.Unchanged.push_back(std::move(kept.File));
     else
       fail(std::string("Невозможно создать файл отчёта: "_cp) + PathText(kept.File));
   }
@@ -96,8 +97,10 @@ TBatchResult CompileBatch(const std::vector<std::filesystem::path>& files,
 TAssessmentReader TableMatchingReader(const TQualitiesTable& table) {
   // The table's keys made once for all the files the reader is given.
   const auto matcher = std::make_shared<const TTableMatcher>(table);
-  return [matcher](const std::filesystem::path& file, TAssessment& out) {
-    return matcher->ReadAssessment(file, out);
+  // Each file read over the memory of the one before.
+  const auto space = std::make_shared<TAssessmentReadSpace>();
+  return [matcher, space](const std::filesystem::path& file, TAssessment& out) {
+    return matcher->ReadAssessment(file, out, *space);
   };
 }
 

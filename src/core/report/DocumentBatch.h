@@ -39,11 +39,14 @@ struct TBatchResult {
   bool Cancelled = false;
 };
 
+// Reads file into out, which holds the assessment of the file before (a
+// reader may keep its memory for the next file).
 using TAssessmentReader =
     std::function<TReadOutcome(const std::filesystem::path& file, TAssessment& out)>;
 // Reads an assessment file as the window opens it: the table's texts where
 // a quality still matches, the file's own texts for the others. The table is
 // matched once for every file read; it must outlive the reader unchanged.
+// The reader keeps memory from file to file: one batch at a time uses it.
 TAssessmentReader TableMatchingReader(const TQualitiesTable& table);
 
 // Told before each file (done of total finished); false stops the batch there.

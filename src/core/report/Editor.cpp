@@ -24,19 +24,6 @@ TIniSection EditorSettings(const std::filesystem::path& editorIni) {
   return {editorIni, EditorSection};
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 // errno of a failed start, told apart the way the user can act on it.
 TStartResult Classify(int error, const std::filesystem::path& program) {
   std::error_code ec;
@@ -83,10 +70,7 @@ const std::vector<std::string>& DefaultEditorChain() {
 }
 
 std::filesystem::path PathFromText(const std::string& cp1251) {
-  std::string utf8;
-  utf8.reserve(cp1251.size());
-  for (char ch : cp1251) AppendUtf8(utf8, Cp1251ToUnicode(static_cast<unsigned char>(ch)));
-  return std::filesystem::path(utf8);
+  return std::filesystem::path(Cp1251ToUtf8(cp1251));
 }
 
 TStartResult StartDetached(const std::filesystem::path& program,

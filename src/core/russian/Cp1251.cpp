@@ -37,6 +37,25 @@ std::string Utf8ToCp1251(std::string_view utf8) {
   return out;
 }
 
+std::string Cp1251ToUtf8(std::string_view cp1251) {
+  std::string utf8;
+  utf8.reserve(cp1251.size() * 2);
+  for (char ch : cp1251) {
+    const char32_t c = Cp1251ToUnicode(static_cast<unsigned char>(ch));
+    if (c < 0x80) {
+      utf8.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      utf8.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return utf8;
+}
+
 std::string PathText(const std::filesystem::path& path) { return Utf8ToCp1251(path.string()); }
 
 }  // namespace kadrotch

@@ -115,6 +115,8 @@ namespace kadrotch {
 // UTF-8 (file names on disk) to Windows-1251; a character the code page
 // lacks becomes '?'. Used where a path is shown in a message.
 std::string Utf8ToCp1251(std::string_view utf8);
+// Windows-1251 to UTF-8, the text a file name has on disk.
+std::string Cp1251ToUtf8(std::string_view cp1251);
 std::string PathText(const std::filesystem::path& path);
 
 }  // namespace kadrotch

@@ -44,7 +44,7 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-bool SyncFolder(const fs::path& folder) {
+bool SyncFolder(const std::string& folder) {
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return false;
   const bool ok = ::fsync(dir) == 0;
@@ -103,7 +103,7 @@ class TTempFile {
     const int fd = fd_;
     fd_ = -1;
     if (!batch) return ::close(fd) == 0;
-    batch->Pending(fd, folder);
+    batch->Pending(fd, folder.native());
     return true;
   }
   void Release() { released_ = true; }
@@ -126,7 +126,7 @@ struct TFileBatch::TState {
   // folder, opened before its bytes were written, so that its syncfs reports
   // a failure of any writing after it on that file system.
   std::vector<TFile> files;
-  std::vector<fs::path> folders;
+  std::vector<std::string> folders;
   bool many = false;
 };
 
@@ -136,12 +136,12 @@ TFileBatch::~TFileBatch() { Flush(); }
 
 std::uint32_t TFileBatch::NextNumber() { return std::uint32_t(state_->numbers()); }
 
-void TFileBatch::Pending(int fd, const fs::path& folder) {
+void TFileBatch::Pending(int fd, std::string_view folder) {
   TState& s = *state_;
   const std::size_t index =
       std::size_t(std::find(s.folders.begin(), s.folders.end(), folder) - s.folders.begin());
   const bool newFolder = index == s.folders.size();
-  if (newFolder) s.folders.push_back(folder);
+  if (newFolder) s.folders.emplace_back(folder);
   if (!s.many && s.files.size() == kFewFiles) {
     s.many = true;
     std::vector<TState::TFile> kept;
@@ -171,7 +171,7 @@ bool TFileBatch::Flush() {
     for (const TState::TFile& file : s.files)
       ::sync_file_range(file.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     for (const TState::TFile& file : s.files) ok = ::fsync(file.fd) == 0 && ok;
-    for (const fs::path& folder : s.folders) ok = SyncFolder(folder) && ok;
+    for (const std::string& folder : s.folders) ok = SyncFolder(folder) && ok;
   }
   for (const TState::TFile& file : s.files) ::close(file.fd);
   s.files.clear();
@@ -218,7 +218,7 @@ TWriteResult WriteFileAtomic(const fs::path& target, std::string_view bytes, TFi
   if (::rename(temp.path().c_str(), file.c_str()) != 0) return TWriteResult::WriteFailed;
   temp.Release();
   // Make the rename itself durable; a failure here no longer endangers the data.
-  if (!batch) SyncFolder(folder);
+  if (!batch) SyncFolder(folder.native());
   return TWriteResult::Ok;
 }
 
@@ -227,7 +227,7 @@ namespace {
 // The file written without a name and linked in whole: a killed writer
 // leaves nothing behind, and no temporary name is made, locked and removed.
 // Nothing when the system cannot do it here.
-std::optional<TNewFile> WriteUnnamedFile(const fs::path& folder, const fs::path& target,
+std::optional<TNewFile> WriteUnnamedFile(const std::string& folder, const fs::path& target,
                                          std::string_view bytes, TFileBatch* batch) {
   const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (fd < 0) return std::nullopt;
@@ -261,10 +261,16 @@ std::optional<TNewFile> WriteUnnamedFile(const fs::path& folder, const fs::path&
 
 TNewFile WriteNewFile(const fs::path& target, std::string_view bytes, TFileBatch* batch) {
   if (!target.has_filename()) return TNewFile::Failed;
-  fs::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-  if (const std::optional<TNewFile> unnamed = WriteUnnamedFile(folder, target, bytes, batch))
+  // The folder as text: a batch writes many files, and a path of it costs
+  // more to make than the rest of the work outside the system calls.
+  const std::string& text = target.native();
+  const std::size_t slash = text.rfind('/');
+  const std::string folderText = slash == std::string::npos ? std::string(".")
+                                 : slash == 0               ? std::string("/")
+                                                            : text.substr(0, slash);
+  if (const std::optional<TNewFile> unnamed = WriteUnnamedFile(folderText, target, bytes, batch))
     return *unnamed;
+  const fs::path folder(folderText);
   TTempFile temp(folder, target.filename().string(), true, batch);
   if (!temp.ok()) return TNewFile::Failed;
   if (!WriteAll(temp.fd(), bytes) || (!batch && ::fsync(temp.fd()) != 0)) return TNewFile::Failed;
@@ -284,7 +290,7 @@ TNewFile WriteNewFile(const fs::path& target, std::string_view bytes, TFileBatch
     temp.Release();
   }
   if (!temp.Close(batch, folder)) return TNewFile::Failed;
-  if (!batch) SyncFolder(folder);
+  if (!batch) SyncFolder(folderText);
   return TNewFile::Written;
 }
 
@@ -472,7 +478,16 @@ std::vector<fs::path> RemoveLeftoverTempFiles(const fs::path& root, const fs::pa
 
 bool ReadFileBytes(const fs::path& file, std::string& bytes, std::uintmax_t maxBytes,
                    bool* tooLarge) {
+  std::string data;
+  if (!ReadFileBytesOver(file, data, maxBytes, tooLarge)) return false;
+  bytes = std::move(data);
+  return true;
+}
+
+bool ReadFileBytesOver(const fs::path& file, std::string& bytes, std::uintmax_t maxBytes,
+                       bool* tooLarge) {
   if (tooLarge) *tooLarge = false;
+  bytes.clear();
   // Non-blocking open and a regular-file check: a pipe or device must not hang the program.
   int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
@@ -483,26 +498,31 @@ bool ReadFileBytes(const fs::path& file, std::string& bytes, std::uintmax_t maxB
   }
   bool ok = true;
   bool large = std::uintmax_t(info.st_size) > maxBytes;
-  std::string data;
   try {
-    if (!large) data.reserve(size_t(info.st_size));
-    char buffer[65536];
+    // Asking one byte more than the size: a regular file gives less only at
+    // its end, so no read is spent finding it; a file that grew meanwhile is
+    // read on in larger steps.
+    const std::size_t size = large ? 0 : std::size_t(info.st_size);
+    std::size_t have = 0, ask = size + 1;
     while (ok && !large) {
-      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      bytes.resize(have + ask);
+      const ssize_t n = ::read(fd, bytes.data() + have, ask);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) ok = false;
       if (n <= 0) break;
-      // The file may grow while it is read.
-      large = data.size() + std::uintmax_t(n) > maxBytes;
-      if (!large) data.append(buffer, size_t(n));
+      have += std::size_t(n);
+      large = have > maxBytes;
+      if (std::size_t(n) < ask && have == size) break;
+      ask = std::size_t(n) < ask ? ask - std::size_t(n) : 65536;
     }
+    bytes.resize(have);
   } catch (const std::bad_alloc&) {
     ok = false;
   }
   ::close(fd);
   if (large && tooLarge) *tooLarge = true;
   ok = ok && !large;
-  if (ok) bytes = std::move(data);
+  if (!ok) bytes.clear();
   return ok;
 }
 

@@ -39,7 +39,7 @@ class TFileBatch {
   // For the writers below: the next random part of a temporary name, and a
   // written file handed over (fd is then the batch's to close).
   std::uint32_t NextNumber();
-  void Pending(int fd, const std::filesystem::path& folder);
+  void Pending(int fd, std::string_view folder);
 
  private:
   struct TState;
@@ -153,6 +153,10 @@ constexpr std::uintmax_t kNoSizeLimit = UINTMAX_MAX;
 // out, or it is larger than maxBytes (then tooLarge is set when given).
 bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes,
                    std::uintmax_t maxBytes = kNoSizeLimit, bool* tooLarge = nullptr);
+// The same into bytes' own memory, so that many files read one after another
+// into one string take no new memory; on failure bytes is empty.
+bool ReadFileBytesOver(const std::filesystem::path& file, std::string& bytes,
+                       std::uintmax_t maxBytes = kNoSizeLimit, bool* tooLarge = nullptr);
 
 // Reads bytes line by line, accepting CR LF and LF. A last line without a
 // line end still counts; a trailing line end adds no empty line. Only the CR
