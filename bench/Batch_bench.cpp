@@ -72,6 +72,13 @@ void Empty(const fs::path& folder) {
   fs::create_directories(folder);
 }
 
+// Processor seconds this process spent in the kernel so far.
+double SystemSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) / 1e6;
+}
+
 double PeakRssMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -115,7 +122,7 @@ void BM_Batch(benchmark::State& state) {
   std::vector<TAssessment> all;
   for (int i = 0; i < count; ++i) all.push_back(test::GeneratedAssessment(i, ShippedTable()));
   const TAssessmentReader read = TableMatchingReader(ShippedTable());
-  double seconds = 0, cpu = 0, pure = 0, floor = 0;
+  double seconds = 0, cpu = 0, system = 0, pure = 0, floor = 0;
   for (auto _ : state) {
     state.PauseTiming();
     pure += PureSeconds(text, all);
@@ -125,8 +132,10 @@ void BM_Batch(benchmark::State& state) {
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = CpuSeconds();
+    const double systemStart = SystemSeconds();
     const TBatchResult result = CompileBatch(files, Options(out), read);
     cpu += CpuSeconds() - cpuStart;
+    system += SystemSeconds() - systemStart;
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (result.Written.size() + result.Unchanged.size() != files.size()) {
       // No timing calls may follow a skip: the loop ends here.
@@ -136,6 +145,7 @@ void BM_Batch(benchmark::State& state) {
   }
   const double documents = double(state.iterations()) * count;
   state.counters["cpu_per_document_ms"] = cpu / documents * 1000;
+  state.counters["kernel_cpu_per_document_ms"] = system / documents * 1000;
   state.counters["pure_cpu_per_document_ms"] = pure / documents * 1000;
   state.counters["cpu_ratio_to_pure"] = cpu / pure;
   state.counters["cpu_ratio_to_floor"] = cpu / floor;

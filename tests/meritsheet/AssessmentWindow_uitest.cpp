@@ -512,6 +512,8 @@ TEST_F(AssessmentWindow, ThePreviousAssessmentsGradeIsShownOnEachRow) {
   form = ActiveMeritSheet(area.get());
   ASSERT_FALSE(form.isNull());
   grid = form->PropStringGrid;
+  // The search runs beside the window: no marks until it has ended.
+  ASSERT_TRUE(test::WaitUntil([&] { return !form->SearchingPrevious(); }, "the previous search"));
   EXPECT_EQ(form->PreviousFile(), test::TestRun().Paths.AssessmentsDir / "2024.ocn");
   EXPECT_EQ(Grades(1) + Grades(2) + Grades(3), "NYNNNYNNNNNY");
   EXPECT_EQ(form->PreviousGrade(1), 1);
@@ -524,6 +526,7 @@ TEST_F(AssessmentWindow, ThePreviousAssessmentsGradeIsShownOnEachRow) {
   // The earlier file itself has no earlier one.
   OpenAssessmentCommand(test::TestRun(), area.get(),
                         test::TestRun().Paths.AssessmentsDir / "2024.ocn");
+  ASSERT_TRUE(test::WaitUntil([&] { return !form->SearchingPrevious(); }, "the previous search"));
   EXPECT_EQ(form->PreviousFile(), fs::path());
   EXPECT_EQ(form->PreviousGrade(1), 0);
 }

@@ -59,5 +59,18 @@ TEST(PreviousAssessment, TheLatestEarlierOneOfTheSamePersonGivesItsGrades) {
       FindPreviousAssessment(dir.path(), dir / "new.ocn", Graded("Смирнова", "", "", 1, 1)));
 }
 
+// The window stops a search it no longer needs: a cancelled search reads on
+// no further and finds nothing, even where there is something to find.
+TEST(PreviousAssessment, ACancelledSearchFindsNothing) {
+  test::TTempDir dir;
+  const TAssessment current = Graded("Смирнова", "31/12/2026", "15/12/2026", 1, 1);
+  test::WriteBytes(dir / "a2025.ocn",
+                   AssessmentFileText(Graded("Смирнова", "31/12/2025", "20/12/2025", 2, 0)));
+  std::atomic<bool> cancelled{false};
+  EXPECT_TRUE(FindPreviousAssessment(dir.path(), dir / "current.ocn", current, &cancelled));
+  cancelled = true;
+  EXPECT_FALSE(FindPreviousAssessment(dir.path(), dir / "current.ocn", current, &cancelled));
+}
+
 }  // namespace
 }  // namespace kadrotch

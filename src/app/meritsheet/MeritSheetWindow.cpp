@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPromise>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -136,6 +137,8 @@ TMeritSheetForm::TMeritSheetForm(TRunState& run, QWidget* parent) : QWidget(pare
   setWindowTitle(QStringLiteral("Оценочный лист"));
   resize(591, 242);
   particulars_ = StartParticulars(Today());
+  searchPool_.setMaxThreadCount(1);
+  connect(&previousWatcher_, &QFutureWatcherBase::finished, this, &TMeritSheetForm::PreviousFound);
 
   PropStringGrid = new TStringGrid(this);
   PropStringGrid->setObjectName(QStringLiteral("PropStringGrid"));
@@ -282,6 +285,7 @@ void TMeritSheetForm::FitToFont() {
 }
 
 TMeritSheetForm::~TMeritSheetForm() {
+  StopPreviousSearch();
   if (placed_) {
     const TFormBounds normal{normalBounds_.x(), normalBounds_.y(), normalBounds_.width(),
                              normalBounds_.height()};
@@ -632,8 +636,38 @@ std::filesystem::path TMeritSheetForm::PreviousFile() const {
 }
 
 void TMeritSheetForm::FindPrevious() {
-  previous_ = FindPreviousAssessment(run_.Paths.AssessmentsDir, fileName_, Assessment());
+  StopPreviousSearch();
+  previous_.reset();
   PropStringGrid->viewport()->update();
+  auto cancelled = std::make_shared<std::atomic<bool>>(false);
+  auto promise = std::make_shared<QPromise<std::optional<TPreviousAssessment>>>();
+  previousCancelled_ = cancelled;
+  searchingPrevious_ = true;
+  previousWatcher_.setFuture(promise->future());
+  promise->start();
+  // The search works on copies: the sheet may change or close meanwhile.
+  searchPool_.start([promise, cancelled, folder = run_.Paths.AssessmentsDir, current = fileName_,
+                     assessment = Assessment()] {
+    promise->addResult(FindPreviousAssessment(folder, current, assessment, cancelled.get()));
+    promise->finish();
+  });
+}
+
+void TMeritSheetForm::StopPreviousSearch() {
+  if (previousCancelled_) previousCancelled_->store(true);
+  previousCancelled_.reset();
+  searchingPrevious_ = false;
+}
+
+void TMeritSheetForm::PreviousFound() {
+  // A search overtaken by another one has nothing to say.
+  if (!searchingPrevious_ || !previousWatcher_.isFinished()) return;
+  const QFuture<std::optional<TPreviousAssessment>> future = previousWatcher_.future();
+  if (future.resultCount() > 0) previous_ = future.result();
+  searchingPrevious_ = false;
+  previousCancelled_.reset();
+  PropStringGrid->viewport()->update();
+  RefreshStatus();
 }
 
 // ---- buttons ---------------------------------------------------------------

@@ -9,10 +9,14 @@
 // once in the main window's frame, each for its own employee and file.
 #pragma once
 
+#include <QFutureWatcher>
 #include <QString>
+#include <QThreadPool>
 #include <QWidget>
+#include <atomic>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -103,6 +107,8 @@ class TMeritSheetForm : public QWidget, public TCloseQuery, public TSheetHost {
   int PreviousGrade(int row) const;
   // The file of that previous assessment, empty when none was found.
   std::filesystem::path PreviousFile() const;
+  // Whether the search for the previous assessment is still going on.
+  bool SearchingPrevious() const { return searchingPrevious_; }
 
   // Vertical position (grid pixels) of the last press on the grid, or of the
   // current cell when Space stands in for a double click.
@@ -141,8 +147,11 @@ class TMeritSheetForm : public QWidget, public TCloseQuery, public TSheetHost {
  private:
   void UpdateCaption();
   // Looks for the employee's previous assessment again (another employee,
-  // period or file).
+  // period or file), off the window's thread: a folder of thousands of
+  // assessments would hold the window. The marks show once it is found.
   void FindPrevious();
+  void PreviousFound();
+  void StopPreviousSearch();
   // The sheet of another employee is a new assessment: not saved, no file.
   void DetachFile();
   bool SaveTo(const std::filesystem::path& file);
@@ -195,6 +204,10 @@ class TMeritSheetForm : public QWidget, public TCloseQuery, public TSheetHost {
   std::optional<TFileStamp> fileStamp_;
   std::optional<TAssessment> saved_;
   std::optional<TPreviousAssessment> previous_;
+  bool searchingPrevious_ = false;
+  std::shared_ptr<std::atomic<bool>> previousCancelled_;
+  QFutureWatcher<std::optional<TPreviousAssessment>> previousWatcher_;
+  QThreadPool searchPool_;  // last: its end waits for a search still going
 };
 
 // The sheets in area, the active one (or the last one active) first; none

@@ -33,7 +33,8 @@ int TPreviousAssessment::GradeOf(const std::string& name) const {
 
 std::optional<TPreviousAssessment> FindPreviousAssessment(const std::filesystem::path& folder,
                                                           const std::filesystem::path& current,
-                                                          const TAssessment& assessment) {
+                                                          const TAssessment& assessment,
+                                                          const std::atomic<bool>* cancelled) {
   const int now = When(assessment);
   if (now == 0) return std::nullopt;
   std::optional<TPreviousAssessment> found;
@@ -41,6 +42,7 @@ std::optional<TPreviousAssessment> FindPreviousAssessment(const std::filesystem:
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
        it.increment(ec)) {
+    if (cancelled && cancelled->load(std::memory_order_relaxed)) return std::nullopt;
     const std::filesystem::path& file = it->path();
     if (file.extension() != AssessmentFileExtension || SamePath(file, current)) continue;
     TAssessment other;

@@ -4,6 +4,7 @@
 // that was written) before the current one's.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -25,9 +26,10 @@ struct TPreviousAssessment {
 
 // Looks at every assessment file (*.ocn) of folder but current; a file that
 // cannot be read is passed over. Nothing when no earlier assessment of the
-// person is there, or the current one has no date to compare with.
-std::optional<TPreviousAssessment> FindPreviousAssessment(const std::filesystem::path& folder,
-                                                          const std::filesystem::path& current,
-                                                          const TAssessment& assessment);
+// person is there, or the current one has no date to compare with, or when
+// cancelled turned true during the search (checked before each file).
+std::optional<TPreviousAssessment> FindPreviousAssessment(
+    const std::filesystem::path& folder, const std::filesystem::path& current,
+    const TAssessment& assessment, const std::atomic<bool>* cancelled = nullptr);
 
 }  // namespace kadrotch

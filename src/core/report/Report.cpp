@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <new>
+#include <optional>
 #include <queue>
 #include <vector>
 
@@ -127,15 +128,20 @@ class TFillText {
     FindAll();
   }
 
-  // Replaces the first occurrence of pattern k that holds no inserted character.
-  bool ReplaceFirst(std::size_t k, const std::string& value) {
+  // Whether pattern k may still occur: a pattern the text never held needs no value.
+  bool MayOccur(std::size_t k) const { return !candidates_[k].empty(); }
+
+  // Replaces the first occurrence of pattern k that holds no inserted
+  // character by value(), which is made only when there is one.
+  template <typename TValue>
+  bool ReplaceFirst(std::size_t k, const TValue& value) {
     auto& queue = candidates_[k];
     while (!queue.empty()) {
       const std::size_t start = queue.top();
       queue.pop();
       std::size_t last = 0;
       if (!MatchAt(start, patterns_[k], last)) continue;
-      const auto edit = Edit(start, last + 1, value);
+      const auto edit = Edit(start, last + 1, value());
       if (edit->second.value.empty()) AddMatchesAcross(edit);
       return true;
     }
@@ -434,18 +440,24 @@ std::string ChooseSexForms(std::string_view text, std::uint8_t workerSex, std::u
 
 std::string AssembleReport(std::string_view templateText, bool evaluationSheet, int minSIncluding,
                            const TReportData& data, const TStringMatrix& sheet, int qualityCount) {
-  std::vector<std::string> values;
-  for (const THeaderPlaceholder& p : HeaderPlaceholders)
-    values.push_back(EncodeRtfText(p.Value(data)));
   std::string chosen;
   if (templateText.find(SexFormMarker) != std::string_view::npos) {
     chosen = ChooseSexForms(templateText, data.Worker.Sex, data.Boss.Sex);
     templateText = chosen;
   }
   TFillText header(templateText, {}, Names(HeaderPlaceholders));
+  // A value is made the first time its placeholder is found: declining names
+  // into cases the template never asks for is most of the work otherwise.
+  std::array<std::optional<std::string>, HeaderPlaceholders.size()> values;
   for (bool replaced = true; replaced;) {
     replaced = false;
-    for (std::size_t k = 0; k < values.size(); ++k) replaced |= header.ReplaceFirst(k, values[k]);
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      if (!header.MayOccur(k)) continue;
+      replaced |= header.ReplaceFirst(k, [&]() -> const std::string& {
+        if (!values[k]) values[k] = EncodeRtfText(HeaderPlaceholders[k].Value(data));
+        return *values[k];
+      });
+    }
   }
   TRanges inserted;
   std::string text = header.Text(&inserted);
@@ -455,7 +467,8 @@ std::string AssembleReport(std::string_view templateText, bool evaluationSheet, 
   TFillText rows(text, inserted, Names(RowPlaceholders));
   for (int row = 1; row <= qualityCount; ++row)
     for (std::size_t k = 0; k < RowPlaceholders.size(); ++k)
-      rows.ReplaceFirst(k, EncodeRtfText(RowPlaceholders[k].Value(sheet, row, data.Marks)));
+      rows.ReplaceFirst(
+          k, [&] { return EncodeRtfText(RowPlaceholders[k].Value(sheet, row, data.Marks)); });
   return rows.Text(nullptr);
 }
 
