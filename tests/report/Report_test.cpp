@@ -645,6 +645,38 @@ TEST_F(CompileDocumentTest, EveryShippedTemplateCompilesWithoutLeftoverPlacehold
 // there while every paragraph down to the last line says so. Nothing above
 // that paragraph is tied to it (a heading only to its own text), so a long
 // part may break over the page instead of leaving the page above half empty.
+std::string ReadShipped(const char* name) {
+  std::string text;
+  EXPECT_TRUE(ReadFileBytes(ShippedTemplates() / (std::string(name) + ".rtf"), text));
+  return text;
+}
+
+// A batch scans each template once: one prepared template, used for people
+// of either sex in turn, gives each the document its text would give.
+TEST_F(CompileDocumentTest, APreparedTemplateGivesTheDocumentOfItsText) {
+  const std::string templates[] = {
+      W("<DAA_HERETA> SDATA_HERE SDATA_HERE A_HERE NOMIDENT_HERE GENIDENT_HERE"),
+      W("SEX_HERE[работал|работала], BOSSSEX_HERE[проверил|проверила] DATIDENT_HERE "
+        "BOSSISIDENT_HERE"),
+      ReadShipped("lst_full"), ReadShipped("o_full")};
+  data.Qualities = {{W("Ответственность"), 1, 2, {}, {}},
+                    {W("Инициативность"), 2, 4, {}, {}},
+                    {W("Точность"), 3, 1, {}, {}}};
+  const std::uint8_t sexes[][2] = {{1, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 0}};
+  for (const std::string& text : templates) {
+    const TPreparedTemplate prepared(text);
+    for (const std::string name : {"o", "lst"}) {
+      options.Kind = KindOfTemplate(name);
+      for (const auto& [worker, boss] : sexes) {
+        data.Worker.Sex = worker;
+        data.Boss.Sex = boss;
+        EXPECT_EQ(CompileDocument(prepared, data, options), CompileDocument(text, data, options))
+            << name << " " << int(worker) << int(boss) << ": " << text.substr(0, 60);
+      }
+    }
+  }
+}
+
 TEST(ShippedTemplates, TheSignatureBlockIsKeptWithTheLastParagraphBeforeIt) {
   for (const char* name : {"o", "o_rec", "o_uch", "o_full"}) {
     SCOPED_TRACE(name);

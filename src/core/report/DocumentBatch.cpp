@@ -21,12 +21,12 @@ class TTemplateCache {
  public:
   explicit TTemplateCache(std::filesystem::path dir) : dir_(std::move(dir)) {}
 
-  const std::string* Get(const std::string& name) {
+  const TPreparedTemplate* Get(const std::string& name) {
     auto it = texts_.find(name);
     if (it == texts_.end()) {
-      std::optional<std::string> text;
+      std::optional<TPreparedTemplate> text;
       std::string bytes;
-      if (ReadFileBytes(Path(name), bytes, kMaxTemplateFileSize)) text = std::move(bytes);
+      if (ReadFileBytes(Path(name), bytes, kMaxTemplateFileSize)) text.emplace(std::move(bytes));
       it = texts_.emplace(name, std::move(text)).first;
     }
     return it->second ? &*it->second : nullptr;
@@ -36,7 +36,7 @@ class TTemplateCache {
 
  private:
   std::filesystem::path dir_;
-  std::map<std::string, std::optional<std::string>> texts_;
+  std::map<std::string, std::optional<TPreparedTemplate>> texts_;
 };
 
 }  // namespace
@@ -67,7 +67,7 @@ TBatchResult CompileBatch(const std::vector<std::filesystem::path>& files,
     const std::string name =
         TemplateName(compile.Kind, options.Recommendations.value_or(assessment.Recommendations),
                      options.Participation.value_or(assessment.Participation));
-    const std::string* templateText = templates.Get(name);
+    const TPreparedTemplate* templateText = templates.Get(name);
     if (!templateText) {
       fail(std::string("Невозможно прочесть шаблон: "_cp) + PathText(templates.Path(name)));
       continue;

@@ -125,7 +125,33 @@ class TFillText {
     for (std::string_view p : patterns_) longest_ = std::max(longest_, p.size());
     for (const auto& [from, to] : opaque)
       Edit(from, to, std::string(base_.substr(from, to - from)));
-    FindAll();
+    TakeCandidates(FindAll(base_, patterns_));
+  }
+  // base with nothing opaque, where found holds, per pattern, every position
+  // at which it occurs (as FindAll gives them).
+  TFillText(std::string_view base, const std::vector<std::string_view>& patterns,
+            std::vector<std::vector<std::size_t>> found)
+      : base_(base), patterns_(patterns), candidates_(patterns.size()) {
+    for (std::string_view p : patterns_) longest_ = std::max(longest_, p.size());
+    TakeCandidates(std::move(found));
+  }
+
+  // Every position of each pattern (each has two bytes or more) in base, in
+  // order: one scan, comparing patterns only where a byte begins one of them.
+  static std::vector<std::vector<std::size_t>> FindAll(
+      std::string_view base, const std::vector<std::string_view>& patterns) {
+    std::array<std::vector<std::size_t>, 256> byFirst;
+    for (std::size_t k = 0; k < patterns.size(); ++k)
+      byFirst[static_cast<unsigned char>(patterns[k][0])].push_back(k);
+    std::vector<std::vector<std::size_t>> found(patterns.size());
+    const std::size_t size = base.size();
+    for (std::size_t i = 0; i + 1 < size; ++i) {
+      const auto& ks = byFirst[static_cast<unsigned char>(base[i])];
+      if (ks.empty()) continue;
+      for (std::size_t k : ks)
+        if (base.compare(i, patterns[k].size(), patterns[k]) == 0) found[k].push_back(i);
+    }
+    return found;
   }
 
   // Whether pattern k may still occur: a pattern the text never held needs no value.
@@ -177,20 +203,7 @@ class TFillText {
   using TQueue =
       std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<std::size_t>>;
 
-  void FindAll() {
-    // One scan for every pattern (each has two bytes or more): only where a
-    // byte begins some pattern are the patterns compared.
-    std::array<std::vector<std::size_t>, 256> byFirst;
-    for (std::size_t k = 0; k < patterns_.size(); ++k)
-      byFirst[static_cast<unsigned char>(patterns_[k][0])].push_back(k);
-    std::vector<std::vector<std::size_t>> found(patterns_.size());
-    const std::size_t size = base_.size();
-    for (std::size_t i = 0; i + 1 < size; ++i) {
-      const auto& ks = byFirst[static_cast<unsigned char>(base_[i])];
-      if (ks.empty()) continue;
-      for (std::size_t k : ks)
-        if (base_.compare(i, patterns_[k].size(), patterns_[k]) == 0) found[k].push_back(i);
-    }
+  void TakeCandidates(std::vector<std::vector<std::size_t>> found) {
     for (std::size_t k = 0; k < patterns_.size(); ++k)
       candidates_[k] = TQueue(std::greater<std::size_t>(), std::move(found[k]));
   }
@@ -438,14 +451,19 @@ std::string ChooseSexForms(std::string_view text, std::uint8_t workerSex, std::u
   return out;
 }
 
-std::string AssembleReport(std::string_view templateText, bool evaluationSheet, int minSIncluding,
-                           const TReportData& data, const TStringMatrix& sheet, int qualityCount) {
-  std::string chosen;
-  if (templateText.find(SexFormMarker) != std::string_view::npos) {
-    chosen = ChooseSexForms(templateText, data.Worker.Sex, data.Boss.Sex);
-    templateText = chosen;
-  }
-  TFillText header(templateText, {}, Names(HeaderPlaceholders));
+namespace {
+
+const std::vector<std::string_view>& HeaderNames() {
+  static const std::vector<std::string_view> names = Names(HeaderPlaceholders);
+  return names;
+}
+
+// The report from a template whose sex forms are chosen already; found: where
+// each header placeholder stands in it.
+std::string FillTemplate(std::string_view templateText, std::vector<std::vector<std::size_t>> found,
+                         bool evaluationSheet, int minSIncluding, const TReportData& data,
+                         const TStringMatrix& sheet, int qualityCount) {
+  TFillText header(templateText, HeaderNames(), std::move(found));
   // A value is made the first time its placeholder is found: declining names
   // into cases the template never asks for is most of the work otherwise.
   std::array<std::optional<std::string>, HeaderPlaceholders.size()> values;
@@ -470,6 +488,36 @@ std::string AssembleReport(std::string_view templateText, bool evaluationSheet, 
       rows.ReplaceFirst(
           k, [&] { return EncodeRtfText(RowPlaceholders[k].Value(sheet, row, data.Marks)); });
   return rows.Text(nullptr);
+}
+
+}  // namespace
+
+std::string AssembleReport(std::string_view templateText, bool evaluationSheet, int minSIncluding,
+                           const TReportData& data, const TStringMatrix& sheet, int qualityCount) {
+  std::string chosen;
+  if (templateText.find(SexFormMarker) != std::string_view::npos) {
+    chosen = ChooseSexForms(templateText, data.Worker.Sex, data.Boss.Sex);
+    templateText = chosen;
+  }
+  return FillTemplate(templateText, TFillText::FindAll(templateText, HeaderNames()),
+                      evaluationSheet, minSIncluding, data, sheet, qualityCount);
+}
+
+TPreparedTemplate::TPreparedTemplate(std::string text) : text_(std::move(text)) {}
+
+const TPreparedTemplate::TScan& TPreparedTemplate::For(std::uint8_t workerSex,
+                                                       std::uint8_t bossSex) const {
+  const std::size_t variant = (workerSex == 1 ? 2 : 0) + (bossSex == 1 ? 1 : 0);
+  std::optional<TScan>& scan = scans_[variant];
+  if (!scan) {
+    scan.emplace();
+    if (text_.find(SexFormMarker) != std::string::npos)
+      scan->Text = ChooseSexForms(text_, workerSex, bossSex);
+    else
+      scan->Text = text_;
+    scan->Found = TFillText::FindAll(scan->Text, HeaderNames());
+  }
+  return *scan;
 }
 
 std::string TemplateName(TDocumentKind kind, bool recommendations, bool participation) {
@@ -530,6 +578,15 @@ std::string CompileDocument(std::string_view templateBytes, const TAssessment& a
   const int count = evaluationSheet ? static_cast<int>(assessment.Qualities.size()) : 0;
   return AssembleReport(templateBytes, evaluationSheet, options.MinSIncluding,
                         ReportDataOf(assessment, options), SheetOfAssessment(assessment), count);
+}
+
+std::string CompileDocument(const TPreparedTemplate& prepared, const TAssessment& assessment,
+                            const TCompileOptions& options) {
+  const bool evaluationSheet = options.Kind == TDocumentKind::EvaluationSheet;
+  const int count = evaluationSheet ? static_cast<int>(assessment.Qualities.size()) : 0;
+  const TPreparedTemplate::TScan& scan = prepared.For(assessment.Worker.Sex, assessment.Boss.Sex);
+  return FillTemplate(scan.Text, scan.Found, evaluationSheet, options.MinSIncluding,
+                      ReportDataOf(assessment, options), SheetOfAssessment(assessment), count);
 }
 
 TMaybeNotice CompileReport(const std::string& templateName, bool marks, const TReportFiles& files,

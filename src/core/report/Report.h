@@ -5,9 +5,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "meritsheet/Assessment.h"
 #include "russian/Corrections.h"
@@ -114,6 +117,31 @@ TReportData ReportDataOf(const TAssessment& assessment, const TCompileOptions& o
 // The document: the template filled with the assessment. Reads nothing and
 // writes nothing; may throw std::bad_alloc.
 std::string CompileDocument(std::string_view templateBytes, const TAssessment& assessment,
+                            const TCompileOptions& options);
+
+// A template read once for the documents of a batch: where its placeholders
+// stand is found once for each pair of sexes of the employee and the superior
+// (the sex forms change the text), not once per document. One thread at a time.
+class TPreparedTemplate {
+ public:
+  explicit TPreparedTemplate(std::string text);
+  const std::string& Text() const { return text_; }
+
+  // The text with the sex forms chosen, and the positions of each header
+  // placeholder in it, in the order of HeaderPlaceholders.
+  struct TScan {
+    std::string Text;
+    std::vector<std::vector<std::size_t>> Found;
+  };
+  const TScan& For(std::uint8_t workerSex, std::uint8_t bossSex) const;
+
+ private:
+  std::string text_;
+  mutable std::array<std::optional<TScan>, 4> scans_;
+};
+
+// The same document as from the template's text.
+std::string CompileDocument(const TPreparedTemplate& prepared, const TAssessment& assessment,
                             const TCompileOptions& options);
 
 // Where a compilation reads and writes.
