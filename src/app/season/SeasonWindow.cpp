@@ -22,6 +22,7 @@
 #include "season/DecisionDialog.h"
 #include "season/SeasonFile.h"
 #include "season/SeasonPaperCheck.h"
+#include "season/SeasonRules.h"
 #include "shell/Clock.h"
 #include "shell/FormKit.h"
 #include "shell/Help.h"
@@ -502,7 +503,7 @@ void TSeasonForm::OpenAssessment() {
                 51);
     return;
   }
-  host_->OpenAssessment(fs::path(file));
+  host_->OpenAssessment(ResolveAssessmentPath(file_, file));
 }
 
 void TSeasonForm::CompilePapersFor(bool all) {
