@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 
@@ -58,8 +59,12 @@ TPaperOptions Options() {
 // Every document of the paper for the season, made visible.
 std::vector<std::string> Documents(const TSeason& s, TSeasonPaper paper) {
   std::vector<std::string> docs;
-  for (const TPaperJob& job : PaperJobs(s, paper))
-    docs.push_back(Visible(CompilePaper(Shipped(paper), s, job, Options())));
+  for (const TPaperJob& job : PaperJobs(s, paper)) {
+    // A signature's name keeps its initials by a non-breaking space; read here as a blank.
+    std::string doc = Visible(CompilePaper(Shipped(paper), s, job, Options()));
+    std::replace(doc.begin(), doc.end(), '\xA0', ' ');
+    docs.push_back(std::move(doc));
+  }
   return docs;
 }
 
@@ -87,7 +92,7 @@ TEST(SeasonPapers, EveryShippedPaperHasTheCasesAndTheSexOfItsPeople) {
                          "заместитель председателя комиссии — Кузнецова Анна Петровна, "
                          "заместитель директора;",
                          "секретарь комиссии — Орлова Мария Сергеевна, инспектор;",
-                         "член комиссии — Волков Олег Игоревич, юрист;",
+                         "член комиссии — Волков Олег Игоревич, юрист.",
                          "возложить на председателя аттестационной комиссии Петрова Ивана "
                          "Ильича."});
   // The chair stands first whatever the order of the season's list.
@@ -110,15 +115,15 @@ TEST(SeasonPapers, EveryShippedPaperHasTheCasesAndTheSexOfItsPeople) {
                "Ивановым Павлом Андреевичем.",
                "высказанные членами аттестационной комиссии о Смирновой О.В.",
                "соответствует занимаемой должности и рекомендуется к включению в кадровый резерв",
-               "Рекомендации предыдущей аттестации выполнены.", "«за» — 4",
-               "С аттестационным листом ознакомлена:", "Волков О."},
+               "Выполнение рекомендаций предыдущей аттестации: выполнены.", "«за» — 4",
+               "С аттестационным листом ознакомлена:", "Волков О.И."},
               {"ознакомлен:", "аттестуемого"});
   ExpectHolds(
       list[1],
       {"Соколов Дмитрий Олегович", "Вопросы к аттестуемому",
        "деятельности аттестуемого составлен заместителем директора Кузнецовой Анной Петровной.",
        "членами аттестационной комиссии о Соколове Д.О.",
-       "Рекомендации предыдущей аттестации не выполнены.", "«против» — 1",
+       "Выполнение рекомендаций предыдущей аттестации: не выполнены.", "«против» — 1",
        "С аттестационным листом ознакомлен:"},
       {"ознакомлена", "аттестуемой"});
 
@@ -142,15 +147,22 @@ TEST(SeasonPapers, EveryShippedPaperHasTheCasesAndTheSexOfItsPeople) {
 
   const auto extract = Documents(s, TSeasonPaper::ProtocolExtract);
   ASSERT_EQ(extract.size(), 2u);
-  ExpectHolds(extract[0], {"из протокола № 1", "от 15.03.2027", "члены комиссии: Волков О.И.",
-                           "Выписка выдана Смирновой О.В. для", "Выписку получила:"});
+  ExpectHolds(
+      extract[0],
+      {"из протокола № 1", "от 15.03.2027", "председатель комиссии — Петров И.И., директор;",
+       "заместитель председателя комиссии — Кузнецова А.П., заместитель "
+       "директора;",
+       "секретарь комиссии — Орлова М.С., инспектор;", "член комиссии — Волков О.И., юрист.",
+       "Присутствовали 4 из 4 членов комиссии, кворум имеется.",
+       "Выписка выдана Смирновой О.В. для", "Выписку получила:"});
   ExpectHolds(extract[1], {"из протокола № 2", "Выписка выдана Соколову Д.О. для",
                            "Выписку получил:", "ДОКЛАДЫВАЛА:"});
 
   const auto results = Documents(s, TSeasonPaper::ResultsOrder);
   ASSERT_EQ(results.size(), 1u);
   ExpectHolds(results[0], {"Смирнова Ольга Викторовна, бухгалтер", "4 / 0 / 0", "3 / 1 / 0",
-                           "с приказом от 01.02.2027 № 17-к"});
+                           "с приказом о проведении аттестации от 01.02.2027 № 17-к",
+                           "от 22.03.2027", "№ 23-к"});
 
   const auto sheet = Documents(s, TSeasonPaper::AcquaintanceSheet);
   ASSERT_EQ(sheet.size(), 1u);
@@ -304,6 +316,7 @@ TEST(SeasonPapers, TheCheckKnowsEveryShippedPlaceholderAndNamesWhoLacksAField) {
   s.OrderNumber.clear();
   s.Employees[1].Person.Position.clear();
   s.Employees[1].SexKnown = false;
+  s.Employees[1].Person.Nominative.Patronymic.clear();  // which would tell the sex
   s.Employees[0].Superior.Position.clear();
   // The review's placeholders stand for the fields they are made of.
   const std::vector<std::string> names = {"GWORKPLACE_HERE",     "REPEAT_EMPLOYEES_HERE",
@@ -374,6 +387,9 @@ TEST(SeasonPapers, LibreOfficeReadsEveryPaperBack) {
   std::string all;
   for (const auto& entry : fs::directory_iterator(dir / "text"))
     all += test::ReadBytes(entry.path()) + "\n";
+  // A signature's name holds its initials by a non-breaking space; the rest reads it as a blank.
+  EXPECT_NE(all.find("Кузнецова\u00a0А.П."), std::string::npos);
+  for (std::size_t at; (at = all.find("\u00a0")) != std::string::npos;) all.replace(at, 2, " ");
   // Each paper's title, a name in each case and the endings of both sexes.
   for (const char* line :
        {"ПРИКАЗ", "ГРАФИК", "АТТЕСТАЦИОННЫЙ ЛИСТ", "ПРОТОКОЛ № 1", "ПРОТОКОЛ № 2", "ВЫПИСКА",

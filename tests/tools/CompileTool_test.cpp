@@ -446,7 +446,12 @@ TSeason GeneratedSeason(int count, const fs::path& seasonDir, const fs::path& fo
   s.OrderDate = TDate{2027, 2, 1};
   const TCommissionRole roles[] = {TCommissionRole::Chair, TCommissionRole::Deputy,
                                    TCommissionRole::Secretary, TCommissionRole::Member};
-  for (int i = 0; i < 4; ++i) s.Commission.push_back({test::GeneratedPerson(60 + i), roles[i]});
+  s.ResultsOrderNumber = W("31-к");
+  s.ResultsOrderDate = TDate{2027, 3, 25};
+  // The whole commission sat on each of the three days.
+  for (int i = 0; i < 4; ++i)
+    s.Commission.push_back(
+        {test::GeneratedPerson(60 + i), roles[i], {{2027, 3, 15}, {2027, 3, 16}, {2027, 3, 17}}});
   for (int i = 0; i < count; ++i) {
     TSeasonEmployee e;
     e.Person = test::GeneratedPerson(i);
@@ -461,7 +466,7 @@ TSeason GeneratedSeason(int count, const fs::path& seasonDir, const fs::path& fo
     e.Superior = test::GeneratedPerson(i + 51);
     e.Superior.Position = W("начальник отдела");
     const fs::path file = folder / ("a" + std::to_string(100 + i) + ".ocn");
-    e.AssessmentFile = (i % 2 ? file : file.lexically_relative(seasonDir)).string();
+    e.AssessmentFile = PathText(i % 2 ? file : file.lexically_relative(seasonDir));
     e.ScheduleAcquainted = TDate{2027, 2, 3};
     e.ReviewWritten = TDate{2027, 2, 20};
     e.ReviewHanded = TDate{2027, 2, 25};

@@ -510,7 +510,7 @@ void TSeasonForm::CompilePapersFor(bool all) {
   const std::optional<std::size_t> only = all ? std::nullopt : CurrentEmployee();
   if (!all && !only) return;
   const std::vector<TPaperIssue> issues =
-      CheckSeasonPapers(season_, AllSeasonPapers, only, folders_.Templates);
+      CheckSeasonPapers(season_, AllSeasonPapers, only, folders_.Templates, Today());
   if (!issues.empty()) {
     TPaperCheckDialog dialog(this, issues);
     if (dialog.exec() != QDialog::Accepted) return;
