@@ -231,7 +231,8 @@ TEST_F(SeasonWindow_, ThreeEmployeesADecisionWithAVoteTheStatesAndAMissedDeadlin
       {"Соколов", TSeasonColumn::Attested, "пропущен: 16.03.2027"},
       {"Андреев", TSeasonColumn::ReviewWritten, "пропущен: 11.03.2027"},
       {"Андреев", TSeasonColumn::Attested, "до 25.03.2027"},
-      {"Андреев", TSeasonColumn::NextDeadline, "08.03.2027, Ознакомление с графиком аттестации"},
+      // The schedule is due two weeks before the first day, 15.03.2027.
+      {"Андреев", TSeasonColumn::NextDeadline, "01.03.2027, Ознакомление с графиком аттестации"},
   };
   for (const TCell& c : cells)
     EXPECT_EQ(U(grid->Cell(Col(c.column), RowOf(c.surname))), c.text)
