@@ -511,6 +511,9 @@ std::vector<TPaperOutcome> CompilePapers(const TSeason& season,
                                          const TPaperOptions& options, TFileBatch* batch) {
   std::vector<TPaperOutcome> outcomes;
   TDocumentFolder folder(outputDir);
+  // Without the caller's batch, one of its own: one flush for all the papers.
+  TFileBatch own;
+  if (!batch) batch = &own;
   for (TSeasonPaper paper : papers) {
     const std::filesystem::path file =
         templatesDir / (std::string(PaperTemplateName(paper)) + ".rtf");
@@ -541,6 +544,12 @@ std::vector<TPaperOutcome> CompilePapers(const TSeason& season,
       outcomes.push_back(std::move(o));
     }
   }
+  if (batch == &own && !own.Flush())
+    for (TPaperOutcome& o : outcomes)
+      if (o.Outcome == TKept::Written) {
+        o.Outcome = TKept::Failed;
+        o.Message = std::string("Документ мог не сохраниться на диске: "_cp) + PathText(o.File);
+      }
   return outcomes;
 }
 
