@@ -1,5 +1,6 @@
 #include "meritsheet/SheetAssessment.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "meritsheet/AssessmentFile.h"
@@ -143,8 +144,12 @@ struct TSheetRow {
 };
 
 // The table's group of the saved group's name, else the saved number when
-// the table has such a group, else -1.
+// the table has such a group, else -1. Of two groups of that name (a table
+// made by hand), the one of the saved number.
 int OpenedGroup(const TQualitiesTable& table, const TAssessment& a) {
+  if (a.JobGroup >= 0 && a.JobGroup < table.GroupCount() &&
+      RusCompareKey(table.GroupName(a.JobGroup)) == RusCompareKey(a.JobGroupName))
+    return a.JobGroup;
   const int group = table.FindGroup(a.JobGroupName);
   if (group < 0 && a.JobGroup >= 0 && a.JobGroup < table.GroupCount()) return a.JobGroup;
   return group;
@@ -254,6 +259,11 @@ TOpenedSheet TTableMatcher::OpenAssessment(const TAssessment& a) const {
     opened.Frozen.back().Grade = 0;
   }
   return opened;
+}
+
+int SheetGroup(const TOpenedSheet& opened, const TAssessment& saved, const TQualitiesTable& table) {
+  if (opened.JobGroup >= 0) return opened.JobGroup;
+  return std::clamp(saved.JobGroup, 0, std::max(table.GroupCount() - 1, 0));
 }
 
 std::string MissingQualitiesText(const std::vector<TGradedQuality>& frozen) {

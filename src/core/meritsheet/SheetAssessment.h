@@ -67,11 +67,16 @@ struct TOpenedSheet {
   std::vector<TGradedQuality> Frozen;
   // The group's qualities no saved one matched: rows without grade.
   std::vector<std::string> Added;
-  // The table's group of the saved group's name; else the saved number when
-  // the table has such a group; else -1.
+  // The table's group of the saved group's name (the saved number's when
+  // two groups have that name); else the saved number when the table has
+  // such a group; else -1.
   int JobGroup = -1;
 };
 TOpenedSheet OpenAssessment(const TAssessment& a, const TQualitiesTable& table);
+
+// The group the opened sheet is kept under: the one found, else the saved
+// number brought within the table's groups.
+int SheetGroup(const TOpenedSheet& opened, const TAssessment& saved, const TQualitiesTable& table);
 
 // The messages after opening, each as much as a message box shows; empty
 // when there is nothing to say: the saved qualities the group's table no
