@@ -26,6 +26,7 @@ struct TQualityLine {
   const char* name;
   const char* flags;                // "Y" or "N" per group
   const char* womenName = nullptr;  // when not the men's
+  bool blank = false;               // no descriptions
 };
 
 // A table file as a clerk might type it: qualities (texts of their own
@@ -40,7 +41,9 @@ std::string TableText(const std::vector<TQualityLine>& qualities,
           women && qualities[i].womenName ? qualities[i].womenName : qualities[i].name;
       out += W(name) + "\r\n";
       for (int g = 1; g <= 4; ++g)
-        out += "t" + std::to_string(i + 1) + "g" + std::to_string(g) + (women ? "w" : "m") + "\r\n";
+        out += qualities[i].blank ? std::string("\r\n")
+                                  : "t" + std::to_string(i + 1) + "g" + std::to_string(g) +
+                                        (women ? "w" : "m") + "\r\n";
     }
   }
   out += W("-> 3. Группы должностей:") + "\r\n";
@@ -103,6 +106,18 @@ TEST(HandMadeTables, TheBatchCompilesTheSheetTheWindowShows) {
        0,
        nullptr,
        {2, 1, 4}},
+      {"twins without names and descriptions",
+       {{"", "Y", nullptr, true}, {"Точность", "Y"}, {"", "Y", nullptr, true}},
+       {"Группа"},
+       0,
+       nullptr,
+       {4, 3, 2}},
+      {"twins of one name and the same descriptions",
+       {{"Точность", "Y", nullptr, true}, {"Точность", "Y", nullptr, true}},
+       {"Группа"},
+       0,
+       nullptr,
+       {1, 2}},
       {"a quality without a name",
        {{"Точность", "Y"}, {"", "Y"}, {"Честность", "Y"}},
        {"Группа"},

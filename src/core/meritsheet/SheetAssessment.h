@@ -50,8 +50,9 @@ TParticulars StartParticulars(const TDate& today);
 TParticulars AssessmentParticulars(const TAssessment& a);
 
 // Which quality of the table each saved quality is, or -1: the one of the
-// same name (comparison key, men's or women's wording); else, renamed, the
-// only one left with exactly its eight descriptions (some written).
+// same name (comparison key, men's or women's wording; of several of one
+// name, the first not taken yet); else, renamed, the only one left with
+// exactly its eight descriptions (some written).
 std::vector<int> MatchSavedQualities(const std::vector<TGradedQuality>& saved,
                                      const TQualitiesTable& table);
 
@@ -119,6 +120,8 @@ class TTableMatcher {
   const TQualitiesTable& table_;
   // Comparison key -> quality, the men's wording and the women's.
   std::unordered_map<std::string, int> byKey_;
+  // The others of a key that more qualities have (a table made by hand), in order.
+  std::unordered_map<std::string, std::vector<int>> twins_;
 };
 
 }  // namespace kadrotch
