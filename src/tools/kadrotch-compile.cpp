@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -348,6 +349,19 @@ int Run(TCommand& command) {
     if (!added.empty()) notes.push_back(file.string() + ": " + Shown(AddedQualitiesText(added)));
     return outcome;
   };
+  std::vector<fs::path> files = AssessmentFiles(command.Inputs);
+  // The converter starts while the documents are compiled, on every core
+  // when there are documents for more than one: instances started side by
+  // side are ready about as soon as one alone.
+  std::optional<TPdfConverter> converter;
+  std::optional<TInterruptWatch> watch;
+  if (command.Pdf && !FindPdfConverter().empty()) {
+    const std::size_t lanes = std::thread::hardware_concurrency() > 1 ? 2 : 1;
+    converter.emplace(FindPdfConverter(), FindPdfClient(), lanes, PdfLimitsFromEnvironment());
+    watch.emplace(*converter);
+    // A season gives papers for every employee.
+    converter->StartFor(command.Seasons.empty() ? files.size() : SIZE_MAX);
+  }
   // The seasons' papers first; their employees' assessments join the others.
   // The clerk's hand-made forms of names and positions go into the papers too.
   const TSeasonRun seasons = CompileSeasonFiles(
@@ -356,18 +370,7 @@ int Run(TCommand& command) {
        command.Seasons.empty() ? TCorrections{}
                                : LoadCorrections(paths.DataDir / CorrectionsFileName)},
       std::cerr);
-  std::vector<fs::path> files = AssessmentFiles(command.Inputs);
   files.insert(files.end(), seasons.Assessments.begin(), seasons.Assessments.end());
-  // The converter starts while the documents are compiled.
-  std::optional<TPdfConverter> converter;
-  std::optional<TInterruptWatch> watch;
-  if (command.Pdf && !FindPdfConverter().empty()) {
-    const std::size_t lanes =
-        files.size() >= 200 && std::thread::hardware_concurrency() > 1 ? 2 : 1;
-    converter.emplace(FindPdfConverter(), FindPdfClient(), lanes, PdfLimitsFromEnvironment());
-    watch.emplace(*converter);
-    converter->Start();
-  }
   TProgressLine progress;
   const TBatchResult result = CompileBatch(files, batch, read, std::ref(progress));
   progress.Clear();

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <set>
@@ -103,6 +104,7 @@ TEST_F(PdfConverterTest, OneInstanceServesTheSessionIsStartedAgainAfterACrashAnd
 }
 
 TEST_F(PdfConverterTest, TwoLanesShareABatchEachWithItsOwnInstance) {
+  setenv("FAKE_PDF_MODE", "slow", 1);
   TPdfConverter converter(fake.Office(), fake.Client(), 2);
   std::vector<fs::path> files;
   for (const char* name : {"a.rtf", "b.rtf", "c.rtf", "d.rtf", "e.rtf"})
@@ -122,6 +124,42 @@ TEST_F(PdfConverterTest, TwoLanesShareABatchEachWithItsOwnInstance) {
   EXPECT_EQ(Profiles(), 0u);
 }
 
+// Each document goes to the first instance free: one that never comes up
+// delays nothing and, given nothing, is no failure. A second instance is
+// started for a request only when none runs or the documents are many.
+TEST_F(PdfConverterTest, TheFirstInstanceFreeTakesTheNextDocument) {
+  setenv("FAKE_PDF_MODE", "first-hangs", 1);
+  TPdfConverter converter(fake.Office(), fake.Client(), 2, {3s, 3s});
+  std::vector<fs::path> files;
+  for (int i = 0; i < 6; ++i) files.push_back(Document("d" + std::to_string(i) + ".rtf"));
+  const auto began = std::chrono::steady_clock::now();
+  const TPdfOutcome outcome = converter.Convert(files, out);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, 3s) << "waited for the hanging instance";
+  ASSERT_TRUE(outcome.Ok()) << outcome.Error;
+  EXPECT_EQ(outcome.Pdfs.size(), files.size());
+  ASSERT_EQ(fake.Starts().size(), 2u);
+  std::set<std::string> used;
+  for (const std::string& line : fake.Events())
+    if (line.rfind("convert ", 0) == 0) used.insert(line.substr(8, line.find(' ', 8) - 8));
+  EXPECT_EQ(used.size(), 1u) << "the hanging instance took a document";
+  converter.Stop();
+  EXPECT_FALSE(fake.AnyChildLives());
+
+  unsetenv("FAKE_PDF_MODE");
+  TPdfConverter session(fake.Office(), fake.Client(), 2);
+  session.StartFor(1);
+  // A few documents more: the running instance alone.
+  EXPECT_TRUE(session.Convert({files[0], files[1], files[2]}, out).Ok());
+  EXPECT_EQ(fake.Starts().size(), 3u);
+  // Many: the second is worth its start.
+  std::vector<fs::path> many;
+  for (int i = 0; i < 40; ++i) many.push_back(Document("m" + std::to_string(i) + ".rtf"));
+  const TPdfOutcome manyOutcome = session.Convert(many, out);
+  EXPECT_TRUE(manyOutcome.Ok()) << manyOutcome.Error;
+  EXPECT_EQ(manyOutcome.Pdfs.size(), many.size());
+  EXPECT_EQ(fake.Starts().size(), 4u);
+}
+
 // A converter that never answers, kept warm or started for one request
 // (without a client), ends with its message within its limit.
 TEST_F(PdfConverterTest, ASilentConverterIsEndedWithAMessageWithinItsLimit) {
@@ -139,6 +177,7 @@ TEST_F(PdfConverterTest, ASilentConverterIsEndedWithAMessageWithinItsLimit) {
     EXPECT_FALSE(fake.AnyChildLives());
     EXPECT_FALSE(fs::exists(out / "a.pdf"));
     EXPECT_EQ(Profiles(), 0u);
+    for (const fs::path& socket : fake.Sockets()) EXPECT_FALSE(fs::exists(socket)) << socket;
   }
 }
 
@@ -198,15 +237,23 @@ TEST_F(PdfConverterTest, AConverterDoesNotOutliveAKilledProgram) {
     ::waitpid(program, nullptr, 0);
     ASSERT_FALSE(leader.empty()) << "the converter never ran";
     leader = leader.substr(0, leader.find(' '));
+    const std::vector<fs::path> sockets = fake.Sockets();
+    const auto socketsGone = [&] {
+      return std::none_of(sockets.begin(), sockets.end(),
+                          [](const fs::path& socket) { return fs::exists(socket); });
+    };
     bool gone = false;
     for (int i = 0; i < 1000 && !gone; ++i) {
       gone = !fake.AnyChildLives() && !test::TFakePdfConverter::ProcessLives(leader) &&
-             Profiles() == 0;
+             Profiles() == 0 && socketsGone();
       if (!gone) std::this_thread::sleep_for(10ms);
     }
     EXPECT_FALSE(fake.AnyChildLives());
     EXPECT_FALSE(test::TFakePdfConverter::ProcessLives(leader));
     EXPECT_EQ(Profiles(), 0u);
+    // The one-shot's socket in /tmp goes too.
+    EXPECT_EQ(sockets.size(), c.warm ? 0u : 1u);
+    EXPECT_TRUE(socketsGone());
   }
 }
 

@@ -403,9 +403,7 @@ bool TMeritSheetForm::OpenAssessmentFile(const std::filesystem::path& file) {
   }
   const TOpenedSheet opened = OpenAssessment(a, run_.Table);
   particulars_ = a;
-  particulars_.Worker.JobGroup =
-      opened.JobGroup >= 0 ? opened.JobGroup
-                           : std::clamp(a.JobGroup, 0, std::max(run_.Table.GroupCount() - 1, 0));
+  particulars_.Worker.JobGroup = SheetGroup(opened, a, run_.Table);
   run_.Table.Feminine = particulars_.Worker.Sex != 0;
   frozen_ = opened.Frozen;
   ShowSheet(opened.Sheet);

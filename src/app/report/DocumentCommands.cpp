@@ -11,6 +11,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <thread>
 
 #include "meritsheet/AssessmentFile.h"
 #include "meritsheet/SheetAssessment.h"
@@ -38,11 +39,14 @@ QString ScreenPath(const std::filesystem::path& path) {
 }
 
 // The converter of the session: started by the first PDF wanted, ended with
-// the application (or when the word processor found on PATH changes).
+// the application (or when the word processor found on PATH changes). An
+// instance on each core, the second started only for many documents.
 class TSessionPdfConverter : public QObject {
  public:
   explicit TSessionPdfConverter(const std::filesystem::path& office)
-      : QObject(qApp), converter_(office, FindPdfClient(), 1, PdfLimitsFromEnvironment()) {
+      : QObject(qApp),
+        converter_(office, FindPdfClient(), std::thread::hardware_concurrency() > 1 ? 2 : 1,
+                   PdfLimitsFromEnvironment()) {
     setObjectName(QStringLiteral("SessionPdfConverter"));
   }
   TPdfConverter& Converter() { return converter_; }
@@ -51,9 +55,9 @@ class TSessionPdfConverter : public QObject {
   TPdfConverter converter_;
 };
 
-// The session's converter started in the background, or nullptr when the
-// word processor is not installed.
-TPdfConverter* SessionPdfConverter() {
+// The session's converter started in the background for this many
+// documents, or nullptr when the word processor is not installed.
+TPdfConverter* SessionPdfConverter(std::size_t documents = 1) {
   const std::filesystem::path office = FindPdfConverter();
   auto* session = qApp->findChild<TSessionPdfConverter*>(QStringLiteral("SessionPdfConverter"),
                                                          Qt::FindDirectChildrenOnly);
@@ -63,7 +67,7 @@ TPdfConverter* SessionPdfConverter() {
   }
   if (office.empty()) return nullptr;
   if (!session) session = new TSessionPdfConverter(office);
-  session->Converter().Start();
+  session->Converter().StartFor(documents);
   return &session->Converter();
 }
 
@@ -161,6 +165,7 @@ void CompileFolderCommand(TRunState& run, QWidget* parent) {
     ShowWarning(std::string("В папке нет файлов оценок: "_cp) + PathText(dir), kBatchHelp);
     return;
   }
+  if (pdf) SessionPdfConverter(files.size());
   TBatchOptions options;
   options.Compile.Kind = kind == kinds[0] ? TDocumentKind::Review : TDocumentKind::EvaluationSheet;
   options.Compile.Marks = kind != kinds[2];

@@ -1,5 +1,6 @@
 #include "meritsheet/SheetAssessment.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "meritsheet/AssessmentFile.h"
@@ -143,8 +144,12 @@ struct TSheetRow {
 };
 
 // The table's group of the saved group's name, else the saved number when
-// the table has such a group, else -1.
+// the table has such a group, else -1. Of two groups of that name (a table
+// made by hand), the one of the saved number.
 int OpenedGroup(const TQualitiesTable& table, const TAssessment& a) {
+  if (a.JobGroup >= 0 && a.JobGroup < table.GroupCount() &&
+      RusCompareKey(table.GroupName(a.JobGroup)) == RusCompareKey(a.JobGroupName))
+    return a.JobGroup;
   const int group = table.FindGroup(a.JobGroupName);
   if (group < 0 && a.JobGroup >= 0 && a.JobGroup < table.GroupCount()) return a.JobGroup;
   return group;
@@ -180,10 +185,16 @@ std::vector<TSheetRow> SheetRows(const TQualitiesTable& table, const TAssessment
 }  // namespace
 
 TTableMatcher::TTableMatcher(const TQualitiesTable& table) : table_(table) {
-  // The table refuses two qualities of one key; should a file have them, the first wins.
+  // The table refuses two qualities of one key; a file made by hand may have
+  // them, and then the saved qualities of that name take them in order.
   for (const TStringMatrix* grid : {&table.MenGrid(), &table.WomenGrid()})
-    for (int q = 0; q < table.QualityCount(); ++q)
-      byKey_.emplace(RusCompareKey(grid->Cell(0, q)), q);
+    for (int q = 0; q < table.QualityCount(); ++q) {
+      std::string key = RusCompareKey(grid->Cell(0, q));
+      const auto [first, added] = byKey_.emplace(key, q);
+      if (added || first->second == q) continue;
+      std::vector<int>& more = twins_[std::move(key)];
+      if (std::find(more.begin(), more.end(), q) == more.end()) more.push_back(q);
+    }
 }
 
 std::vector<int> MatchSavedQualities(const std::vector<TGradedQuality>& saved,
@@ -197,10 +208,22 @@ std::vector<int> TTableMatcher::MatchSavedQualities(
   std::vector<int> match(saved.size(), -1);
   std::vector<bool> taken(std::size_t(table.QualityCount()), false);
   for (std::size_t i = 0; i < saved.size(); ++i) {
-    const auto found = byKey_.find(RusCompareKey(saved[i].Name));
-    if (found == byKey_.end() || taken[std::size_t(found->second)]) continue;
-    match[i] = found->second;
-    taken[std::size_t(found->second)] = true;
+    const std::string key = RusCompareKey(saved[i].Name);
+    const auto found = byKey_.find(key);
+    if (found == byKey_.end()) continue;
+    int quality = found->second;
+    if (taken[std::size_t(quality)]) {
+      quality = -1;
+      if (const auto twins = twins_.find(key); twins != twins_.end())
+        for (const int q : twins->second)
+          if (!taken[std::size_t(q)]) {
+            quality = q;
+            break;
+          }
+      if (quality < 0) continue;
+    }
+    match[i] = quality;
+    taken[std::size_t(quality)] = true;
   }
   // Renamed: the quality left with the same descriptions. The table refuses
   // a text it holds already, so there is one at most; a file edited by hand
@@ -254,6 +277,11 @@ TOpenedSheet TTableMatcher::OpenAssessment(const TAssessment& a) const {
     opened.Frozen.back().Grade = 0;
   }
   return opened;
+}
+
+int SheetGroup(const TOpenedSheet& opened, const TAssessment& saved, const TQualitiesTable& table) {
+  if (opened.JobGroup >= 0) return opened.JobGroup;
+  return std::clamp(saved.JobGroup, 0, std::max(table.GroupCount() - 1, 0));
 }
 
 std::string MissingQualitiesText(const std::vector<TGradedQuality>& frozen) {

@@ -50,8 +50,9 @@ TParticulars StartParticulars(const TDate& today);
 TParticulars AssessmentParticulars(const TAssessment& a);
 
 // Which quality of the table each saved quality is, or -1: the one of the
-// same name (comparison key, men's or women's wording); else, renamed, the
-// only one left with exactly its eight descriptions (some written).
+// same name (comparison key, men's or women's wording; of several of one
+// name, the first not taken yet); else, renamed, the only one left with
+// exactly its eight descriptions (some written).
 std::vector<int> MatchSavedQualities(const std::vector<TGradedQuality>& saved,
                                      const TQualitiesTable& table);
 
@@ -67,11 +68,16 @@ struct TOpenedSheet {
   std::vector<TGradedQuality> Frozen;
   // The group's qualities no saved one matched: rows without grade.
   std::vector<std::string> Added;
-  // The table's group of the saved group's name; else the saved number when
-  // the table has such a group; else -1.
+  // The table's group of the saved group's name (the saved number's when
+  // two groups have that name); else the saved number when the table has
+  // such a group; else -1.
   int JobGroup = -1;
 };
 TOpenedSheet OpenAssessment(const TAssessment& a, const TQualitiesTable& table);
+
+// The group the opened sheet is kept under: the one found, else the saved
+// number brought within the table's groups.
+int SheetGroup(const TOpenedSheet& opened, const TAssessment& saved, const TQualitiesTable& table);
 
 // The messages after opening, each as much as a message box shows; empty
 // when there is nothing to say: the saved qualities the group's table no
@@ -114,6 +120,8 @@ class TTableMatcher {
   const TQualitiesTable& table_;
   // Comparison key -> quality, the men's wording and the women's.
   std::unordered_map<std::string, int> byKey_;
+  // The others of a key that more qualities have (a table made by hand), in order.
+  std::unordered_map<std::string, std::vector<int>> twins_;
 };
 
 }  // namespace kadrotch

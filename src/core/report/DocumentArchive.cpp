@@ -19,8 +19,12 @@ std::string SafeForFileName(std::string text) {
     const unsigned char b = static_cast<unsigned char>(c);
     if (b < 0x20 || b == 0x7F || refused.find(c) != std::string_view::npos) c = '_';
   }
-  // A name of dots alone would be a folder of its own.
-  if (text.find_first_not_of('.') == std::string::npos) text.insert(0, "_");
+  // A leading dot would hide the file, and a name of dots alone would be a
+  // folder of its own.
+  for (char& c : text) {
+    if (c != '.') break;
+    c = '_';
+  }
   return text;
 }
 

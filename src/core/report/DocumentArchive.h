@@ -25,7 +25,8 @@ std::string DocumentTitle(TDocumentKind kind, bool marks);
 // name (the full name when there is none), the title and the date as
 // yyyy-mm-dd, joined by dashes. Characters a file name cannot hold on any
 // desktop system ("/", "\", ":", "*", "?", "\"", "<", ">", "|" and control
-// bytes) become "_". A name too long for the file system (nameMax bytes on
+// bytes) become "_", and so do dots at its start, which would hide the
+// file. A name too long for the file system (nameMax bytes on
 // disk, with room for a number and the extension) keeps the title and the
 // date whole and the start of the name, marked "…" where it was cut.
 std::string ArchiveStem(const TIdentFile& worker, TDocumentKind kind, bool marks, TDate date,

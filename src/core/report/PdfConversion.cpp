@@ -4,11 +4,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -56,6 +58,10 @@ std::string FileUrl(const fs::path& path) {
 }
 
 fs::path ProfileTmp(const fs::path& profile) { return profile / "tmp"; }
+
+// Numbers the pipes of the process: two converters (a session's replaced by
+// another) never share a name.
+std::atomic<unsigned> serials{0};
 
 fs::path TempDir() {
   std::error_code ec;
@@ -116,9 +122,10 @@ exec "$@" 3<&-
 
 // Starts args in a session and process group of its own, with the default
 // signal handling and mask whatever the caller set, and its guard (above);
-// its standard output goes to out (or nowhere when out < 0), its standard
-// error nowhere. Its temporary files go into tmp when given.
-TSpawned SpawnGroup(const std::vector<std::string>& command, int out, const fs::path& tmp,
+// its standard input comes from in (or nothing when in < 0), its standard
+// output goes to out (or nowhere when out < 0), its standard error nowhere.
+// Its temporary files go into tmp when given.
+TSpawned SpawnGroup(const std::vector<std::string>& command, int in, int out, const fs::path& tmp,
                     const TLeftovers& leftovers) {
   // The shell would start anything it finds; a program that is not there
   // fails here, as a direct start does.
@@ -142,7 +149,10 @@ TSpawned SpawnGroup(const std::vector<std::string>& command, int out, const fs::
   if (::pipe2(guard, O_CLOEXEC) != 0) return {};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (in >= 0)
+    posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
+  else
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   if (out >= 0)
     posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
   else
@@ -272,16 +282,15 @@ std::array<unsigned char, 16> Md5(const std::string& bytes) {
   return digest;
 }
 
-// Removes the sockets of an instance's pipes, which a killed instance leaves
-// in their fixed folders: the one it accepts on, and the one by which a
-// second start of the same profile would hand its arguments over, named by
+// The sockets a converter of profile makes, which a killed one leaves in
+// their fixed folders (whatever TMPDIR says): the one of its pipe, when it
+// has one, and the one by which a second start of the same profile would
+// hand its arguments over, which a one-shot converter makes too, named by
 // the MD5 of the profile's URL in UTF-16, each byte in hexadecimal without
-// leading zeros.
-// The sockets an instance makes for its pipe and for its single-instance
-// check; none without a pipe.
-std::vector<fs::path> Sockets(const fs::path& profile, const std::string& pipe) {
+// leading zeros. None without a profile.
+std::vector<fs::path> Sockets(const fs::path& profile, const std::string& pipe = {}) {
   std::vector<fs::path> sockets;
-  if (pipe.empty()) return sockets;
+  if (profile.empty()) return sockets;
   std::string utf16;
   for (char c : FileUrl(profile)) {
     utf16 += c;
@@ -295,11 +304,13 @@ std::vector<fs::path> Sockets(const fs::path& profile, const std::string& pipe) 
   }
   for (const std::string& name : {pipe, single})
     for (const char* folder : {"/tmp", "/var/tmp"})
-      sockets.push_back(fs::path(folder) / ("OSL_PIPE_" + std::to_string(::getuid()) + "_" + name));
+      if (!name.empty())
+        sockets.push_back(fs::path(folder) /
+                          ("OSL_PIPE_" + std::to_string(::getuid()) + "_" + name));
   return sockets;
 }
 
-void RemoveSockets(const fs::path& profile, const std::string& pipe) {
+void RemoveSockets(const fs::path& profile, const std::string& pipe = {}) {
   for (const fs::path& socket : Sockets(profile, pipe)) {
     std::error_code ec;
     if (fs::is_socket(fs::symlink_status(socket, ec))) fs::remove(socket, ec);
@@ -356,20 +367,24 @@ TPdfLimits PdfLimitsFromEnvironment() {
   return limits;
 }
 
-// One running request: a client handing a share of the files to an
-// instance (Lane >= 0), or a converter started for this request alone.
+// One running request: a client handing files to an instance (Lane >= 0),
+// or a converter started for this request alone. A client is given the
+// files one by one as it finishes them, from the queue all lanes share.
 struct TPdfConverter::TJob {
   int Lane = -1;
-  std::vector<fs::path> Files;
+  std::vector<fs::path> Files;  // given to it, in order
   fs::path OutDir;
   std::set<fs::path> Made;
+  std::size_t Finished = 0;  // of Files, made or failed
   pid_t Group = 0;
   int Guard = -1;  // the write end of its guard's pipe
+  int In = -1;     // a client's input, while files may follow
   int Out = -1;
   std::string Buffer;
   fs::path Profile;  // a one-shot converter's
   Clock::time_point LastWord;
   bool Answered = false;
+  bool Ready = false;  // a client connected to its instance
   int Attempts = 0;
   bool Done = false;
 };
@@ -404,12 +419,12 @@ bool TPdfConverter::Launch(TInstance& instance, std::string& error) {
     return false;
   }
   const std::string pipe =
-      "kadrotch-pdf-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_);
+      "kadrotch-pdf-" + std::to_string(::getpid()) + "-" + std::to_string(++serials);
   const TSpawned spawned =
       SpawnGroup({office_.string(), "-env:UserInstallation=" + FileUrl(profile), "--headless",
                   "--invisible", "--nologo", "--norestore", "--nodefault", "--nolockcheck",
                   "--accept=pipe,name=" + pipe + ";urp;StarOffice.ComponentContext"},
-                 -1, ProfileTmp(profile), {profile, Sockets(profile, pipe)});
+                 -1, -1, ProfileTmp(profile), {profile, Sockets(profile, pipe)});
   if (spawned.Group <= 0) {
     RemoveProfile(profile);
     error = std::string("LibreOffice не запускается: "_cp) + PathText(office_);
@@ -428,11 +443,12 @@ void TPdfConverter::End(TInstance& instance) {
   instance = {};
 }
 
-void TPdfConverter::Start() {
+void TPdfConverter::StartFor(std::size_t files) {
   if (client_.empty()) return;
   std::string unused;
-  for (TInstance& instance : instances_)
-    if (!Alive(instance)) Launch(instance, unused);
+  const std::size_t lanes = LanesFor(std::max<std::size_t>(files, 1));
+  for (std::size_t lane = 0; lane < lanes; ++lane)
+    if (!Alive(instances_[lane])) Launch(instances_[lane], unused);
 }
 
 void TPdfConverter::Stop() {
@@ -448,6 +464,7 @@ void TPdfConverter::Abort() {
   for (const auto& [group, profile] : jobs_) {
     KillGroup(group);
     RemoveProfile(profile);
+    RemoveSockets(profile);
   }
   for (const TInstance& instance : instances_) {
     KillGroup(instance.Group);
@@ -472,9 +489,12 @@ bool TPdfConverter::SpawnJob(TJob& job, const fs::path& outDir, std::string& err
     error = AbortedText();
     return false;
   }
+  job.Ready = false;
+  job.Finished = 0;
   if (job.Lane >= 0) {
     const TInstance& instance = instances_[static_cast<std::size_t>(job.Lane)];
-    args = {client_.string(), instance.Pipe, outDir.string()};
+    // The files follow on its input.
+    args = {client_.string(), instance.Pipe, outDir.string(), "-"};
     job.Answered = instance.Answered;
   } else {
     job.Profile = NewProfile();
@@ -486,41 +506,87 @@ bool TPdfConverter::SpawnJob(TJob& job, const fs::path& outDir, std::string& err
             "--headless",     "--norestore",
             "--convert-to",   "pdf",
             "--outdir",       outDir.string()};
+    for (const fs::path& file : job.Files) args.push_back(file.string());
     job.Answered = false;
   }
-  for (const fs::path& file : job.Files) args.push_back(file.string());
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) {
+  const auto cannotStart = [&](const std::string& program) {
     RemoveProfile(job.Profile);
-    error = std::string("LibreOffice не запускается: "_cp) + PathText(office_);
+    job.Profile.clear();
+    error = std::string("LibreOffice не запускается: "_cp) + PathText(program);
     return false;
+  };
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return cannotStart(office_.string());
+  // A socket, not a pipe: a write to a client that died fails instead of
+  // raising SIGPIPE in this process.
+  int in[2] = {-1, -1};
+  if (job.Lane >= 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in) != 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return cannotStart(office_.string());
   }
-  const TSpawned spawned = SpawnGroup(
-      args, fds[1], job.Lane < 0 ? ProfileTmp(job.Profile) : fs::path(), {job.Profile, {}});
+  const TSpawned spawned =
+      SpawnGroup(args, in[1], fds[1], job.Lane < 0 ? ProfileTmp(job.Profile) : fs::path(),
+                 {job.Profile, Sockets(job.Profile)});
   const pid_t group = spawned.Group;
   ::close(fds[1]);
+  if (in[1] >= 0) ::close(in[1]);
   if (group <= 0) {
     ::close(fds[0]);
-    RemoveProfile(job.Profile);
-    error = std::string("LibreOffice не запускается: "_cp) + PathText(args.front());
-    return false;
+    if (in[0] >= 0) ::close(in[0]);
+    return cannotStart(args.front());
   }
   ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
   job.Group = group;
   job.Guard = spawned.Guard;
+  job.In = in[0];
   job.Out = fds[0];
   job.Buffer.clear();
   job.LastWord = Clock::now();
   jobs_.emplace_back(group, job.Profile);
+  // A client started again is given again what its instance had not made.
+  for (const fs::path& file : job.Files) Send(job, file);
   return true;
+}
+
+void TPdfConverter::Send(TJob& job, const fs::path& file) {
+  if (job.In < 0) return;
+  std::string line = file.string();
+  line += '\0';
+  for (std::string_view rest = line; !rest.empty();) {
+    const ssize_t sent = ::send(job.In, rest.data(), rest.size(), MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR) continue;
+    // A client gone is noticed by its end.
+    if (sent <= 0) return;
+    rest.remove_prefix(static_cast<std::size_t>(sent));
+  }
+}
+
+void TPdfConverter::Feed(TJob& job, std::deque<fs::path>& queue) {
+  if (job.Done || job.In < 0 || !job.Ready) return;
+  // One document at work and one waiting, so the instance never waits for the next.
+  constexpr std::size_t kAhead = 2;
+  while (!queue.empty() && job.Files.size() - job.Finished < kAhead) {
+    job.Files.push_back(std::move(queue.front()));
+    queue.pop_front();
+    Send(job, job.Files.back());
+  }
+  // Nothing more to come: the client ends once it has made what it has.
+  if (queue.empty()) {
+    ::close(job.In);
+    job.In = -1;
+  }
 }
 
 void TPdfConverter::Finish(TJob& job) {
   if (job.Out >= 0) ::close(job.Out);
   job.Out = -1;
+  if (job.In >= 0) ::close(job.In);
+  job.In = -1;
   std::lock_guard lock(mutex_);
   KillGroup(job.Group);
   RemoveProfile(job.Profile);
+  RemoveSockets(job.Profile);
   std::erase_if(jobs_, [&](const auto& entry) { return entry.first == job.Group; });
   if (job.Guard >= 0) ::close(job.Guard);
   job.Guard = -1;
@@ -540,21 +606,28 @@ void TPdfConverter::Read(TJob& job) {
     job.Buffer.erase(0, end + 1);
     // Any word is a sign of life; the client names each document it made.
     job.LastWord = Clock::now();
-    job.Answered = true;
-    if (job.Lane >= 0) instances_[static_cast<std::size_t>(job.Lane)].Answered = true;
-    if (job.Lane >= 0 && line.rfind("ok\t", 0) == 0) {
-      const std::size_t index = std::strtoul(line.c_str() + 3, nullptr, 10);
-      if (index < job.Files.size()) {
-        job.Made.insert(job.Files[index]);
-        std::lock_guard lock(mutex_);
-        pending_.erase(PdfOf(job.Files[index], job.OutDir));
-      }
+    if (job.Lane >= 0 && line == "ready") {
+      job.Ready = true;
+      continue;
     }
+    job.Answered = true;
+    if (job.Lane < 0) continue;
+    instances_[static_cast<std::size_t>(job.Lane)].Answered = true;
+    const bool made = line.rfind("ok\t", 0) == 0;
+    if (!made && line.rfind("fail\t", 0) != 0) continue;
+    const std::size_t index = std::strtoul(line.c_str() + (made ? 3 : 5), nullptr, 10);
+    if (index >= job.Files.size()) continue;
+    ++job.Finished;
+    if (!made) continue;
+    job.Made.insert(job.Files[index]);
+    std::lock_guard lock(mutex_);
+    pending_.erase(PdfOf(job.Files[index], job.OutDir));
   }
 }
 
-void TPdfConverter::Wait(std::vector<TJob>& jobs, const fs::path& outDir,
-                         const TPdfCancelCheck& cancelled, TPdfOutcome& outcome) {
+void TPdfConverter::Wait(std::vector<TJob>& jobs, std::deque<fs::path>& queue,
+                         const fs::path& outDir, const TPdfCancelCheck& cancelled,
+                         TPdfOutcome& outcome) {
   const auto fail = [&](TJob& job, const std::string& error) {
     if (outcome.Error.empty()) outcome.Error = error;
     job.Done = true;
@@ -564,6 +637,10 @@ void TPdfConverter::Wait(std::vector<TJob>& jobs, const fs::path& outDir,
     for (const fs::path& file : job.Files)
       if (!job.Made.count(file)) left.push_back(file);
     return left;
+  };
+  const auto spawn = [&](TJob& job) {
+    std::string error;
+    if (!SpawnJob(job, outDir, error)) fail(job, error);
   };
   // A client that lost its instance tries once more on a fresh one.
   const auto again = [&](TJob& job) {
@@ -576,13 +653,9 @@ void TPdfConverter::Wait(std::vector<TJob>& jobs, const fs::path& outDir,
       if (job.Made.count(file)) outcome.Pdfs.push_back(PdfOf(file, outDir));
     job.Files = std::move(left);
     job.Made.clear();
-    std::string error;
-    if (!SpawnJob(job, outDir, error)) fail(job, error);
+    spawn(job);
   };
-  for (TJob& job : jobs) {
-    std::string error;
-    if (!SpawnJob(job, outDir, error)) fail(job, error);
-  }
+  for (TJob& job : jobs) spawn(job);
 
   for (;;) {
     std::vector<pollfd> fds;
@@ -603,8 +676,16 @@ void TPdfConverter::Wait(std::vector<TJob>& jobs, const fs::path& outDir,
     for (TJob& job : jobs) {
       if (job.Done) continue;
       Read(job);
+      Feed(job, queue);
       TInstance* instance =
           job.Lane >= 0 ? &instances_[static_cast<std::size_t>(job.Lane)] : nullptr;
+      // A lane given nothing while the others took it all: its instance
+      // stays warm, its client goes.
+      if (instance && queue.empty() && job.Files.empty()) {
+        Finish(job);
+        job.Done = true;
+        continue;
+      }
       int status = 0;
       if (::waitpid(job.Group, &status, WNOHANG) == job.Group) {
         Read(job);
@@ -617,12 +698,16 @@ void TPdfConverter::Wait(std::vector<TJob>& jobs, const fs::path& outDir,
         } else if (code == 0 || (code == 1 && Alive(*instance))) {
           job.Done = true;
         } else if (code == kClientNoUno) {
-          // The client cannot talk to the converter here: one-shot instead.
+          // The client cannot talk to the converter here: one-shot instead,
+          // with what is left of the request.
           job.Lane = -1;
           job.Files = remaining(job);
           job.Made.clear();
-          std::string error;
-          if (!SpawnJob(job, outDir, error)) fail(job, error);
+          for (; !queue.empty(); queue.pop_front()) job.Files.push_back(std::move(queue.front()));
+          if (job.Files.empty())
+            job.Done = true;
+          else
+            spawn(job);
         } else {
           // No connection, or the client died with it: a fresh instance.
           End(*instance);
@@ -639,6 +724,14 @@ void TPdfConverter::Wait(std::vector<TJob>& jobs, const fs::path& outDir,
       if (Clock::now() - job.LastWord > limit) {
         Finish(job);
         if (instance) End(*instance);
+        // A lane that never got a document while another works is no failure.
+        const bool othersWork = std::any_of(jobs.begin(), jobs.end(), [&](const TJob& other) {
+          return &other != &job && !other.Done;
+        });
+        if (job.Files.empty() && othersWork) {
+          job.Done = true;
+          continue;
+        }
         fail(job, std::string("LibreOffice не ответил за "_cp) + Seconds(limit) +
                       std::string(" с: сохранение в PDF остановлено. В следующий раз LibreOffice "
                                   "будет запущен заново."_cp));
@@ -647,18 +740,22 @@ void TPdfConverter::Wait(std::vector<TJob>& jobs, const fs::path& outDir,
   }
 
   std::string missing;
+  const auto lost = [&](const fs::path& file) {
+    const fs::path pdf = PdfOf(file, outDir);
+    // Half made or made after all: it goes with the request.
+    std::error_code ec;
+    fs::remove(pdf, ec);
+    missing += (missing.empty() ? "" : ", ") + PathText(pdf);
+  };
   for (const TJob& job : jobs)
     for (const fs::path& file : job.Files) {
-      const fs::path pdf = PdfOf(file, outDir);
-      if (job.Made.count(file)) {
-        outcome.Pdfs.push_back(pdf);
-        continue;
-      }
-      // Half made or made after all: it goes with the request.
-      std::error_code ec;
-      fs::remove(pdf, ec);
-      missing += (missing.empty() ? "" : ", ") + PathText(pdf);
+      if (job.Made.count(file))
+        outcome.Pdfs.push_back(PdfOf(file, outDir));
+      else
+        lost(file);
     }
+  // Given to no lane: every lane failed first.
+  for (const fs::path& file : queue) lost(file);
   if (!missing.empty() && outcome.Error.empty() && !outcome.Cancelled)
     outcome.Error = std::string("Не создан файл PDF: "_cp) + missing;
 }
@@ -667,20 +764,27 @@ TPdfOutcome TPdfConverter::Convert(const std::vector<fs::path>& files, const fs:
                                    const TPdfCancelCheck& cancelled) {
   TPdfOutcome outcome;
   if (files.empty()) return outcome;
+  std::deque<fs::path> queue(files.begin(), files.end());
   std::vector<TJob> jobs;
-  const std::size_t lanes = client_.empty() ? 1 : std::min(instances_.size(), files.size());
-  for (std::size_t lane = 0; lane < lanes; ++lane) {
+  if (client_.empty()) {
     TJob job;
-    job.Lane = client_.empty() ? -1 : static_cast<int>(lane);
     job.OutDir = outDir;
-    for (std::size_t i = lane; i < files.size(); i += lanes) job.Files.push_back(files[i]);
+    job.Files = files;
+    queue.clear();
     jobs.push_back(std::move(job));
+  } else {
+    for (std::size_t lane = 0; lane < LanesFor(files.size()); ++lane) {
+      TJob job;
+      job.Lane = static_cast<int>(lane);
+      job.OutDir = outDir;
+      jobs.push_back(std::move(job));
+    }
   }
   {
     std::lock_guard lock(mutex_);
     for (const fs::path& file : files) pending_.insert(PdfOf(file, outDir));
   }
-  Wait(jobs, outDir, cancelled, outcome);
+  Wait(jobs, queue, outDir, cancelled, outcome);
   {
     std::lock_guard lock(mutex_);
     pending_.clear();
@@ -694,6 +798,21 @@ TPdfOutcome TPdfConverter::Convert(const std::vector<fs::path>& files, const fs:
   }
   outcome.Pdfs = std::move(ordered);
   return outcome;
+}
+
+std::size_t TPdfConverter::LanesFor(std::size_t files) {
+  // Every instance running takes its share; one more is started only when
+  // none runs (they start side by side) or when the files are many enough
+  // to repay its start, which costs about as much as this many documents.
+  constexpr std::size_t kWorthAStart = 40;
+  std::size_t running = 0;
+  for (TInstance& instance : instances_) running += Alive(instance);
+  if (running == 0 || files >= kWorthAStart) return std::min(instances_.size(), files);
+  // The running ones first.
+  std::lock_guard lock(mutex_);
+  std::stable_partition(instances_.begin(), instances_.end(),
+                        [](const TInstance& instance) { return instance.Group > 0; });
+  return std::min(running, files);
 }
 
 }  // namespace kadrotch

@@ -10,6 +10,8 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -70,9 +72,16 @@ class TPdfConverter {
   const std::filesystem::path& Office() const { return office_; }
 
   // Starts every instance that is not running, without waiting for it.
-  void Start();
+  void Start() { StartFor(SIZE_MAX); }
+  // Starts, without waiting, the instances a request of this many files
+  // would use (see Convert).
+  void StartFor(std::size_t files);
 
-  // Converts files into outDir. A dead instance is started again; one that
+  // Converts files into outDir, each file given to the first instance free.
+  // Every instance running takes part; those not running are started for
+  // the request when none runs or the files are many enough to repay a
+  // start. A dead
+  // instance is started again; one that
   // stays silent past its limit is ended with its whole group and the
   // request fails with a message. Cancelled, the converters are ended and
   // the PDFs not finished are removed. Profiles never outlive their instance.
@@ -100,11 +109,15 @@ class TPdfConverter {
   bool Alive(TInstance& instance);
   bool Launch(TInstance& instance, std::string& error);
   void End(TInstance& instance);
+  std::size_t LanesFor(std::size_t files);
   bool SpawnJob(TJob& job, const std::filesystem::path& outDir, std::string& error);
+  void Send(TJob& job, const std::filesystem::path& file);
+  void Feed(TJob& job, std::deque<std::filesystem::path>& queue);
   void Finish(TJob& job);
   void Read(TJob& job);
-  void Wait(std::vector<TJob>& jobs, const std::filesystem::path& outDir,
-            const TPdfCancelCheck& cancelled, TPdfOutcome& outcome);
+  void Wait(std::vector<TJob>& jobs, std::deque<std::filesystem::path>& queue,
+            const std::filesystem::path& outDir, const TPdfCancelCheck& cancelled,
+            TPdfOutcome& outcome);
 
   std::filesystem::path office_, client_;
   TPdfLimits limits_;
@@ -117,7 +130,6 @@ class TPdfConverter {
   std::set<std::filesystem::path> pending_;
   // Set by Abort: no profile is made and nothing started after it.
   bool aborted_ = false;
-  unsigned serial_ = 0;
 };
 
 }  // namespace kadrotch

@@ -676,6 +676,9 @@ std::vector<TPaperOutcome> CompilePapers(const TSeason& season,
   std::vector<TPaperOutcome> outcomes;
   TDocumentFolder folder(outputDir);
   std::vector<TPaperJob> jobs = SeasonPack(season, {}, papers, only).Jobs;
+  // Without the caller's batch, one of its own: one flush for all the papers.
+  TFileBatch own;
+  if (!batch) batch = &own;
   for (TSeasonPaper paper : papers) {
     const std::filesystem::path file =
         templatesDir / (std::string(PaperTemplateName(paper)) + ".rtf");
@@ -707,6 +710,12 @@ std::vector<TPaperOutcome> CompilePapers(const TSeason& season,
       outcomes.push_back(std::move(o));
     }
   }
+  if (batch == &own && !own.Flush())
+    for (TPaperOutcome& o : outcomes)
+      if (o.Outcome == TKept::Written) {
+        o.Outcome = TKept::Failed;
+        o.Message = std::string("Документ мог не сохраниться на диске: "_cp) + PathText(o.File);
+      }
   return outcomes;
 }
 

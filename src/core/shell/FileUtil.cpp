@@ -92,8 +92,9 @@ class TTempFile {
     }
   }
   ~TTempFile() {
-    if (fd_ >= 0) ::close(fd_);
+    // Removed while still locked: a clean-up never meets it unlocked.
     if (!released_) ::unlink(path_.c_str());
+    if (fd_ >= 0) ::close(fd_);
   }
   bool ok() const { return fd_ >= 0; }
   int fd() const { return fd_; }
@@ -212,11 +213,15 @@ TWriteResult WriteFileAtomic(const fs::path& target, std::string_view bytes, TFi
     }
     if (::fchmod(temp.fd(), old.st_mode & 07777) != 0) return TWriteResult::WriteFailed;
   }
-  if (!WriteAll(temp.fd(), bytes) || (!batch && ::fsync(temp.fd()) != 0) ||
-      !temp.Close(batch, folder))
+  if (!WriteAll(temp.fd(), bytes) || (!batch && ::fsync(temp.fd()) != 0))
     return TWriteResult::WriteFailed;
+  // Renamed while still open, and so locked: closed first, a start-up
+  // clean-up in another copy could take it for a killed save's leftover.
   if (::rename(temp.path().c_str(), file.c_str()) != 0) return TWriteResult::WriteFailed;
   temp.Release();
+  // The bytes are on disk already (or the batch's flush tells): a failing
+  // close no longer concerns them.
+  temp.Close(batch, folder);
   // Make the rename itself durable; a failure here no longer endangers the data.
   if (!batch) SyncFolder(folder.native());
   return TWriteResult::Ok;
