@@ -758,6 +758,47 @@ std::string DeclineDepartment(std::string_view text, TCase grammaticalCase) {
   return DeclineTitles(text, {grammaticalCase, true});
 }
 
+std::vector<std::array<std::string, 6>> DeclensionReadings(std::string_view word,
+                                                           TWordOwner owner) {
+  std::vector<std::array<std::string, 6>> readings;
+  if (word.size() < 2 || !std::all_of(word.begin(), word.end(), IsLetter)) return readings;
+  const std::string lower = Lower(word);
+  const auto add = [&](const TCaseRule& rule) {
+    if (!lower.ends_with(rule.Ending)) return;
+    std::array<std::string, 6> forms;
+    for (TCase c : AllCases)
+      forms[static_cast<std::size_t>(c)] =
+          c == TCase::Nominative ? std::string(word)
+                                 : CaseForm(word, lower, rule, c).value_or(std::string(word));
+    const bool keeps =
+        std::all_of(forms.begin(), forms.end(), [&](const std::string& f) { return f == word; });
+    if (!keeps && std::find(readings.begin(), readings.end(), forms) == readings.end())
+      readings.push_back(std::move(forms));
+  };
+  const auto addTables = [&](std::initializer_list<std::span<const TCaseRule>> tables) {
+    for (const auto table : tables)
+      for (const TCaseRule& rule : table) add(rule);
+  };
+  const auto addWord = [&](std::span<const TCaseRule> forms) {
+    if (const TCaseRule* entry = WordEntry(lower, forms)) add(*entry);
+  };
+  switch (owner) {
+    case TWordOwner::Man:
+      addTables({MaleSurnameRules, MaleFirstNameRules, MalePatronymicRules});
+      addWord(MaleFirstNameForms);
+      add(kSoftNounOy);
+      break;
+    case TWordOwner::Woman:
+      addTables({FemaleSurnameRules, FemaleFirstNameRules, FemalePatronymicRules});
+      break;
+    case TWordOwner::Position:
+      addTables({PositionNounRules, AdjectiveCaseRules, DepartmentNounRules});
+      addWord(PositionNounForms);
+      break;
+  }
+  return readings;
+}
+
 std::string AccusativeName(std::string_view text, TNamePart part, bool female) {
   return DeclineName(text, part, female, TCase::Accusative);
 }
