@@ -137,8 +137,9 @@ TEST(Declension, WomensAdjectivalSurnamesWithGeorgianLetters) {
       {S, true, "Хвостовая|Хвостовой|Хвостовой|Хвостовую|Хвостовой|Хвостовой"},
       {S, true, "Квасная|Квасной|Квасной|Квасную|Квасной|Квасной"},
       {S, true, "Квашина|Квашиной|Квашиной|Квашину|Квашиной|Квашиной"},
-      // a Georgian name stays a noun
+      // a Georgian name stays a noun, and so does a stem without a vowel
       {S, true, "Цхадая|Цхадаи|Цхадае|Цхадаю|Цхадаей|Цхадае"},
+      {S, true, "Швая|Шваи|Швае|Шваю|Шваей|Швае"},
   };
   ExpectNames(cases);
 }

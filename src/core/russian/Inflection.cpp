@@ -223,12 +223,14 @@ bool ForeignInSurname(std::string_view lower) {
          (stem.size() > 1 && stem.substr(1).find("э"_cp) != std::string_view::npos);
 }
 
-// A woman's surname in «-ая» that is a Georgian noun (Цхакая → Цхакаю), not
-// a Russian adjective (Шведская, Швыдкая → Шведскую, Швыдкую): letters of
-// Georgian in the stem, which ends in a vowel and one consonant.
-bool GeorgianFemaleSurname(std::string_view lower) {
-  if (!lower.ends_with("ая"_cp) || lower.size() < 5) return false;
+// A woman's surname in «-ая» that is a noun (Цхакая → Цхакаю), not an
+// adjective (Шведская, Швыдкая → Шведскую, Швыдкую): a stem without a vowel
+// (Шкая), or a Georgian one: letters of Georgian in the stem, which ends in a
+// vowel and one consonant.
+bool NounFemaleSurnameInAya(std::string_view lower) {
+  if (!lower.ends_with("ая"_cp)) return false;
   const std::string_view stem = lower.substr(0, lower.size() - 2);
+  if (!HasVowel(stem)) return !stem.empty();
   return IsConsonant(stem.back()) && IsVowel(stem[stem.size() - 2]) &&
          !EndsWithAnyOf(lower, AdjectivalFemaleSurnameEndings) &&
          ContainsAnyOf(stem, GeorgianClusters);
@@ -263,7 +265,7 @@ std::optional<std::string> NameWord(std::string_view word, std::string_view lowe
     if (oneSyllable || (place.InDouble && EndsWithAnyOf(lower, NounSurnameEndings)))
       return CaseForm(word, lower, kSoftNounOy, grammaticalCase);
   }
-  if (female && part == TNamePart::Surname && GeorgianFemaleSurname(lower))
+  if (female && part == TNamePart::Surname && NounFemaleSurnameInAya(lower))
     return CaseForm(word, lower, kNounYa, grammaticalCase);
   if (!female && part == TNamePart::Surname && ForeignInSurname(lower))
     return ApplyCaseRules(word, lower, MaleFirstNameRules, grammaticalCase);
