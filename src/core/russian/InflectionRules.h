@@ -218,13 +218,12 @@ inline constexpr std::string_view AdjectivalFemaleSurnameEndings[] = {
 // with two consonants before «-ец» need no entry: their ending is always
 // stressed.
 inline constexpr std::string_view EndStressedEtsNouns[] = {
-    "боец"_cp,   "борец"_cp,   "венец"_cp,   "глупец"_cp,   "голубец"_cp,  "гонец"_cp,
-    "гребец"_cp, "дворец"_cp,  "жеребец"_cp, "жилец"_cp,    "истец"_cp,    "конец"_cp,
-    "косец"_cp,  "кравец"_cp,  "купец"_cp,   "ларец"_cp,    "леденец"_cp,  "ловец"_cp,
-    "малец"_cp,  "молодец"_cp, "образец"_cp, "огурец"_cp,   "отец"_cp,     "певец"_cp,
-    "песец"_cp,  "писец"_cp,   "пловец"_cp,  "продавец"_cp, "резец"_cp,    "рубец"_cp,
-    "самец"_cp,  "скворец"_cp, "скупец"_cp,  "слепец"_cp,   "сорванец"_cp, "стрелец"_cp,
-    "удалец"_cp, "юнец"_cp,
+    "боец"_cp,   "борец"_cp,   "бубенец"_cp,  "венец"_cp,   "глупец"_cp, "голубец"_cp, "гонец"_cp,
+    "гребец"_cp, "дворец"_cp,  "делец"_cp,    "жеребец"_cp, "жилец"_cp,  "зубец"_cp,   "истец"_cp,
+    "конец"_cp,  "косец"_cp,   "кравец"_cp,   "купец"_cp,   "ларец"_cp,  "леденец"_cp, "ловец"_cp,
+    "малец"_cp,  "молодец"_cp, "образец"_cp,  "огурец"_cp,  "отец"_cp,   "певец"_cp,   "песец"_cp,
+    "писец"_cp,  "пловец"_cp,  "продавец"_cp, "резец"_cp,   "рубец"_cp,  "самец"_cp,   "скворец"_cp,
+    "скупец"_cp, "слепец"_cp,  "сорванец"_cp, "стрелец"_cp, "удалец"_cp, "юнец"_cp,
 };
 
 // Foreign surnames in «-ин» that are no Russian possessives: nouns, so
