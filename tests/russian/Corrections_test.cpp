@@ -49,6 +49,33 @@ TEST(Corrections, AHandMadeFormIsUsedForEveryCaseItImplies) {
   EXPECT_EQ(U(CorrectedNameForms(W("Дубок"), TNamePart::Surname, false, c)[2]), "Дубоку");
 }
 
+// What the clerk typed for one case is carried to another only where it
+// tells that case's form; elsewhere the rule's form stays.
+TEST(Corrections, ACorrectionNeverDamagesAnotherCase) {
+  TCorrections c;
+  // A foreign surname the rules leave undeclined, typed in the genitive: its
+  // class (a hard consonant) gives the other cases.
+  c.Set(W("Кёних"), TCorrectionOwner::Man, TCase::Genitive, W("Кёниха"), W("Кёних"));
+  ExpectForms(CorrectedNameForms(W("Кёних"), TNamePart::Surname, false, c),
+              Forms({"Кёних", "Кёниха", "Кёниху", "Кёниха", "Кёнихом", "Кёнихе"}));
+  // Only the ending of one case changed: the others keep the rule's forms.
+  c.Set(W("Ковалец"), TCorrectionOwner::Man, TCase::Instrumental, W("Ковалецом"), W("Ковалецем"));
+  ExpectForms(CorrectedNameForms(W("Ковалец"), TNamePart::Surname, false, c),
+              Forms({"Ковалец", "Ковалеца", "Ковалецу", "Ковалеца", "Ковалецом", "Ковалеце"}));
+  // The rules took an adjective for a noun (Хвостовскаи): the accusative
+  // typed by hand shows the adjective, whose forms the other cases take.
+  const auto nounReading = Forms(
+      {"Хвостовская", "Хвостовскаи", "Хвостовскае", "Хвостовскаю", "Хвостовскаей", "Хвостовскае"});
+  c.Set(W("Хвостовская"), TCorrectionOwner::Woman, TCase::Accusative, W("Хвостовскую"),
+        nounReading[3]);
+  std::array<std::string, 6> carried;
+  for (TCase k : AllCases)
+    carried[size_t(k)] = c.FormOf(W("Хвостовская"), TCorrectionOwner::Woman, k, nounReading)
+                             .value_or(nounReading[size_t(k)]);
+  ExpectForms(carried, Forms({"Хвостовская", "Хвостовской", "Хвостовской", "Хвостовскую",
+                              "Хвостовской", "Хвостовской"}));
+}
+
 TEST(Corrections, TextRoundTripAndFile) {
   TCorrections c;
   c.Set(W("Дубок"), TCorrectionOwner::Man, TCase::Accusative, W("Дубка"), {});

@@ -2,6 +2,7 @@
 // the forms written out by hand, nominative to prepositional.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <sstream>
 
 #include "russian/Inflection.h"
@@ -32,6 +33,15 @@ struct TNameCase {
 constexpr auto S = TNamePart::Surname;
 constexpr auto F = TNamePart::FirstName;
 constexpr auto P = TNamePart::Patronymic;
+
+void ExpectNames(std::span<const TNameCase> cases) {
+  for (const auto& c : cases) {
+    const auto forms = Forms(c.Forms);
+    for (TCase k : AllCases)
+      EXPECT_EQ(U(DeclineName(forms[0], c.Part, c.Female, k)), U(forms[size_t(k)]))
+          << "case " << int(k);
+  }
+}
 
 TEST(Declension, NamesOfEveryClassInEveryCase) {
   const TNameCase cases[] = {
@@ -110,12 +120,89 @@ TEST(Declension, NamesOfEveryClassInEveryCase) {
       {S, false, "ИВАНОВ|ИВАНОВА|ИВАНОВУ|ИВАНОВА|ИВАНОВЫМ|ИВАНОВЕ"},
       {F, false, "И.|И.|И.|И.|И.|И."},
   };
-  for (const auto& c : cases) {
-    const auto forms = Forms(c.Forms);
-    for (TCase k : AllCases)
-      EXPECT_EQ(U(DeclineName(forms[0], c.Part, c.Female, k)), U(forms[size_t(k)]))
-          << "case " << int(k);
-  }
+  ExpectNames(cases);
+}
+
+// Russian adjectival surnames whose stems happen to hold letters of Georgian
+// names (кв, шв, дз, хв, гв) are adjectives; a Georgian noun has a vowel and
+// one consonant before «-ая».
+TEST(Declension, WomensAdjectivalSurnamesWithGeorgianLetters) {
+  const TNameCase cases[] = {
+      {S, true, "Квитковская|Квитковской|Квитковской|Квитковскую|Квитковской|Квитковской"},
+      {S, true, "Шведская|Шведской|Шведской|Шведскую|Шведской|Шведской"},
+      {S, true, "Дзюбинская|Дзюбинской|Дзюбинской|Дзюбинскую|Дзюбинской|Дзюбинской"},
+      {S, true, "Хвощинская|Хвощинской|Хвощинской|Хвощинскую|Хвощинской|Хвощинской"},
+      {S, true, "Гвоздевская|Гвоздевской|Гвоздевской|Гвоздевскую|Гвоздевской|Гвоздевской"},
+      {S, true, "Швыдкая|Швыдкой|Швыдкой|Швыдкую|Швыдкой|Швыдкой"},
+      {S, true, "Хвостовая|Хвостовой|Хвостовой|Хвостовую|Хвостовой|Хвостовой"},
+      {S, true, "Квасная|Квасной|Квасной|Квасную|Квасной|Квасной"},
+      {S, true, "Квашина|Квашиной|Квашиной|Квашину|Квашиной|Квашиной"},
+      // a Georgian name stays a noun, and so does a stem without a vowel
+      {S, true, "Цхадая|Цхадаи|Цхадае|Цхадаю|Цхадаей|Цхадае"},
+      {S, true, "Швая|Шваи|Швае|Шваю|Шваей|Швае"},
+  };
+  ExpectNames(cases);
+}
+
+// Adjectival surnames stressed on «-ой»: «-им» after г, к, х and the
+// sibilants, «-ым» elsewhere.
+TEST(Declension, StressedAdjectivalSurnamesInTheInstrumental) {
+  const TNameCase cases[] = {
+      {S, false, "Глухой|Глухого|Глухому|Глухого|Глухим|Глухом"},
+      {S, false, "Долгой|Долгого|Долгому|Долгого|Долгим|Долгом"},
+      {S, false, "Широкой|Широкого|Широкому|Широкого|Широким|Широком"},
+      {S, false, "Луговской|Луговского|Луговскому|Луговского|Луговским|Луговском"},
+      {S, false, "Большой|Большого|Большому|Большого|Большим|Большом"},
+      {S, false, "ТИХОЙ|ТИХОГО|ТИХОМУ|ТИХОГО|ТИХИМ|ТИХОМ"},
+      {S, false, "Лановой|Ланового|Лановому|Ланового|Лановым|Лановом"},
+      {S, false, "Крутой|Крутого|Крутому|Крутого|Крутым|Крутом"},
+      {S, true, "Глухая|Глухой|Глухой|Глухую|Глухой|Глухой"},
+  };
+  ExpectNames(cases);
+}
+
+// «-ец» stressed on the ending takes «-цом»: a noun so stressed, a stem
+// without a vowel, a stem of one syllable ending in two consonants. An
+// unstressed «-ец» keeps «-цем»; surnames keep their «е».
+TEST(Declension, SurnamesInEtsStressedOnTheEnding) {
+  const TNameCase cases[] = {
+      {S, false, "Стрелец|Стрелеца|Стрелецу|Стрелеца|Стрелецом|Стрелеце"},
+      {S, false, "Молодец|Молодеца|Молодецу|Молодеца|Молодецом|Молодеце"},
+      {S, false, "Певец|Певеца|Певецу|Певеца|Певецом|Певеце"},
+      {S, false, "Скворец|Сквореца|Скворецу|Сквореца|Скворецом|Сквореце"},
+      {S, false, "Боец|Бойца|Бойцу|Бойца|Бойцом|Бойце"},
+      {S, false, "Чтец|Чтеца|Чтецу|Чтеца|Чтецом|Чтеце"},
+      {S, false, "Хитрец|Хитреца|Хитрецу|Хитреца|Хитрецом|Хитреце"},
+      {S, false, "Гордец|Гордеца|Гордецу|Гордеца|Гордецом|Гордеце"},
+      {S, false, "Немец|Немеца|Немецу|Немеца|Немецем|Немеце"},
+      {S, false, "Коломиец|Коломийца|Коломийцу|Коломийца|Коломийцем|Коломийце"},
+      {S, true, "Стрелец|Стрелец|Стрелец|Стрелец|Стрелец|Стрелец"},
+  };
+  ExpectNames(cases);
+}
+
+// Foreign surnames are nouns: «-ин» takes «-ом» when it is no Russian
+// possessive (a known name, «-вин» after a consonant, «-уин», «э» inside,
+// «дж» at the start); Russian «-ин» keeps «-ым».
+TEST(Declension, ForeignSurnames) {
+  const TNameCase cases[] = {
+      {S, false, "Франклин|Франклина|Франклину|Франклина|Франклином|Франклине"},
+      {S, false, "Чаплин|Чаплина|Чаплину|Чаплина|Чаплином|Чаплине"},
+      {S, false, "Гершвин|Гершвина|Гершвину|Гершвина|Гершвином|Гершвине"},
+      {S, false, "Кельвин|Кельвина|Кельвину|Кельвина|Кельвином|Кельвине"},
+      {S, false, "Болдуин|Болдуина|Болдуину|Болдуина|Болдуином|Болдуине"},
+      {S, false, "Джоплин|Джоплина|Джоплину|Джоплина|Джоплином|Джоплине"},
+      {S, false, "Мэллин|Мэллина|Мэллину|Мэллина|Мэллином|Мэллине"},
+      {S, false, "Калинин|Калинина|Калинину|Калинина|Калининым|Калинине"},
+      {S, false, "Хайруллин|Хайруллина|Хайруллину|Хайруллина|Хайруллиным|Хайруллине"},
+      {S, false, "Головин|Головина|Головину|Головина|Головиным|Головине"},
+      {S, false, "Ильин|Ильина|Ильину|Ильина|Ильиным|Ильине"},
+      {S, true, "Франклин|Франклин|Франклин|Франклин|Франклин|Франклин"},
+      {S, false, "Эйнштейн|Эйнштейна|Эйнштейну|Эйнштейна|Эйнштейном|Эйнштейне"},
+      {S, false, "Ренуар|Ренуара|Ренуару|Ренуара|Ренуаром|Ренуаре"},
+      {S, false, "Грэй|Грэя|Грэю|Грэя|Грэем|Грэе"},
+  };
+  ExpectNames(cases);
 }
 
 TEST(Declension, FullNameDeclinesEachPartBySex) {
@@ -174,6 +261,10 @@ TEST(Declension, PositionsAndDepartmentsInEveryCase) {
       {false, "обучающийся|обучающегося|обучающемуся|обучающегося|обучающимся|обучающемся"},
       {false, "судья|судьи|судье|судью|судьёй|судье"},
       {false, "атташе|атташе|атташе|атташе|атташе|атташе"},
+      {false,
+       "морской инспектор|морского инспектора|морскому инспектору|морского инспектора|"
+       "морским инспектором|морском инспекторе"},
+      {false, "рулевой|рулевого|рулевому|рулевого|рулевым|рулевом"},
       {true,
        "отдел кадров|отдела кадров|отделу кадров|отдел кадров|отделом кадров|"
        "отделе кадров"},

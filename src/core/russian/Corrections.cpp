@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <vector>
 
 #include "russian/Cp1251.h"
 #include "russian/CyrillicText.h"
@@ -15,10 +16,57 @@ constexpr std::string_view kOwners[] = {"м"_cp, "ж"_cp, "д"_cp};
 // Genitive to prepositional; the nominative is never corrected.
 constexpr std::string_view kCases[] = {"р"_cp, "д"_cp, "в"_cp, "т"_cp, "п"_cp};
 
-std::size_t CommonSuffix(std::string_view a, std::string_view b) {
-  std::size_t n = 0;
-  while (n < a.size() && n < b.size() && a[a.size() - 1 - n] == b[b.size() - 1 - n]) ++n;
-  return n;
+using TForms = std::array<std::string, 6>;
+
+std::size_t Index(TCase grammaticalCase) { return static_cast<std::size_t>(grammaticalCase); }
+
+// One hand-made form and its case.
+struct THandForm {
+  TCase Case;
+  const std::string* Form;
+};
+
+// The form of a case in the declension classes that the hand-made forms
+// show: every class that gives each of them must agree on it.
+std::optional<std::string> ByDeclensionClass(std::string_view nominative, TCorrectionOwner owner,
+                                             TCase grammaticalCase,
+                                             const std::vector<THandForm>& hand) {
+  std::optional<std::string> form;
+  for (const TForms& reading : DeclensionReadings(nominative, owner)) {
+    const bool fits = std::all_of(hand.begin(), hand.end(), [&](const THandForm& h) {
+      return RusCompareKey(reading[Index(h.Case)]) == RusCompareKey(*h.Form);
+    });
+    if (!fits) continue;
+    const std::string& mine = reading[Index(grammaticalCase)];
+    if (form && *form != mine) return std::nullopt;  // the classes disagree here
+    form = mine;
+  }
+  return form;
+}
+
+// The stem the clerk changed in one case, carried to another with that
+// case's rule ending: the rule forms share a stem, the hand-made form keeps
+// the ending its case has after it, and the stem keeps its last letter, so
+// that only letters inside the stem changed (Дубок: Дубока → Дубка).
+std::optional<std::string> ByChangedStem(const TForms& computed, const THandForm& hand,
+                                         TCase grammaticalCase) {
+  std::size_t stem = computed[0].size();
+  for (const std::string& form : computed) {
+    std::size_t n = 0;
+    while (n < stem && n < form.size() && form[n] == computed[0][n]) ++n;
+    stem = n;
+  }
+  const std::string& rule = computed[Index(hand.Case)];
+  const std::string_view ending = std::string_view(rule).substr(stem);
+  const std::string& typed = *hand.Form;
+  if (stem == 0 || ending.empty() || !typed.ends_with(ending) || typed.size() == ending.size())
+    return std::nullopt;
+  // Only within one word: words added after it say nothing of the stem.
+  if (std::count(rule.begin(), rule.end(), ' ') != std::count(typed.begin(), typed.end(), ' '))
+    return std::nullopt;
+  const std::string_view newStem = std::string_view(typed).substr(0, typed.size() - ending.size());
+  if (RusUpCase(newStem.back()) != RusUpCase(computed[0][stem - 1])) return std::nullopt;
+  return std::string(newStem) + computed[Index(grammaticalCase)].substr(stem);
 }
 
 }  // namespace
@@ -43,30 +91,28 @@ std::optional<std::string> TCorrections::Typed(std::string_view nominative, TCor
 
 std::optional<std::string> TCorrections::FormOf(std::string_view nominative, TCorrectionOwner owner,
                                                 TCase grammaticalCase,
-                                                const std::array<std::string, 6>& computed) const {
+                                                const TForms& computed) const {
   if (grammaticalCase == TCase::Nominative || forms_.empty()) return std::nullopt;
   if (auto typed = Typed(nominative, owner, grammaticalCase)) return typed;
   const std::string key = RusCompareKey(nominative);
-  std::optional<std::string> stemmed;
-  const std::string& mine = computed[static_cast<std::size_t>(grammaticalCase)];
+  std::vector<THandForm> hand;
   for (TCase other : AllCases) {
     const auto it = forms_.find({key, owner, other});
     if (it == forms_.end()) continue;
-    const std::string& typed = it->second.Form;
-    const std::string& rule = computed[static_cast<std::size_t>(other)];
-    if (RusCompareKey(typed) == key) return std::string(nominative);  // kept as it is
-    if (rule == mine) return typed;
-    // The letters the clerk changed before the ending the two forms share.
-    std::size_t shared = CommonSuffix(rule, typed);
-    shared = std::min({shared, rule.size() - 1, typed.size() - 1});
-    const std::string_view ruleStem = std::string_view(rule).substr(0, rule.size() - shared);
-    // Only within one word: words added after it say nothing of the stem.
-    const bool sameWords =
-        std::count(rule.begin(), rule.end(), ' ') == std::count(typed.begin(), typed.end(), ' ');
-    if (!stemmed && sameWords && mine.starts_with(ruleStem))
-      stemmed = typed.substr(0, typed.size() - shared) + mine.substr(ruleStem.size());
+    if (RusCompareKey(it->second.Form) == key) return std::string(nominative);  // kept as it is
+    hand.push_back({other, &it->second.Form});
   }
-  return stemmed;
+  if (hand.empty()) return std::nullopt;
+  if (auto form = ByDeclensionClass(nominative, owner, grammaticalCase, hand)) return form;
+  // The same rule form in two cases says the same form for both, unless the
+  // rules declined neither: then the word's class is not known.
+  const std::string& mine = computed[Index(grammaticalCase)];
+  if (RusCompareKey(mine) != key)
+    for (const THandForm& h : hand)
+      if (computed[Index(h.Case)] == mine) return *h.Form;
+  for (const THandForm& h : hand)
+    if (auto form = ByChangedStem(computed, h, grammaticalCase)) return form;
+  return std::nullopt;
 }
 
 std::string TCorrections::Text() const {

@@ -18,7 +18,7 @@ namespace kadrotch {
 
 // Whose form a correction is: a man's or a woman's name word, or a position
 // (the same for either sex).
-enum class TCorrectionOwner { Man, Woman, Position };
+using TCorrectionOwner = TWordOwner;
 
 class TCorrections {
  public:
@@ -30,11 +30,15 @@ class TCorrections {
   std::optional<std::string> Typed(std::string_view nominative, TCorrectionOwner owner,
                                    TCase grammaticalCase) const;
   // The form of a case given the forms the rules give (computed, indexed by
-  // TCase): a hand-made form of the case; else one implied by a hand-made
-  // form of another case: a word kept as its nominative keeps it in every
-  // case, a case whose rule form is the same takes the same hand-made form,
-  // and the stem the clerk changed changes alike (Дубока → Дубка gives
-  // Дубоку → Дубку). Nothing when no correction touches the word.
+  // TCase): a hand-made form of the case; else one implied by the hand-made
+  // forms of other cases: a word kept as its nominative keeps it in every
+  // case; forms that show a declension class give that class's form, when
+  // every class they fit agrees (Рерих typed as Рериха gives Рериху); a
+  // case whose rule form is the same takes the same hand-made form, unless
+  // the rules left it undeclined; and the stem the clerk changed changes
+  // alike, when the ending stayed (Дубока → Дубка gives Дубоку → Дубку).
+  // Nothing when no correction touches the word or none can be carried to
+  // this case: it keeps the rule's form.
   std::optional<std::string> FormOf(std::string_view nominative, TCorrectionOwner owner,
                                     TCase grammaticalCase,
                                     const std::array<std::string, 6>& computed) const;

@@ -193,6 +193,49 @@ bool ContainsAnyOf(std::string_view word, std::span<const std::string_view> part
   return false;
 }
 
+bool IsConsonant(char c) {
+  return std::string_view("бвгджзклмнпрстфхцчшщ"_cp).find(c) != std::string_view::npos;
+}
+
+// A man's surname in «-ец» stressed on the ending, so «-цом»: a noun so
+// stressed, a stem without a vowel (Жнец), or a stem of one syllable ending
+// in two consonants (Хитрец), where the stress never falls on the stem.
+bool EndStressedEts(std::string_view lower) {
+  if (!lower.ends_with("ец"_cp)) return false;
+  if (Contains(EndStressedEtsNouns, lower)) return true;
+  const std::string_view stem = lower.substr(0, lower.size() - 2);
+  const auto vowels = std::count_if(stem.begin(), stem.end(), IsVowel);
+  return vowels == 0 || (vowels == 1 && stem.size() >= 2 && IsConsonant(stem.back()) &&
+                         IsConsonant(stem[stem.size() - 2]));
+}
+
+// A man's surname in «-ин» that is a foreign noun, not a Russian possessive
+// (Гершвин → Гершвином, Пушкин → Пушкиным): a known one, or letters no
+// Russian stem has before «-ин».
+bool ForeignInSurname(std::string_view lower) {
+  if (!lower.ends_with("ин"_cp)) return false;
+  if (Contains(ForeignInSurnames, lower)) return true;
+  const std::string_view stem = lower.substr(0, lower.size() - 2);
+  if (stem.size() >= 2 && stem.ends_with("в"_cp) && !IsVowel(stem[stem.size() - 2]))
+    return true;                            // -rwin, -dwin, -lvin
+  if (stem.ends_with("у"_cp)) return true;  // -win written «-уин»
+  return stem.starts_with("дж"_cp) ||
+         (stem.size() > 1 && stem.substr(1).find("э"_cp) != std::string_view::npos);
+}
+
+// A woman's surname in «-ая» that is a noun (Цхакая → Цхакаю), not an
+// adjective (Шведская, Швыдкая → Шведскую, Швыдкую): a stem without a vowel
+// (Шкая), or a Georgian one: letters of Georgian in the stem, which ends in a
+// vowel and one consonant.
+bool NounFemaleSurnameInAya(std::string_view lower) {
+  if (!lower.ends_with("ая"_cp)) return false;
+  const std::string_view stem = lower.substr(0, lower.size() - 2);
+  if (!HasVowel(stem)) return !stem.empty();
+  return IsConsonant(stem.back()) && IsVowel(stem[stem.size() - 2]) &&
+         !EndsWithAnyOf(lower, AdjectivalFemaleSurnameEndings) &&
+         ContainsAnyOf(stem, GeorgianClusters);
+}
+
 // Where a name word stands in a double name joined by hyphens.
 struct TNamePlace {
   bool BeforeHyphen = false;
@@ -222,10 +265,15 @@ std::optional<std::string> NameWord(std::string_view word, std::string_view lowe
     if (oneSyllable || (place.InDouble && EndsWithAnyOf(lower, NounSurnameEndings)))
       return CaseForm(word, lower, kSoftNounOy, grammaticalCase);
   }
-  if (female && part == TNamePart::Surname && lower.ends_with("ая"_cp) &&
-      ContainsAnyOf(lower.substr(0, lower.size() - 2), GeorgianClusters))
+  if (female && part == TNamePart::Surname && NounFemaleSurnameInAya(lower))
     return CaseForm(word, lower, kNounYa, grammaticalCase);
-  return ApplyCaseRules(word, lower, NameRules(part, female), grammaticalCase);
+  if (!female && part == TNamePart::Surname && ForeignInSurname(lower))
+    return ApplyCaseRules(word, lower, MaleFirstNameRules, grammaticalCase);
+  auto form = ApplyCaseRules(word, lower, NameRules(part, female), grammaticalCase);
+  if (!female && part == TNamePart::Surname && grammaticalCase == TCase::Instrumental && form &&
+      EndStressedEts(lower) && Lower(*form).ends_with("цем"_cp))
+    form = Reform(*form, 2, "ем"_cp, "ом"_cp);
+  return form;
 }
 
 template <class PartOf>
@@ -710,6 +758,47 @@ std::string DeclinePosition(std::string_view text, TCase grammaticalCase) {
 
 std::string DeclineDepartment(std::string_view text, TCase grammaticalCase) {
   return DeclineTitles(text, {grammaticalCase, true});
+}
+
+std::vector<std::array<std::string, 6>> DeclensionReadings(std::string_view word,
+                                                           TWordOwner owner) {
+  std::vector<std::array<std::string, 6>> readings;
+  if (word.size() < 2 || !std::all_of(word.begin(), word.end(), IsLetter)) return readings;
+  const std::string lower = Lower(word);
+  const auto add = [&](const TCaseRule& rule) {
+    if (!lower.ends_with(rule.Ending)) return;
+    std::array<std::string, 6> forms;
+    for (TCase c : AllCases)
+      forms[static_cast<std::size_t>(c)] =
+          c == TCase::Nominative ? std::string(word)
+                                 : CaseForm(word, lower, rule, c).value_or(std::string(word));
+    const bool keeps =
+        std::all_of(forms.begin(), forms.end(), [&](const std::string& f) { return f == word; });
+    if (!keeps && std::find(readings.begin(), readings.end(), forms) == readings.end())
+      readings.push_back(std::move(forms));
+  };
+  const auto addTables = [&](std::initializer_list<std::span<const TCaseRule>> tables) {
+    for (const auto table : tables)
+      for (const TCaseRule& rule : table) add(rule);
+  };
+  const auto addWord = [&](std::span<const TCaseRule> forms) {
+    if (const TCaseRule* entry = WordEntry(lower, forms)) add(*entry);
+  };
+  switch (owner) {
+    case TWordOwner::Man:
+      addTables({MaleSurnameRules, MaleFirstNameRules, MalePatronymicRules});
+      addWord(MaleFirstNameForms);
+      add(kSoftNounOy);
+      break;
+    case TWordOwner::Woman:
+      addTables({FemaleSurnameRules, FemaleFirstNameRules, FemalePatronymicRules});
+      break;
+    case TWordOwner::Position:
+      addTables({PositionNounRules, AdjectiveCaseRules, DepartmentNounRules});
+      addWord(PositionNounForms);
+      break;
+  }
+  return readings;
 }
 
 std::string AccusativeName(std::string_view text, TNamePart part, bool female) {

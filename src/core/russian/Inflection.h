@@ -3,6 +3,7 @@
 // capitalised words. Texts are Windows-1251 bytes.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -62,6 +63,16 @@ std::string DeclinePosition(std::string_view text, TCase grammaticalCase);
 // the masculine and neuter words (отдел кадров, управление), and neuter nouns
 // decline (управления).
 std::string DeclineDepartment(std::string_view text, TCase grammaticalCase);
+
+// Whose word it is: a man's or a woman's name, or a position title (the same
+// for either sex).
+enum class TWordOwner { Man, Woman, Position };
+
+// A word in the six cases by each declension class of its owner's words whose
+// ending it has, the classes that keep the form left out: the readings among
+// which a form of one case typed by hand can tell. Nothing for a text of
+// more than one word.
+std::vector<std::array<std::string, 6>> DeclensionReadings(std::string_view word, TWordOwner owner);
 
 // The accusative of one name field: DeclineName in the accusative. Every word of it is declined,
 // each half of a double-barrelled name too.

@@ -49,7 +49,7 @@ struct TCaseRule {
       KADROTCH_HARD("с"), KADROTCH_HARD("т"), KADROTCH_HARD("ф"), KADROTCH_HARD("х"),              \
       KADROTCH_HUSH("ц"), KADROTCH_HUSH("ч"), KADROTCH_HUSH("ш"), KADROTCH_HUSH("щ"),              \
       {"ь"_cp, {"я"_cp, "ю"_cp, "я"_cp, "ем"_cp, "е"_cp}}, KADROTCH_SOFT("а"), KADROTCH_SOFT("е"), \
-      KADROTCH_SOFT("у"), KADROTCH_SOFT("я"), KADROTCH_SOFT("ю"), {                                \
+      KADROTCH_SOFT("у"), KADROTCH_SOFT("э"), KADROTCH_SOFT("я"), KADROTCH_SOFT("ю"), {            \
     "ий"_cp, { "ия"_cp, "ию"_cp, "ия"_cp, "ием"_cp, "ии"_cp }                                      \
   }
 
@@ -88,6 +88,16 @@ struct TCaseRule {
   {                                                          \
     e ""_cp, { g ""_cp, d ""_cp, g ""_cp, i ""_cp, p ""_cp } \
   }
+// Masculine adjectives stressed on «-ой»: «-им» after «г», «к», «х» and the
+// sibilants (Глухой → Глухим, городской → городским), «-ым» elsewhere.
+#define KADROTCH_STRESSED_ADJECTIVE_RULES                \
+  KADROTCH_ADJ("гой", "гого", "гому", "гим", "гом"),     \
+      KADROTCH_ADJ("кой", "кого", "кому", "ким", "ком"), \
+      KADROTCH_ADJ("хой", "хого", "хому", "хим", "хом"), \
+      KADROTCH_ADJ("жой", "жого", "жому", "жим", "жом"), \
+      KADROTCH_ADJ("шой", "шого", "шому", "шим", "шом"), \
+      KADROTCH_ADJ("ой", "ого", "ому", "ым", "ом")
+
 #define KADROTCH_POSSESSIVE(e)                                     \
   {                                                                \
     e ""_cp, { e "а"_cp, e "у"_cp, e "а"_cp, e "ым"_cp, e "е"_cp } \
@@ -128,8 +138,6 @@ inline constexpr TCaseRule MaleSurnameRules[] = {
     KADROTCH_VOWEL_A_SURNAMES,
     KADROTCH_ADJ("ский", "ского", "скому", "ским", "ском"),
     KADROTCH_ADJ("цкий", "цкого", "цкому", "цким", "цком"),
-    KADROTCH_ADJ("ской", "ского", "скому", "ским", "ском"),
-    KADROTCH_ADJ("цкой", "цкого", "цкому", "цким", "цком"),
     KADROTCH_ADJ("кий", "кого", "кому", "ким", "ком"),
     KADROTCH_ADJ("хий", "хого", "хому", "хим", "хом"),
     KADROTCH_ADJ("лгий", "лгого", "лгому", "лгим", "лгом"),
@@ -140,7 +148,7 @@ inline constexpr TCaseRule MaleSurnameRules[] = {
     {"ений"_cp, {"ения"_cp, "ению"_cp, "ения"_cp, "ением"_cp, "ении"_cp}},
     KADROTCH_ADJ("ний", "него", "нему", "ним", "нем"),
     KADROTCH_ADJ("ый", "ого", "ому", "ым", "ом"),
-    KADROTCH_ADJ("ой", "ого", "ому", "ым", "ом"),
+    KADROTCH_STRESSED_ADJECTIVE_RULES,
     KADROTCH_FLEETING("иец", "ийц"),
     KADROTCH_FLEETING("аец", "айц"),
     KADROTCH_FLEETING("еец", "ейц"),
@@ -197,6 +205,33 @@ inline constexpr TCaseRule FemaleSurnameRules[] = {
 // Цхакаю): the letters that mark one in the stem.
 inline constexpr std::string_view GeorgianClusters[] = {
     "цх"_cp, "кв"_cp, "гв"_cp, "шв"_cp, "чх"_cp, "хв"_cp, "дз"_cp, "тх"_cp, "джв"_cp, "ркв"_cp,
+};
+// Adjectival suffixes of Russian surnames in «-ая» that no Georgian one has
+// (Квашнинская, Хвостовая). A Georgian one has a vowel and one consonant
+// before «-ая», so «-ская», «-цкая», «-дкая» are Russian too.
+inline constexpr std::string_view AdjectivalFemaleSurnameEndings[] = {
+    "ная"_cp, "вая"_cp, "жая"_cp, "шая"_cp, "чая"_cp, "щая"_cp,
+};
+
+// Nouns in «-ец» stressed on the ending (швец, мудрец, кузнец): a surname
+// that is one of them takes «-цом» (Певцом). Nouns of one syllable and those
+// with two consonants before «-ец» need no entry: their ending is always
+// stressed.
+inline constexpr std::string_view EndStressedEtsNouns[] = {
+    "боец"_cp,   "борец"_cp,   "бубенец"_cp,  "венец"_cp,   "глупец"_cp, "голубец"_cp, "гонец"_cp,
+    "гребец"_cp, "дворец"_cp,  "делец"_cp,    "жеребец"_cp, "жилец"_cp,  "зубец"_cp,   "истец"_cp,
+    "конец"_cp,  "косец"_cp,   "кравец"_cp,   "купец"_cp,   "ларец"_cp,  "леденец"_cp, "ловец"_cp,
+    "малец"_cp,  "молодец"_cp, "образец"_cp,  "огурец"_cp,  "отец"_cp,   "певец"_cp,   "песец"_cp,
+    "писец"_cp,  "пловец"_cp,  "продавец"_cp, "резец"_cp,   "рубец"_cp,  "самец"_cp,   "скворец"_cp,
+    "скупец"_cp, "слепец"_cp,  "сорванец"_cp, "стрелец"_cp, "удалец"_cp, "юнец"_cp,
+};
+
+// Foreign surnames in «-ин» that are no Russian possessives: nouns, so
+// «-ом» (Франклином). Most are told by their letters instead: «-вин» after
+// a consonant (Гершвин), «-уин» (Болдуин), «э» inside, «дж» at the start.
+inline constexpr std::string_view ForeignInSurnames[] = {
+    "берлин"_cp, "гриффин"_cp, "кардин"_cp, "ламартин"_cp, "маклин"_cp,   "мартин"_cp,
+    "мерлин"_cp, "остин"_cp,   "расин"_cp,  "робин"_cp,    "франклин"_cp, "чаплин"_cp,
 };
 
 // A woman's first name: «Любовь», «Нинель» take the third declension;
@@ -257,7 +292,7 @@ inline constexpr TCaseRule AdjectiveCaseRules[] = {
     KADROTCH_ADJ("хий", "хого", "хому", "хим", "хом"),
     KADROTCH_ADJ("ий", "его", "ему", "им", "ем"),
     KADROTCH_ADJ("ый", "ого", "ому", "ым", "ом"),
-    KADROTCH_ADJ("ой", "ого", "ому", "ым", "ом"),
+    KADROTCH_STRESSED_ADJECTIVE_RULES,
     KADROTCH_FEMININE_ADJECTIVE_RULES,
     // neuter, for the names of departments
     {"ое"_cp, {"ого"_cp, "ому"_cp, "ое"_cp, "ым"_cp, "ом"_cp}},
@@ -309,6 +344,7 @@ inline constexpr TCaseRule PositionNounForms[] = {
 #undef KADROTCH_FEMININE_ADJECTIVE_RULES
 #undef KADROTCH_ADJ
 #undef KADROTCH_POSSESSIVE
+#undef KADROTCH_STRESSED_ADJECTIVE_RULES
 #undef KADROTCH_FLEETING
 #undef KADROTCH_VOWEL_A_SURNAMES
 
