@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -19,6 +20,7 @@
 #include "report/DocumentSettings.h"
 #include "russian/Corrections.h"
 #include "russian/Cp1251.h"
+#include "figures/SeasonFiguresWindow.h"
 #include "season/DecisionDialog.h"
 #include "season/SeasonFile.h"
 #include "season/SeasonPaperCheck.h"
@@ -201,6 +203,9 @@ void TSeasonForm::BuildMenus() {
         FilterBox->setFocus(Qt::ShortcutFocusReason);
         FilterBox->showPopup();
       });
+  SeasonMenu->addSeparator();
+  FiguresAction = Item(SeasonMenu, "FiguresAction", "И&тоги..."_cp, key(Qt::CTRL | Qt::Key_I),
+                       [this] { ShowFigures(); });
   PapersMenu = MenuBar->addMenu(ToScreen("&Документы"_cp));
   PapersMenu->setObjectName("PapersMenu");
   PapersOneAction = Item(PapersMenu, "PapersOneAction", "Составить для &сотрудника"_cp,
@@ -524,6 +529,17 @@ void TSeasonForm::CompilePapersFor(bool all) {
 }
 
 // ---- outside the window -------------------------------------------------------
+
+void TSeasonForm::ShowFigures() {
+  const QPointer<TSeasonForm> self(this);
+  OpenSeasonFiguresWindow(
+      this, QString::number(reinterpret_cast<quintptr>(this)),
+      [self]() -> std::optional<TFiguresInput> {
+        if (!self) return std::nullopt;
+        return TFiguresInput{self->Season(), self->File()};
+      },
+      folders_.Seasons);
+}
 
 TSeasonForm* OpenSeasonWindow(QMdiArea* area, const TSeasonFolders& folders,
                               std::shared_ptr<TSeasonHost> host) {

@@ -91,6 +91,8 @@ class TSeasonForm : public QWidget, public TCloseQuery {
   // Order by a column; the column already in use turns the order round.
   void SortBy(TSeasonColumn column);
   void SetFilter(TSeasonFilter filter);
+  // «Итоги...»: the season's figures in a window of their own.
+  void ShowFigures();
   void ShowHelp();
 
   // An unsaved season asks «Сохранить» / «Не сохранять» / «Отмена»; true
@@ -118,6 +120,7 @@ class TSeasonForm : public QWidget, public TCloseQuery {
   QAction* PapersOneAction;
   QAction* PapersAllAction;
   QAction* FilterAction;
+  QAction* FiguresAction;
   QAction* HelpAction;
   QComboBox* FilterBox;
   QLabel* OrderLabel;
