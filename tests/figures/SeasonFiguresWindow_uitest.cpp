@@ -6,13 +6,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QBarCategoryAxis>
-#include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QHorizontalBarSeries>
+#include <QHorizontalStackedBarSeries>
 #include <QLabel>
-#include <QStackedBarSeries>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 
 #include "figures/FiguresFixture.h"
 #include "figures/SeasonFiguresWindow.h"
@@ -38,7 +39,8 @@ struct TSetValues {
   std::vector<double> Values;
 };
 
-// The sets of a chart's one series, with their values.
+// The sets of a chart's one series, with their values from the top bar down
+// (horizontal bars count from the bottom).
 std::vector<TSetValues> SetsOf(QChart* chart) {
   std::vector<TSetValues> out;
   if (!chart || chart->series().size() != 1) return out;
@@ -46,15 +48,19 @@ std::vector<TSetValues> SetsOf(QChart* chart) {
   if (!series) return out;
   for (QBarSet* set : series->barSets()) {
     TSetValues v{set->label(), {}};
-    for (int i = 0; i < set->count(); ++i) v.Values.push_back(set->at(i));
+    for (int i = set->count(); i-- > 0;) v.Values.push_back(set->at(i));
     out.push_back(std::move(v));
   }
   return out;
 }
 
 QStringList CategoriesOf(QChart* chart) {
-  for (QAbstractAxis* axis : chart->axes(Qt::Horizontal))
-    if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis)) return categories->categories();
+  for (QAbstractAxis* axis : chart->axes(Qt::Vertical))
+    if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis)) {
+      QStringList topDown = categories->categories();
+      std::reverse(topDown.begin(), topDown.end());
+      return topDown;
+    }
   return {};
 }
 
@@ -107,8 +113,8 @@ TEST_F(SeasonFiguresWindow_, EveryViewHasItsChartSeriesAndTables) {
   ASSERT_EQ(form->Pages->count(), 6);
   QStringList tabs;
   for (int i = 0; i < form->Pages->count(); ++i) tabs << form->Pages->tabText(i);
-  EXPECT_EQ(tabs, QStringList({"Решения", "Оценки", "Подразделения", "Группы должностей",
-                               "Ход аттестации", "Сравнение"}));
+  EXPECT_EQ(tabs, QStringList({"&Решения", "&Оценки", "&Подразделения", "&Группы должностей",
+                               "&Ход аттестации", "&Сравнение"}));
   EXPECT_EQ(form->windowTitle(), QString("Итоги аттестации: Бухгалтерия"));
   EXPECT_TRUE(form->SummaryText->text().startsWith(
       "Сотрудников: 5; без решения комиссии: 1; без файла оценки: 2; просроченных шагов: 5; "
@@ -118,7 +124,7 @@ TEST_F(SeasonFiguresWindow_, EveryViewHasItsChartSeriesAndTables) {
   // Decisions: one set, a bar per decision and one for none.
   QChart* decisions = form->ChartOf(0);
   ASSERT_NE(decisions, nullptr);
-  ASSERT_NE(qobject_cast<QBarSeries*>(decisions->series().value(0)), nullptr);
+  ASSERT_NE(qobject_cast<QHorizontalBarSeries*>(decisions->series().value(0)), nullptr);
   EXPECT_EQ(CategoriesOf(decisions),
             QStringList({"соответствует", "соответствует, в резерв", "соответствует при обучении",
                          "не соответствует", "нет решения"}));
@@ -135,7 +141,7 @@ TEST_F(SeasonFiguresWindow_, EveryViewHasItsChartSeriesAndTables) {
 
   // Grades: stacked, a set per grade and for the ungraded and the unassessed.
   QChart* grades = form->ChartOf(1);
-  ASSERT_NE(qobject_cast<QStackedBarSeries*>(grades->series().value(0)), nullptr);
+  ASSERT_NE(qobject_cast<QHorizontalStackedBarSeries*>(grades->series().value(0)), nullptr);
   EXPECT_EQ(CategoriesOf(grades),
             QStringList({"Ответственность", "Инициативность", "Аккуратность", "Выносливость"}));
   sets = SetsOf(grades);

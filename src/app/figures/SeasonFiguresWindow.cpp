@@ -4,13 +4,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QBarCategoryAxis>
-#include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QCursor>
 #include <QFile>
 #include <QFileDialog>
+#include <QHorizontalBarSeries>
+#include <QHorizontalStackedBarSeries>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,7 +20,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSplitter>
-#include <QStackedBarSeries>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QToolTip>
@@ -80,38 +80,53 @@ QChart* MakeFigureChart(const TFigureChart& figure) {
   auto* chart = new QChart;
   chart->setTitle(ToScreen(figure.Title));
   chart->setAnimationOptions(QChart::NoAnimation);
-  QAbstractBarSeries* series = figure.Stacked
-                                   ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries)
-                                   : static_cast<QAbstractBarSeries*>(new QBarSeries);
+  // Bars lie across, so that the long names of decisions, qualities and
+  // departments stand whole beside them.
+  QAbstractBarSeries* series =
+      figure.Stacked ? static_cast<QAbstractBarSeries*>(new QHorizontalStackedBarSeries)
+                     : static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries);
   series->setObjectName(QStringLiteral("FigureSeries"));
+  // Horizontal bars count from the bottom: the categories go in reversed,
+  // so that the first stands on top, as the table beside reads.
+  const std::size_t count = figure.Categories.size();
   double max = 0;
-  std::vector<double> stacked(figure.Categories.size(), 0.0);
+  std::vector<double> stacked(count, 0.0);
   for (const TChartSeries& s : figure.Series) {
     auto* set = new QBarSet(ToScreen(s.Name));
-    for (std::size_t c = 0; c < s.Values.size(); ++c) {
-      *set << s.Values[c];
-      if (c < stacked.size()) stacked[c] += s.Values[c];
-      max = std::max(max, figure.Stacked ? stacked[c] : s.Values[c]);
+    for (std::size_t c = count; c-- > 0;) {
+      const double value = c < s.Values.size() ? s.Values[c] : 0.0;
+      *set << value;
+      stacked[c] += value;
+      max = std::max(max, figure.Stacked ? stacked[c] : value);
     }
     series->append(set);
   }
-  series->setLabelsVisible(true);
-  series->setLabelsPosition(figure.Stacked ? QAbstractBarSeries::LabelsCenter
-                                           : QAbstractBarSeries::LabelsOutsideEnd);
   chart->addSeries(series);
   auto* categories = new QBarCategoryAxis;
-  for (const std::string& c : figure.Categories) categories->append(ToScreen(c));
-  chart->addAxis(categories, Qt::AlignBottom);
+  for (std::size_t c = count; c-- > 0;) categories->append(ToScreen(figure.Categories[c]));
+  chart->addAxis(categories, Qt::AlignLeft);
   series->attachAxis(categories);
   auto* values = new QValueAxis;
   values->setLabelFormat(QStringLiteral("%d"));
-  // Room above the highest bar for its value.
-  values->setRange(0, std::max(1.0, std::ceil(max * 1.15)));
-  values->applyNiceNumbers();
-  chart->addAxis(values, Qt::AlignLeft);
+  // Room above the highest bar for its value; whole numbers on the axis.
+  const int top = std::max(1, int(std::ceil(max * 1.15)));
+  values->setRange(0, top);
+  if (top <= 10)
+    values->setTickCount(top + 1);
+  else
+    values->applyNiceNumbers();
+  chart->addAxis(values, Qt::AlignBottom);
   series->attachAxis(values);
+  // The values on the bars: inside a stacked bar, above a bar standing alone.
+  series->setLabelsPosition(figure.Stacked ? QAbstractBarSeries::LabelsCenter
+                                           : QAbstractBarSeries::LabelsInsideEnd);
+  series->setLabelsPrecision(4);
+  series->setLabelsVisible(true);
+  for (QBarSet* set : series->barSets())
+    set->setLabelColor(figure.Stacked || figure.Series.size() > 1 ? Qt::white : Qt::black);
   chart->legend()->setVisible(figure.Series.size() > 1);
-  chart->legend()->setAlignment(Qt::AlignBottom);
+  // A legend entry a line, so that no name is cut short.
+  chart->legend()->setAlignment(Qt::AlignRight);
   QObject::connect(series, &QAbstractBarSeries::hovered, chart,
                    [categories](bool status, int index, QBarSet* set) {
                      if (!status) {
@@ -273,7 +288,8 @@ void TSeasonFiguresForm::Show() {
   charts_.clear();
   tables_.clear();
   for (std::size_t i = 0; i < pages_.size(); ++i)
-    Pages->addTab(PageWidget(pages_[i], int(i)), ToScreen(pages_[i].Title));
+    // Alt and the first letter goes to a view: each view's begins with its own.
+    Pages->addTab(PageWidget(pages_[i], int(i)), QStringLiteral("&") + ToScreen(pages_[i].Title));
   if (current >= 0 && current < Pages->count()) Pages->setCurrentIndex(current);
 }
 
@@ -316,6 +332,7 @@ QWidget* TSeasonFiguresForm::PageWidget(const TFigurePage& page, int) {
   splitter->addWidget(side);
   splitter->setStretchFactor(0, 3);
   splitter->setStretchFactor(1, 2);
+  splitter->setSizes({560, 420});
   return splitter;
 }
 
@@ -405,7 +422,11 @@ TSeasonFiguresForm* OpenSeasonFiguresWindow(QWidget* near, const QString& key,
   form->setProperty(kKeyProperty, key);
   if (area) {
     QMdiSubWindow* sub = area->addSubWindow(form);
-    sub->resize(980, 560);
+    const QSize room = area->viewport()->size();
+    sub->resize(QSize(980, 560).boundedTo(room));
+    // Wholly inside the frame, beside the season window where there is room.
+    sub->move(std::max(0, std::min(sub->x(), room.width() - sub->width())),
+              std::max(0, std::min(sub->y(), room.height() - sub->height())));
   }
   form->show();
   return form;
