@@ -18,7 +18,7 @@ kadrotch_ensure_packages() {
 }
 
 KADROTCH_BUILD_PACKAGES=(g++ cmake make qt6-base-dev qt6-translations-l10n libgtest-dev libgmock-dev
-  libsimpleini-dev libbenchmark-dev fonts-dejavu-core)
+  libsimpleini-dev libbenchmark-dev fonts-dejavu-core libzip-dev libexpat1-dev pkg-config)
 KADROTCH_TEST_PACKAGES=(clang-16 libclang-rt-16-dev libreoffice-writer-nogui python3-uno strace)
 # Building the Debian package (dpkg-shlibdeps finds its library dependencies)
 # and checking the installed menu entry and file types.

@@ -40,6 +40,11 @@ std::vector<TDueSeason> DueSeasons(const std::vector<TSeasonSource>& seasons, co
     const std::vector<TEmployeeDeadlines> deadlines = SeasonDeadlines(source.Season, today);
     for (std::size_t i = 0; i < deadlines.size(); ++i)
       for (std::size_t s = 0; s < kSeasonStepCount; ++s) {
+        // Once attested, the steps before the sitting are past mending.
+        const auto which = static_cast<TSeasonStep>(s);
+        if (source.Season.Employees[i].Attested && which != TSeasonStep::Decision &&
+            which != TSeasonStep::ResultAcquainted)
+          continue;
         const TStepStatus& step = deadlines[i].Steps[s];
         const bool pending = step.State == TStepState::Open || step.State == TStepState::DueSoon ||
                              step.State == TStepState::Missed;

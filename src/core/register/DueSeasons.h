@@ -1,5 +1,7 @@
 // The seasons with a step to take soon: a step not yet done whose deadline
-// has passed or comes within days. What the main window tells at start.
+// has passed or comes within days. What the main window tells at start. An
+// employee attested has only the decision and the acquaintance with the
+// result left to be late with.
 #pragma once
 
 #include <filesystem>

@@ -78,11 +78,15 @@ std::vector<std::string> Update(TSeasonEmployee& e, const TStaffPerson& p,
     e.SexKnown = true;
     rename = true;
   }
-  if (!(e.Person.Nominative == p.Name)) {
+  // A name that differs in letter case only keeps the season's spelling.
+  if (NameKey(e.Person.Nominative) != NameKey(p.Name)) {
     changes.push_back(Change("ФИО"_cp, FullNameOf(e.Person.Nominative), FullNameOf(p.Name)));
     rename = true;
   }
-  if (rename) SetName(e, p.Name, corrections);
+  if (rename)
+    SetName(
+        e, rename && NameKey(e.Person.Nominative) == NameKey(p.Name) ? e.Person.Nominative : p.Name,
+        corrections);
   if (!p.PersonnelNumber.empty() && e.Person.PersonnelNumber != p.PersonnelNumber) {
     changes.push_back(Change("Табельный номер"_cp, e.Person.PersonnelNumber, p.PersonnelNumber));
     e.Person.PersonnelNumber = p.PersonnelNumber;

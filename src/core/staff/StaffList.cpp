@@ -154,13 +154,13 @@ std::string_view StaffFieldCaption(TStaffField field) {
 std::optional<TStaffField> StaffFieldOfHeader(std::string_view header) {
   const std::string key = HeaderKey(header);
   if (key.empty()) return std::nullopt;
-  if (Has(key, "ФИО"_cp) || Has(key, "СОТРУДНИК"_cp) ||
+  if (Has(key, "ФИО"_cp) || key.starts_with("СОТРУДНИК"_cp) ||
       (Has(key, "ФАМИЛИЯ"_cp) && Has(key, "ИМЯ"_cp)))
     return TStaffField::FullName;
   if (key == "ФАМИЛИЯ"_cp) return TStaffField::Surname;
   if (key == "ИМЯ"_cp) return TStaffField::FirstName;
   if (key == "ОТЧЕСТВО"_cp) return TStaffField::Patronymic;
-  if (Has(key, "ТАБЕЛЬН"_cp) || key == "ТАБН"_cp || key == "ТАБНОМЕР"_cp)
+  if (Has(key, "ТАБЕЛЬН"_cp) || key == "ТАБ"_cp || key == "ТАБН"_cp || key == "ТАБНОМЕР"_cp)
     return TStaffField::PersonnelNumber;
   if (Has(key, "ПОДРАЗДЕЛЕН"_cp) || key == "ОТДЕЛ"_cp) return TStaffField::Department;
   if (Has(key, "ДОЛЖНОСТ"_cp)) return TStaffField::Position;
@@ -177,6 +177,8 @@ std::size_t TStaffColumns::Found() const {
 }
 
 std::optional<TStaffColumns> FindStaffColumns(const TStaffTable& table) {
+  // The fullest header of the first rows: a title line may name a column too.
+  std::optional<TStaffColumns> best;
   const std::size_t rows = std::min<std::size_t>(table.Records.size(), 50);
   for (std::size_t r = 0; r < rows; ++r) {
     TStaffColumns columns;
@@ -188,9 +190,9 @@ std::optional<TStaffColumns> FindStaffColumns(const TStaffTable& table) {
       if (const auto field = StaffFieldOfHeader(cells[c].Text))
         if (!columns.Of(*field)) columns.Of(*field) = c;
     }
-    if (columns.HasName()) return columns;
+    if (columns.HasName() && (!best || columns.Found() > best->Found())) best = columns;
   }
-  return std::nullopt;
+  return best;
 }
 
 std::optional<TDate> StaffDate(const TStaffCell& cell) {

@@ -50,8 +50,8 @@ struct TStaffColumns {
   std::size_t Found() const;
 };
 
-// The first record of the first 50 that names a name column, and every
-// column it names (the first of two with the same words).
+// Of the first 50 records, the first that names a name column and the most
+// columns, and every column it names (the first of two with the same words).
 std::optional<TStaffColumns> FindStaffColumns(const TStaffTable& table);
 
 struct TStaffPerson {
