@@ -189,10 +189,11 @@ TEST(StaffReader, WorkbookSheetsWithSharedAndInlineStringsNumbersAndDates) {
       {{"Пустой", "<row r=\"1\">" + Cell("A1", "<is><t>x</t></is>", "inlineStr") + "</row>"},
        {"Сотрудники", staff}},
       shared);
-  // The first sheet has no header.
-  const TRead first = ReadBytes(book);
+  // The first sheet has no header: asked for, it is refused; else the next is read.
+  const TRead first = ReadBytes(book, 0);
   EXPECT_FALSE(first.Outcome.Ok());
   EXPECT_NE(U(first.Outcome.Message).find("не найдена строка заголовков"), std::string::npos);
+  EXPECT_EQ(ReadBytes(book).File.Table.Sheet, 1u);
 
   const TRead r = ReadBytes(book, 1);
   ASSERT_TRUE(r.Outcome.Ok()) << U(r.Outcome.Message);

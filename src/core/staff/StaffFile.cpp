@@ -47,8 +47,8 @@ TReadOutcome ReadCsv(std::string_view bytes, const std::filesystem::path& file, 
   return {};
 }
 
-TReadOutcome ReadWorkbook(std::string_view bytes, const std::filesystem::path& file,
-                          std::optional<std::size_t> sheet, TStaffFile& out) {
+TReadOutcome ReadSheet(std::string_view bytes, const std::filesystem::path& file, std::size_t sheet,
+                       TStaffFile& out, std::size_t& sheets) {
   TStaffFile read;
   switch (ReadStaffXlsx(bytes, sheet, read.Table)) {
     case TXlsxFailure::None:
@@ -63,11 +63,23 @@ TReadOutcome ReadWorkbook(std::string_view bytes, const std::filesystem::path& f
     case TXlsxFailure::NoSheet:
       return Refused("В книге нет выбранного листа: "_cp, file);
   }
+  sheets = read.Table.Sheets.size();
   const auto columns = FindStaffColumns(read.Table);
   if (!columns) return NoHeader(file);
   read.Columns = *columns;
   out = std::move(read);
   return {};
+}
+
+// The sheet given, or the first with a header.
+TReadOutcome ReadWorkbook(std::string_view bytes, const std::filesystem::path& file,
+                          std::optional<std::size_t> sheet, TStaffFile& out) {
+  std::size_t sheets = 0;
+  const TReadOutcome first = ReadSheet(bytes, file, sheet.value_or(0), out, sheets);
+  if (sheet || first.Ok()) return first;
+  for (std::size_t s = 1; s < sheets; ++s)
+    if (ReadSheet(bytes, file, s, out, sheets).Ok()) return {};
+  return first;
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ struct TStaffFile {
   TStaffColumns Columns;
 };
 
-// The bytes of a staff list; a workbook's sheet as given (the first when
-// none). A CSV is split at whichever of ';', tab and ',' finds the fullest
+// The bytes of a staff list; a workbook's sheet as given, else the first
+// with a header (the first sheet's failure when none has one). A CSV is split at whichever of ';', tab and ',' finds the fullest
 // header. file is used in the messages only.
 TReadOutcome ReadStaffBytes(std::string_view bytes, const std::filesystem::path& file,
                             std::optional<std::size_t> sheet, TStaffFile& out);
