@@ -24,6 +24,7 @@
 #include "season/DecisionDialog.h"
 #include "season/SeasonFile.h"
 #include "season/SeasonPaperCheck.h"
+#include "season/StaffImportDialog.h"
 #include "shell/Clock.h"
 #include "shell/FormKit.h"
 #include "shell/Help.h"
@@ -172,6 +173,8 @@ void TSeasonForm::BuildMenus() {
                     [this] { SaveSeason(); });
   SaveAsAction = Item(FileMenu, "SaveAsAction", "Сохранить &как..."_cp,
                       key(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveSeasonAs(); });
+  ImportStaffAction = Item(FileMenu, "ImportStaffAction", "&Импорт списка сотрудников..."_cp,
+                           key(Qt::CTRL | Qt::Key_I), [this] { ImportStaff(); });
   FileMenu->addSeparator();
   CloseAction = Item(FileMenu, "CloseAction", "&Закрыть"_cp, key(Qt::CTRL | Qt::Key_W),
                      [this] { CloseSeason(); });
@@ -359,6 +362,15 @@ void TSeasonForm::ShowHelp() { ShowHelpTopic(kSeasonWindowHelp); }
 
 std::optional<fs::path> TSeasonForm::Choose(TSeasonFileDialog kind, const fs::path& folder) {
   return chooser_(this, kind, folder);
+}
+
+void TSeasonForm::ImportStaff() {
+  const auto file = Choose(TSeasonFileDialog::StaffList, folders_.Seasons);
+  if (!file) return;
+  if (auto season = ImportStaffList(this, *file, season_, folders_.Corrections)) {
+    season_ = std::move(*season);
+    Changed();
+  }
 }
 
 bool TSeasonForm::ResolveModified() {

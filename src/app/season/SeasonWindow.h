@@ -77,6 +77,8 @@ class TSeasonForm : public QWidget, public TCloseQuery {
   bool SaveSeason();    // to its file, through "Сохранить как" when it has none
   bool SaveSeasonAs();  // true when saved
   void CloseSeason();   // closes the window (asks when modified)
+  // «Импорт списка сотрудников...»: a staff list through its preview.
+  void ImportStaff();
   // Аттестация.
   void EditOrder();
   void EditCommission();
@@ -108,6 +110,7 @@ class TSeasonForm : public QWidget, public TCloseQuery {
   QAction* SaveAction;
   QAction* SaveAsAction;
   QAction* CloseAction;
+  QAction* ImportStaffAction;
   QAction* OrderAction;
   QAction* CommissionAction;
   QAction* AddEmployeeAction;
