@@ -1,6 +1,7 @@
 // kadrotch-season: a season's work without a window. Brings a staff list
 // into a season file, lists who is due for attestation in the data folder,
-// and writes a season's steps as a calendar. Exit code 0 all done, 1 some
+// writes a season's steps as a calendar, and sums a season up in a
+// workbook, chart images and a summary paper. Exit code 0 all done, 1 some
 // rows or files skipped (each named on standard error), 2 bad usage.
 #include <chrono>
 #include <cstdio>
@@ -13,9 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "SeasonSummary.h"
 #include "period/DateText.h"
 #include "register/AttestationRegister.h"
 #include "register/SeasonCalendar.h"
+#include "report/DocumentSettings.h"
 #include "russian/Corrections.h"
 #include "russian/Cp1251.h"
 #include "season/SeasonFile.h"
@@ -58,6 +61,16 @@ constexpr std::string_view kHelpEnglish = R"(Usage: kadrotch-season COMMAND ...
       mail client's calendar: the schedule notice, the review due, the
       acquaintance with the review, the attestation day and the
       acquaintance with the result.
+  summary SEASON.att -o DIR [--previous EARLIER.att]
+      The season's figures into the folder DIR: a workbook SEASON.xlsx
+      (the employees with decision, votes and dates; the decisions; the
+      grades per quality; the departments; the job groups; the progress;
+      the comparison), a chart image per view (SEASON-*.svg) and the
+      summary paper «Сводная ведомость результатов аттестации»
+      (SEASON-summary.rtf, from the template att_summary.rtf). The
+      department's previous season is looked for beside the season file,
+      or named with --previous. An assessment file that cannot be read is
+      counted as such and named.
   -h, --help   this help
 
 The data folder is the user's, as the program finds it.
@@ -86,6 +99,15 @@ constexpr std::string_view kHelpRussian = R"(Использование: kadrotc
       Этапы аттестации каждого сотрудника в календаре iCalendar (UTF-8)
       для почтовой программы: уведомление о графике, отзыв в комиссию,
       ознакомление с отзывом, день аттестации, ознакомление с итогом.
+  summary АТТЕСТАЦИЯ.att -o ПАПКА [--previous ПРОШЛАЯ.att]
+      Итоги аттестации в папку ПАПКА: книга АТТЕСТАЦИЯ.xlsx (сотрудники с
+      решением, голосами и датами; решения; оценки по качествам;
+      подразделения; группы должностей; ход аттестации; сравнение),
+      диаграмма каждого вида (АТТЕСТАЦИЯ-*.svg) и «Сводная ведомость
+      результатов аттестации» (АТТЕСТАЦИЯ-summary.rtf по шаблону
+      att_summary.rtf). Прошлая аттестация подразделения ищется рядом с
+      файлом аттестации или указывается ключом --previous. Файл оценки,
+      который не прочитать, учитывается как таковой и называется.
   -h, --help   эта справка
 
 Папка данных пользователя находится так же, как её находит программа.
@@ -263,11 +285,23 @@ int Calendar(const std::vector<std::string_view>& args) {
   return kDone;
 }
 
+int Summary(const std::vector<std::string_view>& args) {
+  std::string problem;
+  const std::optional<TSummaryRequest> request = ParseSummaryArgs(args, problem);
+  if (!request) return Usage(problem);
+  const TAppPaths paths = DecidePaths(StartRoots());
+  const TPaperOptions options{Today(), ReadAuthorLine(paths.EditorIniFile),
+                              LoadCorrections(paths.DataDir / CorrectionsFileName)};
+  const TSummaryRun run = WriteSeasonSummary(*request, paths.PatternsDir, options, std::cerr);
+  for (const fs::path& file : run.Written) std::cout << ShownPath(file) << "\n";
+  return run.Failed ? kSomeSkipped : kDone;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (args.empty()) return Usage("no command given (import, due or calendar)");
+  if (args.empty()) return Usage("no command given (import, due, calendar or summary)");
   for (std::string_view arg : args)
     if (arg == "-h" || arg == "--help") {
       std::cout << kHelpRussian << "\n" << kHelpEnglish;
@@ -278,5 +312,6 @@ int main(int argc, char** argv) {
   if (command == "import") return Import(args);
   if (command == "due") return Due(args);
   if (command == "calendar") return Calendar(args);
-  return Usage("unknown command: " + std::string(command) + " (import, due or calendar)");
+  if (command == "summary") return Summary(args);
+  return Usage("unknown command: " + std::string(command) + " (import, due, calendar or summary)");
 }

@@ -9,6 +9,8 @@
 #pragma once
 
 #include "figures/SeasonFigures.h"
+#include "meritsheet/AssessmentFile.h"
+#include "season/SeasonFile.h"
 #include "season/SeasonFixture.h"
 
 namespace kadrotch::test {
@@ -82,5 +84,28 @@ inline TFiguresCase FiguresCase() {
 }
 
 inline TDate FiguresToday() { return {2027, 4, 1}; }
+
+// The case on disk in folder: 2027.att with the three assessment files
+// beside it (Орлова's named but not there), and 2025.att of the same
+// department two years before, when all five fitted their posts. The
+// season as written.
+inline TSeason WriteFiguresCase(const std::filesystem::path& folder) {
+  auto c = FiguresCase();
+  const char* files[] = {"smirnova.ocn", "sokolov.ocn", "volkov.ocn"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SaveAssessmentFile(folder / files[i], c.Assessments[i].Assessment);
+    c.Season.Employees[i].AssessmentFile = files[i];
+  }
+  c.Season.Employees[3].AssessmentFile = "orlova.ocn";
+  WriteSeasonFile(folder / "2027.att", c.Season);
+  TSeason before = c.Season;
+  before.OrderDate = TDate{2025, 2, 1};
+  for (TSeasonEmployee& e : before.Employees) {
+    e.Decision = TDecision::Fits;
+    e.AssessmentFile.clear();
+  }
+  WriteSeasonFile(folder / "2025.att", before);
+  return c.Season;
+}
 
 }  // namespace kadrotch::test

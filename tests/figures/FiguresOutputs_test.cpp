@@ -12,6 +12,7 @@
 #include "figures/FiguresFixture.h"
 #include "figures/FiguresSummary.h"
 #include "figures/FiguresWorkbook.h"
+#include "figures/WorkbookReadBack.h"
 #include "report/Report.h"
 #include "russian/Cp1251.h"
 
@@ -19,10 +20,13 @@ namespace kadrotch {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Cells;
 using test::FiguresCase;
 using test::FiguresToday;
+using test::SharedStrings;
 using test::U;
 using test::W;
+using test::ZipPart;
 
 struct TSample {
   TSeason Season;
@@ -131,39 +135,6 @@ TEST(FigureViews, TheEmployeesTableShowsWhoLacksADecisionOrAnAssessment) {
   EXPECT_EQ(orlova[13], "");
   EXPECT_EQ(orlova[16], "файл оценки не прочитан");
   EXPECT_EQ(Texts(table.Rows[4])[16], "нет файла оценки");
-}
-
-// One part of the zip, read through unzip.
-std::string ZipPart(const fs::path& zip, const std::string& part) {
-  const std::string command = "unzip -p '" + zip.string() + "' '" + part + "'";
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
-
-// The cells of a sheet by reference ("B2"), shared strings looked up.
-std::map<std::string, std::string> Cells(const std::string& sheet,
-                                         const std::vector<std::string>& strings) {
-  static const std::regex cell(
-      R"re(<c r="([A-Z]+[0-9]+)"([^>]*)>(?:<f>[^<]*</f>)?<v>([^<]*)</v>)re");
-  std::map<std::string, std::string> out;
-  for (std::sregex_iterator it(sheet.begin(), sheet.end(), cell), end; it != end; ++it) {
-    const bool shared = (*it)[2].str().find("t=\"s\"") != std::string::npos;
-    out[(*it)[1]] = shared ? strings.at(std::stoul((*it)[3])) : (*it)[3].str();
-  }
-  return out;
-}
-
-std::vector<std::string> SharedStrings(const std::string& xml) {
-  static const std::regex item(R"re(<si><t[^>]*>([^<]*)</t></si>)re");
-  std::vector<std::string> out;
-  for (std::sregex_iterator it(xml.begin(), xml.end(), item), end; it != end; ++it)
-    out.push_back((*it)[1]);
-  return out;
 }
 
 TEST(FiguresWorkbook, TheWorkbookReadsBackSheetBySheet) {

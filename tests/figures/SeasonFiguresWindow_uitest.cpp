@@ -68,25 +68,8 @@ class SeasonFiguresWindow_ : public ::testing::Test {
  protected:
   void SetUp() override {
     SetTodayForTests(test::FiguresToday());
-    auto c = test::FiguresCase();
-    const char* files[] = {"smirnova.ocn", "sokolov.ocn", "volkov.ocn"};
-    for (std::size_t i = 0; i < 3; ++i) {
-      ASSERT_FALSE(SaveAssessmentFile(dir / files[i], c.Assessments[i].Assessment));
-      c.Season.Employees[i].AssessmentFile = files[i];
-    }
-    c.Season.Employees[3].AssessmentFile = "orlova.ocn";  // not there
-    input.Season = c.Season;
+    input.Season = test::WriteFiguresCase(dir.path());
     input.File = dir / "2027.att";
-    ASSERT_EQ(WriteSeasonFile(input.File, input.Season), TWriteResult::Ok);
-    // Two years before: all five fitted their posts, without assessments.
-    TSeason before = c.Season;
-    before.OrderDate = TDate{2025, 2, 1};
-    for (TSeasonEmployee& e : before.Employees) {
-      e.Decision = TDecision::Fits;
-      e.AssessmentFile.clear();
-    }
-    ASSERT_EQ(WriteSeasonFile(dir / "2025.att", before), TWriteResult::Ok);
-
     form = new TSeasonFiguresForm([this] { return std::optional(input); }, dir.path(),
                                   [this](QWidget*, TFiguresFileDialog kind, const fs::path&) {
                                     dialogs.push_back(kind);

@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "figures/FiguresFixture.h"
+#include "figures/WorkbookReadBack.h"
+#include "russian/Cp1251.h"
 #include "season/SeasonFile.h"
+#include "season/SeasonTable.h"
 #include "support/TestSupport.h"
 
 namespace kadrotch {
@@ -135,6 +139,66 @@ TEST(SeasonTool, TheDueListOfTheDataFolderOverdueFirst) {
   run = RunSeasonTool(dir.path(), tool, {"due"});
   EXPECT_EQ(run.exit, 1);
   EXPECT_NE(run.err.find("bad.att"), std::string::npos) << run.err;
+}
+
+// A season summed up in a folder: the workbook read back for every
+// employee's decision and day, a chart per view, the summary paper; the
+// missing assessment named; bad usage.
+TEST(SeasonTool, SummaryWritesTheWorkbookTheChartsAndThePaper) {
+  test::TTempDir dir;
+  const fs::path tool = dir / "kadrotch-season";
+  fs::copy_file(KADROTCH_SEASON_TOOL, tool);
+  fs::create_directories(dir / "DATA" / "PATTERNS" / "KADROTCH");
+  fs::create_directories(dir / "INIT");
+  fs::copy_file(test::SourceDir() / "data/tree/DATA/PATTERNS/KADROTCH/att_summary.rtf",
+                dir / "DATA" / "PATTERNS" / "KADROTCH" / "att_summary.rtf");
+  fs::create_directories(dir / "seasons");
+  const TSeason season = test::WriteFiguresCase(dir / "seasons");
+  const std::string out = (dir / "out").string() + "-summary";
+
+  TRun run = RunSeasonTool(dir.path(), tool,
+                           {"summary", (dir / "seasons" / "2027.att").string(), "-o", out});
+  // Орлова's assessment file is not there: counted, named, and exit 1.
+  EXPECT_EQ(run.exit, 1) << run.err;
+  EXPECT_NE(run.err.find("Орлова Мария Сергеевна: "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("orlova.ocn"), std::string::npos) << run.err;
+  for (const char* name :
+       {"2027.xlsx", "2027-decisions.svg", "2027-grades.svg", "2027-departments.svg",
+        "2027-jobgroups.svg", "2027-progress.svg", "2027-comparison.svg", "2027-summary.rtf"}) {
+    EXPECT_TRUE(fs::exists(fs::path(out) / name)) << name;
+    EXPECT_NE(run.out.find(name), std::string::npos) << name;
+  }
+  const fs::path book = fs::path(out) / "2027.xlsx";
+  const auto strings = test::SharedStrings(test::ZipPart(book, "xl/sharedStrings.xml"));
+  const auto cells = test::Cells(test::ZipPart(book, "xl/worksheets/sheet1.xml"), strings);
+  const char* decisions[] = {"соответствует", "соответствует, в резерв", "не соответствует",
+                             "нет решения", "соответствует при обучении"};
+  for (std::size_t i = 0; i < season.Employees.size(); ++i) {
+    const std::string row = std::to_string(i + 2);
+    EXPECT_EQ(cells.at("B" + row), Cp1251ToUtf8(FullName(season.Employees[i].Person)));
+    EXPECT_EQ(cells.at("F" + row), decisions[i]);
+    EXPECT_EQ(cells.at("J" + row), "15.03.2027");
+  }
+  EXPECT_NE(test::ReadBytes(fs::path(out) / "2027-comparison.svg").find("Прошлая"),
+            std::string::npos);
+  const std::string paper = test::ReadBytes(fs::path(out) / "2027-summary.rtf");
+  EXPECT_TRUE(paper.starts_with("{\\rtf1"));
+  EXPECT_EQ(paper.find("_HERE"), std::string::npos);
+
+  // Bad usage writes nothing.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"summary", (dir / "seasons" / "2027.att").string()},
+        std::vector<std::string>{"summary", "-o", out},
+        std::vector<std::string>{"summary", "a.att", "b.att", "-o", out},
+        std::vector<std::string>{"summary", "a.att", "-o", out, "--bogus"}}) {
+    run = RunSeasonTool(dir.path(), tool, args);
+    EXPECT_EQ(run.exit, 2) << args.back();
+    EXPECT_NE(run.err.find("kadrotch-season --help"), std::string::npos) << run.err;
+  }
+  // A season that cannot be read: named, exit 1.
+  run = RunSeasonTool(dir.path(), tool, {"summary", (dir / "none.att").string(), "-o", out});
+  EXPECT_EQ(run.exit, 1);
+  EXPECT_NE(run.err.find("none.att"), std::string::npos) << run.err;
 }
 
 }  // namespace
