@@ -11,6 +11,7 @@
 #include <QHorizontalBarSeries>
 #include <QHorizontalStackedBarSeries>
 #include <QLabel>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTest>
 #include <algorithm>
@@ -227,8 +228,11 @@ TEST(SeasonFiguresFromTheSeasonWindow, OneWindowPerSeasonWindow) {
   const auto windows = open();
   ASSERT_EQ(windows.size(), 1u);
   EXPECT_EQ(windows[0]->Figures().Whole.Employees, 0);
-  for (TSeasonFiguresForm* f : windows) delete f;
+  // The figures go with their season window.
+  const QPointer<TSeasonFiguresForm> figures(windows[0]);
   delete season;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return figures.isNull(); }, 5000))
+      << "the figures window closed with its season window";
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kKeyProperty = "SeasonFiguresKey";
+// The season window a figures window belongs to.
+constexpr const char* kOwnerProperty = "SeasonFiguresOwner";
 
 QString Number(double value) {
   return value == std::floor(value) ? QString::number(static_cast<long long>(value))
@@ -392,14 +393,14 @@ void TSeasonFiguresForm::Print() {
   if (dialog.exec() == QDialog::Accepted) PrintTo(printer);
 }
 
-TSeasonFiguresForm* OpenSeasonFiguresWindow(QWidget* near, const QString& key,
-                                            TFiguresSource source, const fs::path& seasons) {
+TSeasonFiguresForm* OpenSeasonFiguresWindow(QWidget* season, TFiguresSource source,
+                                            const fs::path& seasons) {
   QMdiArea* area = nullptr;
-  for (QWidget* w = near; w && !area; w = w->parentWidget())
+  for (QWidget* w = season; w && !area; w = w->parentWidget())
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) area = sub->mdiArea();
-  const auto same = [&key](QWidget* w) {
+  const auto same = [season](QWidget* w) {
     auto* form = qobject_cast<TSeasonFiguresForm*>(w);
-    return form && form->property(kKeyProperty).toString() == key ? form : nullptr;
+    return form && form->property(kOwnerProperty).value<QObject*>() == season ? form : nullptr;
   };
   if (area) {
     for (QMdiSubWindow* sub : area->subWindowList())
@@ -419,15 +420,20 @@ TSeasonFiguresForm* OpenSeasonFiguresWindow(QWidget* near, const QString& key,
       }
   }
   auto* form = new TSeasonFiguresForm(std::move(source), seasons);
-  form->setProperty(kKeyProperty, key);
+  form->setProperty(kOwnerProperty, QVariant::fromValue<QObject*>(season));
+  QWidget* frame = form;
   if (area) {
     QMdiSubWindow* sub = area->addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    frame = sub;
     const QSize room = area->viewport()->size();
     sub->resize(QSize(980, 560).boundedTo(room));
     // Wholly inside the frame, beside the season window where there is room.
     sub->move(std::max(0, std::min(sub->x(), room.width() - sub->width())),
               std::max(0, std::min(sub->y(), room.height() - sub->height())));
   }
+  // The figures are the season window's: they go with it.
+  QObject::connect(season, &QObject::destroyed, frame, &QWidget::close);
   form->show();
   return form;
 }

@@ -103,11 +103,10 @@ class TSeasonFiguresForm : public QWidget {
 // bars, one set per series, the values on the bars and in a tooltip.
 QChart* MakeFigureChart(const TFigureChart& chart);
 
-// The figures window of the season whose key is given (one per key): made
-// beside near (in its frame's area when it has one), or brought forward and
+// The figures window of a season window (one each): made beside it (in its
+// frame's area when it has one) and closed with it, or brought forward and
 // refreshed when it is open.
-TSeasonFiguresForm* OpenSeasonFiguresWindow(QWidget* near, const QString& key,
-                                            TFiguresSource source,
+TSeasonFiguresForm* OpenSeasonFiguresWindow(QWidget* season, TFiguresSource source,
                                             const std::filesystem::path& seasons);
 
 }  // namespace kadrotch::ui

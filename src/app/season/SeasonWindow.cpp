@@ -16,11 +16,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "figures/SeasonFiguresWindow.h"
 #include "period/DateText.h"
 #include "report/DocumentSettings.h"
 #include "russian/Corrections.h"
 #include "russian/Cp1251.h"
-#include "figures/SeasonFiguresWindow.h"
 #include "season/DecisionDialog.h"
 #include "season/SeasonFile.h"
 #include "season/SeasonPaperCheck.h"
@@ -545,7 +545,7 @@ void TSeasonForm::CompilePapersFor(bool all) {
 void TSeasonForm::ShowFigures() {
   const QPointer<TSeasonForm> self(this);
   OpenSeasonFiguresWindow(
-      this, QString::number(reinterpret_cast<quintptr>(this)),
+      this,
       [self]() -> std::optional<TFiguresInput> {
         if (!self) return std::nullopt;
         return TFiguresInput{self->Season(), self->File()};
