@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "russian/Cp1251.h"
 #include "staff/StaffFile.h"
 #include "staff/StaffFixtures.h"
 #include "staff/StaffList.h"
@@ -60,6 +61,17 @@ TEST(StaffReader, CsvInBothEncodingsAndEverySeparator) {
       {"windows-1251", [](const std::string& s) { return W(s); }},
       {"utf-8", [](const std::string& s) { return s; }},
       {"utf-8 bom", [](const std::string& s) { return "\xEF\xBB\xBF" + s; }},
+      {"utf-16 bom",
+       [](const std::string& s) {
+         // Through Windows-1251, whose letters are all in the first plane.
+         std::string out = "\xFF\xFE";
+         for (char c : W(s)) {
+           const char32_t u = Cp1251ToUnicode(static_cast<unsigned char>(c));
+           out += static_cast<char>(u & 0xFF);
+           out += static_cast<char>(u >> 8);
+         }
+         return out;
+       }},
   };
   for (const Encoding& encoding : encodings)
     for (char separator : {';', ',', '\t'}) {
