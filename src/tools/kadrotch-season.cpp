@@ -39,7 +39,7 @@ constexpr std::string_view kHelpEnglish = R"(Usage: kadrotch-season COMMAND ...
 
   import STAFF SEASON.att [--sheet N]
       Brings a staff list (CSV in Windows-1251, UTF-8 or UTF-16, separated by ";",
-      "," or tab; or an XLSX workbook, its first sheet with a header or
+      "," or tab; or an XLSX or ODS workbook, its first sheet with a header or
       sheet N counted from 1) into the season file, made when it is not there. The columns
       are found by their header words: ФИО or Сотрудник (or Фамилия, Имя,
       Отчество), Табельный номер, Подразделение, Должность, Дата рождения,
@@ -68,7 +68,7 @@ constexpr std::string_view kHelpRussian = R"(Использование: kadrotc
 
   import СПИСОК АТТЕСТАЦИЯ.att [--sheet N]
       Вносит список сотрудников (CSV в Windows-1251, UTF-8 или UTF-16 с разделителем
-      ";", "," или табуляцией; или книгу XLSX, её первый лист с заголовком
+      ";", "," или табуляцией; или книгу XLSX или ODS, её первый лист с заголовком
       или лист N, считая с 1) в файл аттестации; если его нет, он создаётся. Столбцы
       находятся по словам заголовка: ФИО или Сотрудник (или Фамилия, Имя,
       Отчество), Табельный номер, Подразделение, Должность, Дата рождения,
