@@ -178,17 +178,9 @@ class TSheetReader {
       : shared_(shared), out_(out) {}
   bool TooMany() const { return tooMany_; }
 
-  TXmlHandlers Handlers() {
-    TXmlHandlers h;
-    h.Start = [this](std::string_view name, const TAttributes& a) { Start(name, a); };
-    h.End = [this](std::string_view name) { End(name); };
-    h.Text = [this](std::string_view text) {
-      if (collecting_) value_ += text;
-    };
-    return h;
+  void Text(std::string_view text) {
+    if (collecting_) value_ += text;
   }
-
- private:
   void Start(std::string_view name, const TAttributes& a) {
     if (name == "row") {
       const int number = RowOf(Attribute(a, "r"));
@@ -240,6 +232,7 @@ class TSheetReader {
     }
   }
 
+ private:
   void Cell() {
     if (column_ >= kMaxStaffColumns) return;
     TStaffCell cell;
@@ -286,14 +279,8 @@ class TOdsReader {
   TOdsReader(std::size_t sheet, TStaffTable& out) : sheet_(sheet), out_(out) {}
   bool TooMany() const { return tooMany_; }
 
-  TXmlHandlers Handlers() {
-    TXmlHandlers h;
-    h.Start = [this](std::string_view name, const TAttributes& a) { Start(name, a); };
-    h.End = [this](std::string_view name) { End(name); };
-    h.Text = [this](std::string_view text) {
-      if (inParagraph_ && inCell_) text_ += text;
-    };
-    return h;
+  void Text(std::string_view text) {
+    if (inParagraph_ && inCell_) text_ += text;
   }
 
  private:
@@ -303,6 +290,7 @@ class TOdsReader {
   }
   bool InSheet() const { return table_ == static_cast<std::ptrdiff_t>(sheet_); }
 
+ public:
   void Start(std::string_view name, const TAttributes& a) {
     if (name == "table") {
       ++table_;
@@ -359,6 +347,7 @@ class TOdsReader {
     }
   }
 
+ private:
   std::size_t sheet_;
   TStaffTable& out_;
   std::ptrdiff_t table_ = -1;
@@ -384,7 +373,7 @@ TXlsxFailure ReadOds(TArchive& archive, std::optional<std::size_t> sheet, TStaff
   table.Sheet = sheet.value_or(0);
   TOdsReader reader(table.Sheet, table);
   try {
-    if (!ParseXml(part, reader.Handlers())) return TXlsxFailure::Damaged;
+    if (!ParseXml(part, HandlersOf(reader))) return TXlsxFailure::Damaged;
   } catch (const std::bad_alloc&) {
     if (reader.TooMany()) return TXlsxFailure::TooLarge;
     throw;
@@ -434,7 +423,7 @@ TXlsxFailure ReadStaffXlsx(std::string_view bytes, std::optional<std::size_t> sh
     for (const TSheetRef& s : sheets) table.Sheets.push_back(Utf8ToCp1251(s.Name));
     TSheetReader reader(shared, table);
     try {
-      if (!ParseXml(part, reader.Handlers())) return TXlsxFailure::Damaged;
+      if (!ParseXml(part, HandlersOf(reader))) return TXlsxFailure::Damaged;
     } catch (const std::bad_alloc&) {
       if (reader.TooMany()) return TXlsxFailure::TooLarge;
       throw;
