@@ -41,9 +41,9 @@ constexpr int kDefaultDueDays = 30;
 constexpr std::string_view kHelpEnglish = R"(Usage: kadrotch-season COMMAND ...
 
   import STAFF SEASON.att [--sheet N]
-      Brings a staff list (CSV in Windows-1251 or UTF-8, separated by ";",
-      "," or tab; or an XLSX workbook, its first sheet or sheet N counted
-      from 1) into the season file, made when it is not there. The columns
+      Brings a staff list (CSV in Windows-1251, UTF-8 or UTF-16, separated by ";",
+      "," or tab; or an XLSX or ODS workbook, its first sheet with a header or
+      sheet N counted from 1) into the season file, made when it is not there. The columns
       are found by their header words: ФИО or Сотрудник (or Фамилия, Имя,
       Отчество), Табельный номер, Подразделение, Должность, Дата рождения,
       Дата приёма, Пол. A person already in the season (the same personnel
@@ -80,9 +80,9 @@ Exit code: 0 all done, 1 some rows or files skipped, 2 bad usage.
 constexpr std::string_view kHelpRussian = R"(Использование: kadrotch-season КОМАНДА ...
 
   import СПИСОК АТТЕСТАЦИЯ.att [--sheet N]
-      Вносит список сотрудников (CSV в Windows-1251 или UTF-8 с разделителем
-      ";", "," или табуляцией; или книгу XLSX, её первый лист или лист N,
-      считая с 1) в файл аттестации; если его нет, он создаётся. Столбцы
+      Вносит список сотрудников (CSV в Windows-1251, UTF-8 или UTF-16 с разделителем
+      ";", "," или табуляцией; или книгу XLSX или ODS, её первый лист с заголовком
+      или лист N, считая с 1) в файл аттестации; если его нет, он создаётся. Столбцы
       находятся по словам заголовка: ФИО или Сотрудник (или Фамилия, Имя,
       Отчество), Табельный номер, Подразделение, Должность, Дата рождения,
       Дата приёма, Пол. У сотрудника, который уже есть в аттестации (тот же

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -131,6 +133,37 @@ TEST_F(RegisterWindow_, TheSeasonsDueAtStartAndEnterOpensOne) {
   QTest::keyClick(form.DueList, Qt::Key_Return);
   ASSERT_EQ(host->seasons.size(), 1u);
   EXPECT_EQ(host->seasons[0], dir / "y2027.att");
+}
+
+// The main menu's commands in a frame: the register opened once (again:
+// the same window), the due seasons listed, Enter going to the season command.
+TEST_F(RegisterWindow_, TheFramesCommandsOpenTheRegisterAndListTheDueSeasons) {
+  QMdiArea area;
+  area.resize(900, 600);
+  area.show();
+  TMainFormHooks hooks;
+  std::vector<fs::path> opened;
+  hooks.OpenSeason = [&](QMdiArea*, const fs::path& file) { opened.push_back(file); };
+  RegisterRegisterCommands(hooks, {dir.path(), dir / "none", dir / "attestation.ini"});
+  auto children = [&](const char* name) {
+    int n = 0;
+    for (QMdiSubWindow* sub : area.subWindowList()) n += sub->widget()->objectName() == name;
+    return n;
+  };
+  hooks.OpenRegister(&area);
+  hooks.OpenRegister(&area);
+  EXPECT_EQ(children("RegisterForm"), 1);
+  hooks.ShowDueSeasons(&area);
+  ASSERT_EQ(children("DueSeasonsForm"), 1);
+  auto* due = area.findChild<TDueSeasonsForm*>();
+  ASSERT_NE(due, nullptr);
+  QTest::keyClick(due->DueList, Qt::Key_Return);
+  EXPECT_EQ(opened, std::vector<fs::path>{dir / "y2027.att"});
+  // Nothing due: no list.
+  SetTodayForTests(TDate{2026, 1, 1});
+  QMdiArea empty;
+  hooks.ShowDueSeasons(&empty);
+  EXPECT_TRUE(empty.subWindowList().isEmpty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "russian/Cp1251.h"
 #include "staff/StaffFile.h"
 #include "staff/StaffFixtures.h"
 #include "staff/StaffList.h"
@@ -60,6 +61,17 @@ TEST(StaffReader, CsvInBothEncodingsAndEverySeparator) {
       {"windows-1251", [](const std::string& s) { return W(s); }},
       {"utf-8", [](const std::string& s) { return s; }},
       {"utf-8 bom", [](const std::string& s) { return "\xEF\xBB\xBF" + s; }},
+      {"utf-16 bom",
+       [](const std::string& s) {
+         // Through Windows-1251, whose letters are all in the first plane.
+         std::string out = "\xFF\xFE";
+         for (char c : W(s)) {
+           const char32_t u = Cp1251ToUnicode(static_cast<unsigned char>(c));
+           out += static_cast<char>(u & 0xFF);
+           out += static_cast<char>(u >> 8);
+         }
+         return out;
+       }},
   };
   for (const Encoding& encoding : encodings)
     for (char separator : {';', ',', '\t'}) {
@@ -216,6 +228,51 @@ TEST(StaffReader, WorkbookSheetsWithSharedAndInlineStringsNumbersAndDates) {
                                   "строка 9: пустое ФИО",
                               }));
   EXPECT_FALSE(ReadBytes(book, 2).Outcome.Ok());  // no third sheet
+}
+
+// An OpenDocument spreadsheet: repeated rows and cells counted out, dates
+// and numbers by their values, a text of two paragraphs.
+TEST(StaffReader, OpenDocumentSpreadsheet) {
+  test::TTempDir dir;
+  auto text = [](const std::string& t) {
+    return "<table:table-cell office:value-type=\"string\"><text:p>" + t +
+           "</text:p></table:table-cell>";
+  };
+  const std::string content =
+      "<?xml version=\"1.0\"?><office:document-content "
+      "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+      "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
+      "<office:spreadsheet><table:table table:name=\"Лист1\">"
+      "<table:table-row>" +
+      text("Список") +
+      "</table:table-row>"
+      "<table:table-row table:number-rows-repeated=\"2\"><table:table-cell/></table:table-row>"
+      "<table:table-row>" +
+      text("Табельный номер") + text("ФИО") + text("Подразделение") +
+      "<table:table-cell table:number-columns-repeated=\"2\"/>" + text("Дата рождения") +
+      "</table:table-row><table:table-row>"
+      "<table:table-cell office:value-type=\"float\" office:value=\"1001\"><text:p>1 001</text:p>"
+      "</table:table-cell>" +
+      text("Иванов Иван Иванович") +
+      "<table:table-cell office:value-type=\"string\"><text:p>Отдел</text:p><text:p>кадров</text:p>"
+      "</table:table-cell><table:table-cell table:number-columns-repeated=\"2\"/>"
+      "<table:table-cell office:value-type=\"date\" office:date-value=\"1980-03-12\">"
+      "<text:p>12.03.80</text:p></table:table-cell></table:table-row>"
+      "<table:table-row table:number-rows-repeated=\"1048000\"><table:table-cell "
+      "table:number-columns-repeated=\"1024\"/></table:table-row>"
+      "</table:table></office:spreadsheet></office:body></office:document-content>";
+  const TRead r = ReadBytes(test::ZipOf(
+      dir / "staff.ods",
+      {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", content}}));
+  ASSERT_TRUE(r.Outcome.Ok()) << U(r.Outcome.Message);
+  EXPECT_EQ(U(r.File.Table.Sheets.at(0)), "Лист1");
+  ASSERT_EQ(r.List.People.size(), 1u);
+  const TStaffPerson& p = r.List.People[0];
+  EXPECT_EQ(p.Line, 5);
+  EXPECT_EQ(p.PersonnelNumber, "1001");
+  EXPECT_EQ(U(p.Department), "Отдел кадров");
+  EXPECT_EQ(p.Born, (TDate{1980, 3, 12}));
 }
 
 // Files that are no staff list, or a damaged or swollen workbook: a clear

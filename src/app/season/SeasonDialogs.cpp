@@ -46,7 +46,8 @@ std::optional<fs::path> RealSeasonFileChooser(QWidget* parent, TSeasonFileDialog
       dialog.setNameFilter(ToScreen("Файлы оценки (*.ocn)"_cp));
       break;
     case TSeasonFileDialog::StaffList:
-      dialog.setNameFilter(ToScreen("Списки сотрудников (*.csv *.xlsx);;Все файлы (*)"_cp));
+      dialog.setNameFilter(
+          ToScreen("Списки сотрудников (*.csv *.txt *.xlsx *.ods);;Все файлы (*)"_cp));
       break;
   }
   if (kind == TSeasonFileDialog::SaveSeason) {

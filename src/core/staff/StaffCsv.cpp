@@ -53,9 +53,24 @@ bool IsBlank(const TStaffRecord& record) {
   return true;
 }
 
+// UTF-16 little-endian, as a spreadsheet saves «Unicode text»; a character
+// the code page lacks becomes '?'.
+std::string Utf16LeToCp1251(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() / 2);
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const char32_t unit = static_cast<unsigned char>(bytes[i]) |
+                          static_cast<char32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+    const int byte = unit >= 0xD800 && unit <= 0xDFFF ? -1 : UnicodeToCp1251(unit);
+    out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string StaffTextAsCp1251(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE")) return Utf16LeToCp1251(bytes.substr(2));
   if (bytes.starts_with(kBom)) return Utf8ToCp1251(bytes.substr(kBom.size()));
   bool beyondAscii = false;
   if (IsUtf8(bytes, beyondAscii) && beyondAscii) return Utf8ToCp1251(bytes);

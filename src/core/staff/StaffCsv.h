@@ -1,5 +1,5 @@
 // A staff list saved as CSV: the text's encoding (UTF-8 with or without a
-// byte order mark, else Windows-1251) and its records, quoted fields with
+// byte order mark, UTF-16 with one, else Windows-1251) and its records, quoted fields with
 // separators, quotes ("") and line breaks inside.
 #pragma once
 
@@ -10,8 +10,9 @@
 
 namespace kadrotch {
 
-// The text in Windows-1251: UTF-8 when it starts with a byte order mark or
-// is valid UTF-8 with letters beyond ASCII, Windows-1251 otherwise.
+// The text in Windows-1251: UTF-16 when it starts with its little-endian
+// byte order mark, UTF-8 when it starts with its mark or is valid UTF-8 with
+// letters beyond ASCII, Windows-1251 otherwise.
 std::string StaffTextAsCp1251(std::string_view bytes);
 
 // The records of the text split at separator, each with the line it starts

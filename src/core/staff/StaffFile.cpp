@@ -28,9 +28,9 @@ TReadOutcome NoHeader(const std::filesystem::path& file) {
 
 TReadOutcome ReadCsv(std::string_view bytes, const std::filesystem::path& file, TStaffFile& out) {
   // Text has no NUL bytes: such a file is some other kind.
-  if (bytes.find('\0') != std::string_view::npos)
-    return Refused("Файл не является списком сотрудников (CSV или XLSX): "_cp, file);
   const std::string text = StaffTextAsCp1251(bytes);
+  if (text.find('\0') != std::string::npos)
+    return Refused("Файл не является списком сотрудников (CSV, XLSX или ODS): "_cp, file);
   std::optional<TStaffFile> best;
   for (char separator : {';', '\t', ','}) {
     TStaffFile candidate;
@@ -54,7 +54,7 @@ TReadOutcome ReadSheet(std::string_view bytes, const std::filesystem::path& file
     case TXlsxFailure::None:
       break;
     case TXlsxFailure::NotWorkbook:
-      return Refused("Файл не является списком сотрудников (CSV или XLSX): "_cp, file);
+      return Refused("Файл не является списком сотрудников (CSV, XLSX или ODS): "_cp, file);
     case TXlsxFailure::Damaged:
       return Refused("Книга разрушена или повреждена: "_cp, file);
     case TXlsxFailure::TooLarge:

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <new>
@@ -177,17 +178,9 @@ class TSheetReader {
       : shared_(shared), out_(out) {}
   bool TooMany() const { return tooMany_; }
 
-  TXmlHandlers Handlers() {
-    TXmlHandlers h;
-    h.Start = [this](std::string_view name, const TAttributes& a) { Start(name, a); };
-    h.End = [this](std::string_view name) { End(name); };
-    h.Text = [this](std::string_view text) {
-      if (collecting_) value_ += text;
-    };
-    return h;
+  void Text(std::string_view text) {
+    if (collecting_) value_ += text;
   }
-
- private:
   void Start(std::string_view name, const TAttributes& a) {
     if (name == "row") {
       const int number = RowOf(Attribute(a, "r"));
@@ -239,6 +232,7 @@ class TSheetReader {
     }
   }
 
+ private:
   void Cell() {
     if (column_ >= kMaxStaffColumns) return;
     TStaffCell cell;
@@ -277,6 +271,118 @@ class TSheetReader {
   bool tooMany_ = false;
 };
 
+// An OpenDocument spreadsheet's content.xml: each table a sheet, repeated
+// rows and cells counted out (an empty row repeated is not), dates as their
+// ISO text, numbers as their value, texts from their paragraphs.
+class TOdsReader {
+ public:
+  TOdsReader(std::size_t sheet, TStaffTable& out) : sheet_(sheet), out_(out) {}
+  bool TooMany() const { return tooMany_; }
+
+  void Text(std::string_view text) {
+    if (inParagraph_ && inCell_) text_ += text;
+  }
+
+ private:
+  static std::size_t Repeat(const TAttributes& a, std::string_view name) {
+    const int n = RowOf(Attribute(a, name));
+    return n > 0 ? static_cast<std::size_t>(n) : 1;
+  }
+  bool InSheet() const { return table_ == static_cast<std::ptrdiff_t>(sheet_); }
+
+ public:
+  void Start(std::string_view name, const TAttributes& a) {
+    if (name == "table") {
+      ++table_;
+      out_.Sheets.push_back(Utf8ToCp1251(Attribute(a, "name")));
+    } else if (name == "table-row" && InSheet()) {
+      row_ = {};
+      rowRepeat_ = Repeat(a, "number-rows-repeated");
+      column_ = 0;
+    } else if ((name == "table-cell" || name == "covered-table-cell") && InSheet()) {
+      inCell_ = true;
+      cellRepeat_ = Repeat(a, "number-columns-repeated");
+      const std::string_view type = Attribute(a, "value-type");
+      cell_ = {};
+      text_.clear();
+      paragraphs_ = 0;
+      if (type == "float" || type == "percentage" || type == "currency") {
+        cell_.Text = std::string(Attribute(a, "value"));
+        cell_.Number = !cell_.Text.empty();
+      } else if (type == "date") {
+        cell_.Text = std::string(Attribute(a, "date-value"));
+      }
+    } else if (name == "p" && inCell_) {
+      if (paragraphs_++ > 0) text_ += '\n';
+      inParagraph_ = true;
+    } else if (name == "s" && inParagraph_) {
+      text_.append(Repeat(a, "c"), ' ');
+    }
+  }
+
+  void End(std::string_view name) {
+    if (name == "p") {
+      inParagraph_ = false;
+    } else if ((name == "table-cell" || name == "covered-table-cell") && inCell_) {
+      inCell_ = false;
+      if (cell_.Text.empty()) cell_.Text = Utf8ToCp1251(text_);
+      for (std::size_t i = 0; i < cellRepeat_ && column_ < kMaxStaffColumns; ++i, ++column_)
+        if (!cell_.Text.empty()) {
+          row_.Cells.resize(column_ + 1);
+          row_.Cells[column_] = cell_;
+        }
+    } else if (name == "table-row" && InSheet()) {
+      row_.Line = line_ + 1;
+      line_ = static_cast<int>(
+          std::min<std::size_t>(static_cast<std::size_t>(line_) + rowRepeat_, 1u << 30));
+      if (row_.Cells.empty()) return;
+      for (std::size_t i = 0; i < rowRepeat_; ++i) {
+        if (out_.Records.size() >= kMaxStaffRecords) {
+          tooMany_ = true;
+          throw std::bad_alloc();
+        }
+        out_.Records.push_back(row_);
+        out_.Records.back().Line = row_.Line + static_cast<int>(i);
+      }
+    }
+  }
+
+ private:
+  std::size_t sheet_;
+  TStaffTable& out_;
+  std::ptrdiff_t table_ = -1;
+  TStaffRecord row_;
+  TStaffCell cell_;
+  std::string text_;
+  int line_ = 0;
+  int paragraphs_ = 0;
+  std::size_t rowRepeat_ = 1;
+  std::size_t cellRepeat_ = 1;
+  std::size_t column_ = 0;
+  bool inCell_ = false;
+  bool inParagraph_ = false;
+  bool tooMany_ = false;
+};
+
+TXlsxFailure ReadOds(TArchive& archive, std::optional<std::size_t> sheet, TStaffTable& out) {
+  std::string part;
+  if (!archive.Read("content.xml", part))
+    return archive.OverBudget() ? TXlsxFailure::TooLarge : TXlsxFailure::Damaged;
+  TStaffTable table;
+  table.Workbook = true;
+  table.Sheet = sheet.value_or(0);
+  TOdsReader reader(table.Sheet, table);
+  try {
+    if (!ParseXml(part, HandlersOf(reader))) return TXlsxFailure::Damaged;
+  } catch (const std::bad_alloc&) {
+    if (reader.TooMany()) return TXlsxFailure::TooLarge;
+    throw;
+  }
+  if (table.Sheet >= table.Sheets.size()) return TXlsxFailure::NoSheet;
+  out = std::move(table);
+  return TXlsxFailure::None;
+}
+
 }  // namespace
 
 bool LooksLikeZip(std::string_view bytes) { return bytes.starts_with("PK\x03\x04"); }
@@ -285,7 +391,9 @@ TXlsxFailure ReadStaffXlsx(std::string_view bytes, std::optional<std::size_t> sh
                            TStaffTable& out) {
   try {
     TArchive archive(bytes);
-    if (!archive.Open() || !archive.Has("xl/workbook.xml")) return TXlsxFailure::NotWorkbook;
+    if (!archive.Open()) return TXlsxFailure::NotWorkbook;
+    if (!archive.Has("xl/workbook.xml"))
+      return archive.Has("content.xml") ? ReadOds(archive, sheet, out) : TXlsxFailure::NotWorkbook;
     auto failed = [&] {
       return archive.OverBudget() ? TXlsxFailure::TooLarge : TXlsxFailure::Damaged;
     };
@@ -315,7 +423,7 @@ TXlsxFailure ReadStaffXlsx(std::string_view bytes, std::optional<std::size_t> sh
     for (const TSheetRef& s : sheets) table.Sheets.push_back(Utf8ToCp1251(s.Name));
     TSheetReader reader(shared, table);
     try {
-      if (!ParseXml(part, reader.Handlers())) return TXlsxFailure::Damaged;
+      if (!ParseXml(part, HandlersOf(reader))) return TXlsxFailure::Damaged;
     } catch (const std::bad_alloc&) {
       if (reader.TooMany()) return TXlsxFailure::TooLarge;
       throw;

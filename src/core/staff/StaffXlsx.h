@@ -22,7 +22,8 @@ enum class TXlsxFailure {
 };
 
 // Reads the sheet (the first when none is given) of the workbook's bytes
-// into out; out is changed only on success.
+// into out; out is changed only on success. An OpenDocument spreadsheet
+// (content.xml in the zip) is read the same way: dates as ISO text.
 TXlsxFailure ReadStaffXlsx(std::string_view bytes, std::optional<std::size_t> sheet,
                            TStaffTable& out);
 

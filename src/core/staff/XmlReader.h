@@ -23,4 +23,17 @@ struct TXmlHandlers {
 // False when the document is not well-formed or has a DTD.
 bool ParseXml(std::string_view document, const TXmlHandlers& handlers);
 
+// The handlers calling a reader's Start, End and Text.
+template <class Reader>
+TXmlHandlers HandlersOf(Reader& reader) {
+  TXmlHandlers h;
+  h.Start = [&reader](std::string_view name,
+                      const std::vector<std::pair<std::string_view, std::string_view>>& a) {
+    reader.Start(name, a);
+  };
+  h.End = [&reader](std::string_view name) { reader.End(name); };
+  h.Text = [&reader](std::string_view text) { reader.Text(text); };
+  return h;
+}
+
 }  // namespace kadrotch
