@@ -18,8 +18,13 @@ kadrotch_ensure_packages() {
 }
 
 KADROTCH_BUILD_PACKAGES=(g++ cmake make qt6-base-dev qt6-translations-l10n libgtest-dev libgmock-dev
-  libsimpleini-dev libbenchmark-dev fonts-dejavu-core)
+  libsimpleini-dev libbenchmark-dev fonts-dejavu-core libzip-dev libexpat1-dev pkg-config)
+# The season's figures: the workbook writer, the charts (whose CMake package
+# needs the OpenGL module's, which Debian 12 does not pull in with it).
+KADROTCH_BUILD_PACKAGES+=(libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev)
 KADROTCH_TEST_PACKAGES=(clang-16 libclang-rt-16-dev libreoffice-writer-nogui python3-uno strace)
+# The workbook read back by the tests.
+KADROTCH_TEST_PACKAGES+=(unzip)
 # Building the Debian package (dpkg-shlibdeps finds its library dependencies)
 # and checking the installed menu entry and file types.
 KADROTCH_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils xdg-utils shared-mime-info

@@ -196,16 +196,34 @@ TEST(PersonEntry, APatronymicsEndingTellsTheSex) {
     const char* patronymic;
     std::optional<int> sex;
   } cases[] = {
-      {"Петрович", 0},  {"Сергеевич", 0},   {"Ильич", 0},     {"КУЗЬМИЧ  ", 0}, {"Петровна", 1},
-      {"Сергеевна", 1}, {"Кузьминична", 1}, {"Ильинична", 1}, {"никитична", 1}, {"Оглы", {}},
-      {"", {}},         {"Ич", 0},          {"Петровнa", {}},  // a Latin "a" at the end is not the
-                                                               // ending
+      {"Петрович", 0},
+      {"Сергеевич", 0},
+      {"Ильич", 0},
+      {"КУЗЬМИЧ  ", 0},
+      {"Петровна", 1},
+      {"Сергеевна", 1},
+      {"Кузьминична", 1},
+      {"Ильинична", 1},
+      {"никитична", 1},
+      {"Оглы", 0},
+      {"", {}},
+      {"Ич", 0},
+      {"Петровнa", {}},  // a Latin "a" at the end is not the
+                         // ending
+      // The Turkic word after the father's name, apart or together.
+      {"Гусейн оглы", 0},
+      {"Нурлан улы", 0},
+      {"Алиевна кызы", 1},
+      {"Гасан гызы", 1},
+      {"Мамедкызы", 1},
+      {"Шаих", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(SexOfPatronymic(W(c.patronymic)), c.sex) << c.patronymic;
   EXPECT_TRUE(PatronymicContradictsSex(W("Петрович"), 1));
   EXPECT_TRUE(PatronymicContradictsSex(W("Петровна"), 0));
   EXPECT_FALSE(PatronymicContradictsSex(W("Петрович"), 0));
-  EXPECT_FALSE(PatronymicContradictsSex(W("Оглы"), 1));
+  EXPECT_TRUE(PatronymicContradictsSex(W("Гусейн оглы"), 1));
+  EXPECT_FALSE(PatronymicContradictsSex(W("Шаих"), 1));
   EXPECT_FALSE(PatronymicContradictsSex(W("Петрович"), -1));  // no sex chosen
 }
 

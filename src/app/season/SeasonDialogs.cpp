@@ -45,6 +45,10 @@ std::optional<fs::path> RealSeasonFileChooser(QWidget* parent, TSeasonFileDialog
     case TSeasonFileDialog::AssessmentFile:
       dialog.setNameFilter(ToScreen("Файлы оценки (*.ocn)"_cp));
       break;
+    case TSeasonFileDialog::StaffList:
+      dialog.setNameFilter(
+          ToScreen("Списки сотрудников (*.csv *.txt *.xlsx *.ods);;Все файлы (*)"_cp));
+      break;
   }
   if (kind == TSeasonFileDialog::SaveSeason) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);

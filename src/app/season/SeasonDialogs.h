@@ -29,7 +29,7 @@ namespace kadrotch::ui {
 
 // The file dialogs of the season window; the real one runs the toolkit's
 // dialog in folder, tests give one that returns a path of their own.
-enum class TSeasonFileDialog { OpenSeason, SaveSeason, PersonFile, AssessmentFile };
+enum class TSeasonFileDialog { OpenSeason, SaveSeason, PersonFile, AssessmentFile, StaffList };
 using TSeasonFileChooser = std::function<std::optional<std::filesystem::path>(
     QWidget* parent, TSeasonFileDialog kind, const std::filesystem::path& folder)>;
 std::optional<std::filesystem::path> RealSeasonFileChooser(QWidget* parent, TSeasonFileDialog kind,

@@ -12,9 +12,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "figures/SeasonFiguresWindow.h"
 #include "period/DateText.h"
 #include "report/DocumentSettings.h"
 #include "russian/Corrections.h"
@@ -23,6 +25,7 @@
 #include "season/SeasonFile.h"
 #include "season/SeasonPaperCheck.h"
 #include "season/SeasonRules.h"
+#include "season/StaffImportDialog.h"
 #include "shell/Clock.h"
 #include "shell/FormKit.h"
 #include "shell/Help.h"
@@ -171,6 +174,8 @@ void TSeasonForm::BuildMenus() {
                     [this] { SaveSeason(); });
   SaveAsAction = Item(FileMenu, "SaveAsAction", "Сохранить &как..."_cp,
                       key(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveSeasonAs(); });
+  ImportStaffAction = Item(FileMenu, "ImportStaffAction", "&Импорт списка сотрудников..."_cp,
+                           key(Qt::CTRL | Qt::Key_I), [this] { ImportStaff(); });
   FileMenu->addSeparator();
   CloseAction = Item(FileMenu, "CloseAction", "&Закрыть"_cp, key(Qt::CTRL | Qt::Key_W),
                      [this] { CloseSeason(); });
@@ -202,6 +207,9 @@ void TSeasonForm::BuildMenus() {
         FilterBox->setFocus(Qt::ShortcutFocusReason);
         FilterBox->showPopup();
       });
+  SeasonMenu->addSeparator();
+  FiguresAction = Item(SeasonMenu, "FiguresAction", "И&тоги..."_cp, key(Qt::CTRL | Qt::Key_I),
+                       [this] { ShowFigures(); });
   PapersMenu = MenuBar->addMenu(ToScreen("&Документы"_cp));
   PapersMenu->setObjectName("PapersMenu");
   PapersOneAction = Item(PapersMenu, "PapersOneAction", "Составить для &сотрудника"_cp,
@@ -355,6 +363,15 @@ void TSeasonForm::ShowHelp() { ShowHelpTopic(kSeasonWindowHelp); }
 
 std::optional<fs::path> TSeasonForm::Choose(TSeasonFileDialog kind, const fs::path& folder) {
   return chooser_(this, kind, folder);
+}
+
+void TSeasonForm::ImportStaff() {
+  const auto file = Choose(TSeasonFileDialog::StaffList, folders_.Seasons);
+  if (!file) return;
+  if (auto season = ImportStaffList(this, *file, season_, folders_.Corrections)) {
+    season_ = std::move(*season);
+    Changed();
+  }
 }
 
 bool TSeasonForm::ResolveModified() {
@@ -525,6 +542,17 @@ void TSeasonForm::CompilePapersFor(bool all) {
 }
 
 // ---- outside the window -------------------------------------------------------
+
+void TSeasonForm::ShowFigures() {
+  const QPointer<TSeasonForm> self(this);
+  OpenSeasonFiguresWindow(
+      this,
+      [self]() -> std::optional<TFiguresInput> {
+        if (!self) return std::nullopt;
+        return TFiguresInput{self->Season(), self->File()};
+      },
+      folders_.Seasons);
+}
 
 TSeasonForm* OpenSeasonWindow(QMdiArea* area, const TSeasonFolders& folders,
                               std::shared_ptr<TSeasonHost> host) {

@@ -77,6 +77,8 @@ class TSeasonForm : public QWidget, public TCloseQuery {
   bool SaveSeason();    // to its file, through "Сохранить как" when it has none
   bool SaveSeasonAs();  // true when saved
   void CloseSeason();   // closes the window (asks when modified)
+  // «Импорт списка сотрудников...»: a staff list through its preview.
+  void ImportStaff();
   // Аттестация.
   void EditOrder();
   void EditCommission();
@@ -91,6 +93,8 @@ class TSeasonForm : public QWidget, public TCloseQuery {
   // Order by a column; the column already in use turns the order round.
   void SortBy(TSeasonColumn column);
   void SetFilter(TSeasonFilter filter);
+  // «Итоги...»: the season's figures in a window of their own.
+  void ShowFigures();
   void ShowHelp();
 
   // An unsaved season asks «Сохранить» / «Не сохранять» / «Отмена»; true
@@ -106,6 +110,7 @@ class TSeasonForm : public QWidget, public TCloseQuery {
   QAction* SaveAction;
   QAction* SaveAsAction;
   QAction* CloseAction;
+  QAction* ImportStaffAction;
   QAction* OrderAction;
   QAction* CommissionAction;
   QAction* AddEmployeeAction;
@@ -118,6 +123,7 @@ class TSeasonForm : public QWidget, public TCloseQuery {
   QAction* PapersOneAction;
   QAction* PapersAllAction;
   QAction* FilterAction;
+  QAction* FiguresAction;
   QAction* HelpAction;
   QComboBox* FilterBox;
   QLabel* OrderLabel;

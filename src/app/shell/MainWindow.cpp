@@ -221,6 +221,14 @@ void TMainForm::BuildMenu() {
   connect(season, &QAction::triggered, this, [this] { hooks_.OpenSeason(MdiArea, {}); });
   connect(MeritSheetMMenu, &QMenu::aboutToShow, season,
           [this, season] { season->setEnabled(bool(hooks_.OpenSeason)); });
+  QAction* attestationRegister =
+      item(MeritSheetMMenu, "RegisterMMenu", QStringLiteral("&Реестр..."));
+  connect(attestationRegister, &QAction::triggered, this, [this] {
+    if (hooks_.OpenRegister) hooks_.OpenRegister(MdiArea);
+  });
+  connect(MeritSheetMMenu, &QMenu::aboutToShow, attestationRegister, [this, attestationRegister] {
+    attestationRegister->setEnabled(bool(hooks_.OpenRegister));
+  });
   MeritSheetMMenu->addSeparator();
   CloseMSheetMMenu = item(MeritSheetMMenu, "CloseMSheetMMenu", QStringLiteral("&Закрыть"),
                           &TMainForm::CloseMSheetMMenuClick);

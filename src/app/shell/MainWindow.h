@@ -57,6 +57,11 @@ struct TMainFormHooks {
   // "&Аттестация...": the attestation season window inside the frame, with
   // a season file read into it unless file is empty.
   std::function<void(QMdiArea* frame, const std::filesystem::path& file)> OpenSeason;
+  // "&Реестр...": the register of attestations inside the frame.
+  std::function<void(QMdiArea* frame)> OpenRegister;
+  // At start: the seasons with a step due within a week or overdue, listed
+  // inside the frame when there is any.
+  std::function<void(QMdiArea* frame)> ShowDueSeasons;
   // "&Связи": the editor settings dialog, modal over parent.
   std::function<void(QWidget* parent)> EditEditors;
 };

@@ -16,6 +16,7 @@
 
 #include "meritsheet/MeritSheetWindow.h"
 #include "meritsheet/SheetAssessment.h"
+#include "register/RegisterWindow.h"
 #include "report/DocumentCommands.h"
 #include "report/DocumentKindDialog.h"
 #include "report/EditorSettingsDialog.h"
@@ -47,6 +48,7 @@ void RegisterChildWindows(TRunState& run, TMainFormHooks& hooks) {
   RegisterSeasonWindowCommand(
       hooks, {p.DataDir, p.WorkersDir, p.AssessmentsDir, p.PatternsDir, p.ArchiveDir,
               p.EditorIniFile, p.DataDir / CorrectionsFileName, p.FormsIniFile});
+  RegisterRegisterCommands(hooks, {p.DataDir, p.AssessmentsDir, p.InitDir / kAttestationIniName});
 }
 
 // The help viewer is made on the first help command: most runs never need it,
@@ -238,6 +240,10 @@ int Run(int argc, char** argv) {
         const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
         form->OpenFileFromCommandLine(ec ? file : absolute);
       });
+    // The seasons with a step due, unless a document was asked for.
+    if (line.File.empty() && hooks.ShowDueSeasons)
+      QTimer::singleShot(0, mainForm.get(),
+                         [form = mainForm.get(), &hooks] { hooks.ShowDueSeasons(form->Frame()); });
     if (script) {
       script->Log(QStringLiteral("timing toolkit %1 ms, state %2 ms, main window %3 ms")
                       .arg(toolkitMs)

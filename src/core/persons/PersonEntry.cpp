@@ -231,9 +231,12 @@ std::optional<int> SexOfPatronymic(std::string_view patronymic) {
   std::string upper = RusStrip(patronymic);
   for (char& c : upper) c = RusUpCase(c);
   // -ИЧНА and -ИНИЧНА end in -НА, -ИЧ is checked after the women's endings.
-  for (std::string_view ending : {"ОВНА"_cp, "ЕВНА"_cp, "ИЧНА"_cp})
+  // «Гусейн оглы», «Алиевна кызы»: the Turkic word after the father's name, written
+  // apart or together, tells the sex.
+  for (std::string_view ending : {"ОВНА"_cp, "ЕВНА"_cp, "ИЧНА"_cp, "КЫЗЫ"_cp, "ГЫЗЫ"_cp})
     if (upper.ends_with(ending)) return 1;
-  if (upper.ends_with("ИЧ"_cp)) return 0;
+  for (std::string_view ending : {"ИЧ"_cp, "ОГЛЫ"_cp, "УЛЫ"_cp})
+    if (upper.ends_with(ending)) return 0;
   return std::nullopt;
 }
 

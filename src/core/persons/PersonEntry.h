@@ -111,8 +111,9 @@ TPersonFileData EntryFromIdent(const TIdentFile& ident);
 // and without characters that would make it a path or an invalid name.
 std::string ProposedPersonFileName(std::string_view surname);
 
-// The sex a patronymic's ending tells: 0 a man (-ович, -евич, -ич), 1 a woman
-// (-овна, -евна, -ична, -инична); nothing for any other ending. Letter case
+// The sex a patronymic's ending tells: 0 a man (-ович, -евич, -ич, оглы, улы),
+// 1 a woman (-овна, -евна, -ична, -инична, кызы, гызы); nothing for any other
+// ending. Letter case
 // and trailing blanks do not matter.
 std::optional<int> SexOfPatronymic(std::string_view patronymic);
 

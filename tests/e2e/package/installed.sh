@@ -191,6 +191,37 @@ run /usr/bin/kadrotch-compile -o "$work/compiled" "$data/ASSESSMENTS"
 grep -q "Файл не найден: $data/DEFWQ.KDR" "$work/out" || fail "missing table: $(cat "$work/out")"
 mv "$data/DEFWQ.KDR.away" "$data/DEFWQ.KDR"
 
+echo "-- the installed season tool on the user's data folder, no path options"
+run /usr/bin/kadrotch-season --help
+grep -q "Использование: kadrotch-season" "$work/out" || fail "kadrotch-season --help: $(cat "$work/out")"
+grep -q "Usage: kadrotch-season" "$work/out" || fail "kadrotch-season --help: $(cat "$work/out")"
+run /usr/bin/kadrotch-season export
+[ "$(cat "$work/code")" = 2 ] || fail "kadrotch-season bad usage: exit code $(cat "$work/code")"
+# A payroll system's list: UTF-8 with a byte order mark, a title, one bad row.
+printf '\357\273\277%s\r\n' 'Штатная расстановка' '' \
+  'Таб. номер;ФИО;Подразделение;Должность;Дата рождения' \
+  '1001;Морозов Андрей Павлович;Планово-экономический отдел;начальник сектора;12.03.1980' \
+  '1002;;Склад;кладовщик;' >"$home/staff.csv"
+chown "$user" "$home/staff.csv"
+run /usr/bin/kadrotch-season import "$home/staff.csv" "$data/spring.att"
+[ "$(cat "$work/code")" = 1 ] || fail "kadrotch-season import: exit code $(cat "$work/code"): $(cat "$work/out")"
+grep -q "строка 5: пустое ФИО" "$work/out" || fail "the bad row was not named: $(cat "$work/out")"
+grep -q "Добавлено: 1," "$work/out" || fail "kadrotch-season import: $(cat "$work/out")"
+iconv -f CP1251 -t UTF-8 "$data/spring.att" | grep -q "^AccSurname=Морозова" ||
+  fail "the season was not written: $(cat "$work/out")"
+run /usr/bin/kadrotch-season calendar "$data/spring.att" -o "$home/spring.ics"
+[ "$(cat "$work/code")" = 0 ] || fail "kadrotch-season calendar: $(cat "$work/out")"
+grep -q "^BEGIN:VCALENDAR" "$home/spring.ics" || fail "no calendar written"
+run /usr/bin/kadrotch-season due
+[ "$(cat "$work/code")" = 0 ] || fail "kadrotch-season due: exit code $(cat "$work/code"): $(cat "$work/out")"
+# The user's data folder is the one read: a damaged season there is named.
+printf 'x' >"$data/broken.att"
+chown "$user" "$data/broken.att"
+run /usr/bin/kadrotch-season due
+[ "$(cat "$work/code")" = 1 ] || fail "kadrotch-season due, a damaged season: exit code $(cat "$work/code")"
+grep -q "$data/broken.att" "$work/out" || fail "the damaged season was not named: $(cat "$work/out")"
+rm -f "$data/broken.att" "$data/spring.att" "$home/spring.ics" "$home/staff.csv"
+
 echo "-- a batch's PDFs by the installed tool"
 [ -x /usr/libexec/kadrotch/kadrotch-pdf-client ] || fail "the PDF client is not installed"
 if command -v soffice >/dev/null; then
