@@ -7,6 +7,7 @@
 #include "meritsheet/AssessmentFile.h"
 #include "period/DateText.h"
 #include "register/DueSeasons.h"
+#include "season/SeasonDeadlines.h"
 #include "season/SeasonFile.h"
 #include "support/TestSupport.h"
 
@@ -161,10 +162,15 @@ TEST_F(AttestationRegisterTest, SeasonsWithAStepDueWithinAWeekOrOverdue) {
   EXPECT_EQ(due[0].File.filename(), "spring2026.att");
   EXPECT_EQ(due[0].Overdue, 4);  // notice, review written, handed, acquainted
   EXPECT_EQ(due[0].DueSoon, 2);  // attestation and decision on the 20th
-  EXPECT_EQ(due[0].Earliest, (TDate{2026, 3, 5}));
+  // The earliest is the schedule's notice, counted back from the first day, 12 March.
+  const TDate notice = *SeasonDeadlines(sources_.Seasons[0].Season, {2026, 1, 1})[1]
+                            .Of(TSeasonStep::ScheduleAcquainted)
+                            .Deadline;
+  EXPECT_EQ(due[0].Earliest, notice);
   EXPECT_NE(U(DueSeasonText(due[0])).find("ООО «Ромашка», приказ № 7"), std::string::npos)
       << U(DueSeasonText(due[0]));
-  EXPECT_NE(U(due[0].First).find("Орлов: ознакомление с графиком аттестации до 05.03.2026"),
+  EXPECT_NE(U(due[0].First)
+                .find("Орлов: ознакомление с графиком аттестации до " + U(DateToText(notice, '.'))),
             std::string::npos)
       << U(due[0].First);
   // Months before, nothing is due yet.

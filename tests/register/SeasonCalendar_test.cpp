@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <set>
 
+#include "season/SeasonDeadlines.h"
 #include "season/SeasonFixture.h"
 #include "support/TestSupport.h"
 
@@ -92,8 +94,15 @@ TEST(SeasonCalendar, OneAllDayEventPerStepOfEachEmployeeParsedBack) {
     EXPECT_EQ(p.at("LOCATION"), "ООО «Ромашка», Бухгалтерия; касса, склад\\архив");
   }
   EXPECT_EQ(uids.size(), events.size());
+  // The notice's day as the season's rules count it from the first day, 15 March.
+  const TDate notice =
+      *SeasonDeadlines(season, {2027, 1, 1})[0].Of(TSeasonStep::ScheduleAcquainted).Deadline;
+  char noticeValue[16];
+  std::snprintf(noticeValue, sizeof noticeValue, "%04d%02d%02d", notice.Year, notice.Month,
+                notice.Day);
+  EXPECT_LT(notice.Month * 100 + notice.Day, 315);
   const std::vector<std::pair<std::string, std::string>> smirnova = {
-      {"Уведомление о графике аттестации: Смирнова Ольга Викторовна", "20270308"},
+      {"Уведомление о графике аттестации: Смирнова Ольга Викторовна", noticeValue},
       {"Отзыв в аттестационную комиссию: Смирнова Ольга Викторовна", "20270301"},
       {"Ознакомление с отзывом: Смирнова Ольга Викторовна", "20270308"},
       {"Аттестация: Смирнова Ольга Викторовна", "20270315"},

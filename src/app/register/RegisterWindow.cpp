@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "period/DateText.h"
 #include "russian/Cp1251.h"
@@ -161,6 +162,7 @@ TDueSeasonsForm::TDueSeasonsForm(std::vector<TDueSeason> due, std::shared_ptr<TR
   layout->addWidget(label);
   DueList = new QListWidget(this);
   DueList->setObjectName("DueList");
+  DueList->setWordWrap(true);
   for (const TDueSeason& d : due_) DueList->addItem(ToScreen(DueSeasonText(d)));
   DueList->setCurrentRow(0);
   label->setBuddy(DueList);
@@ -212,7 +214,7 @@ void RegisterRegisterCommands(TMainFormHooks& hooks, TRegisterFolders folders) {
       return;
     }
     auto* form = new TRegisterForm(folders, std::make_shared<TFrameRegisterHost>(hooks, area));
-    area->addSubWindow(form);
+    area->addSubWindow(form)->resize(std::min(900, area->width()), std::min(420, area->height()));
     form->show();
   };
   hooks.ShowDueSeasons = [&hooks, folders](QMdiArea* area) {
@@ -221,7 +223,8 @@ void RegisterRegisterCommands(TMainFormHooks& hooks, TRegisterFolders folders) {
     if (due.empty()) return;
     auto* form =
         new TDueSeasonsForm(std::move(due), std::make_shared<TFrameRegisterHost>(hooks, area));
-    area->addSubWindow(form);
+    // Within the frame, whose default size is small; long lines wrap.
+    area->addSubWindow(form)->resize(std::min(720, area->width()), 220);
     form->show();
     form->DueList->setFocus(Qt::OtherFocusReason);
   };

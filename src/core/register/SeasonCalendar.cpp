@@ -91,13 +91,18 @@ std::string SeasonCalendarText(const TSeason& season, std::string_view stamp) {
       Cp1251ToUtf8(season.Organisation.empty() ? season.Department
                    : season.Department.empty() ? season.Organisation
                                                : season.Organisation + ", " + season.Department);
-  const std::vector<TEmployeeDeadlines> deadlines = SeasonDeadlines(season, {2000, 1, 1});
+  // The deadlines as the season's rules count them; one not yet attested is
+  // counted as if attested on the day in the schedule, which gives the day
+  // the result is to be made known by.
+  TSeason planned = season;
+  for (TSeasonEmployee& e : planned.Employees)
+    if (!e.Attested) e.Attested = e.Scheduled;
+  const std::vector<TEmployeeDeadlines> deadlines = SeasonDeadlines(planned, {2000, 1, 1});
   for (std::size_t i = 0; i < season.Employees.size(); ++i) {
     const TSeasonEmployee& e = season.Employees[i];
     const TEmployeeDeadlines& d = deadlines[i];
     const std::optional<TDate> day = e.Attested ? e.Attested : e.Scheduled;
-    const std::optional<TDate> resultBy =
-        day ? std::optional<TDate>(AddDays(*day, kResultAcquaintedDaysAfter)) : std::nullopt;
+    const std::optional<TDate> resultBy = d.Of(TSeasonStep::ResultAcquainted).Deadline;
     struct TEvent {
       const char* Id;
       std::string_view Caption;
