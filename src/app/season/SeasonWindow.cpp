@@ -208,7 +208,7 @@ void TSeasonForm::BuildMenus() {
         FilterBox->showPopup();
       });
   SeasonMenu->addSeparator();
-  FiguresAction = Item(SeasonMenu, "FiguresAction", "И&тоги..."_cp, key(Qt::CTRL | Qt::Key_I),
+  FiguresAction = Item(SeasonMenu, "FiguresAction", "И&тоги..."_cp, key(Qt::CTRL | Qt::Key_T),
                        [this] { ShowFigures(); });
   PapersMenu = MenuBar->addMenu(ToScreen("&Документы"_cp));
   PapersMenu->setObjectName("PapersMenu");
