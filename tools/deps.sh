@@ -17,8 +17,10 @@ kadrotch_ensure_packages() {
   fi
 }
 
+# npm fetches the morphological dictionary's data at configure time.
 KADROTCH_BUILD_PACKAGES=(g++ cmake make qt6-base-dev qt6-translations-l10n libgtest-dev libgmock-dev
-  libsimpleini-dev libbenchmark-dev fonts-dejavu-core)
+  libsimpleini-dev libbenchmark-dev libdawgdic-dev fonts-dejavu-core)
+command -v npm >/dev/null 2>&1 || KADROTCH_BUILD_PACKAGES+=(npm)
 KADROTCH_TEST_PACKAGES=(clang-16 libclang-rt-16-dev libreoffice-writer-nogui python3-uno strace)
 # Building the Debian package (dpkg-shlibdeps finds its library dependencies)
 # and checking the installed menu entry and file types.
