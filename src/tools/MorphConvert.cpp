@@ -80,19 +80,6 @@ std::vector<std::string> JsonStrings(const std::string& json, std::size_t from =
   return out;
 }
 
-// Small letters, «ё» as «е»: the form words are looked up in.
-std::string LookupKey(std::string cp) {
-  for (char& c : cp) {
-    auto u = static_cast<unsigned char>(c);
-    if (u == 0xA8 || u == 0xB8)
-      u = 0xE5;
-    else if (u >= 0xC0 && u <= 0xDF)
-      u = static_cast<unsigned char>(u + 0x20);
-    c = static_cast<char>(u);
-  }
-  return cp;
-}
-
 struct TSource {
   dawgdic::Dictionary Words;
   dawgdic::Guide Guide;
@@ -164,6 +151,16 @@ std::vector<std::string> Grammemes(const std::string& tag) {
   return out;
 }
 
+// A tag without the marks of a variant spelling or an informal form: the
+// feminine of «ответственен» (V-en) is the plain «ответственна».
+std::string PlainTag(const std::string& tag) {
+  std::string out;
+  for (const auto& g : Grammemes(tag))
+    if (!g.starts_with("V-") && g != "Infr" && g != "Slng" && g != "Arch")
+      out += (out.empty() ? "" : ",") + g;
+  return out;
+}
+
 bool Has(const std::vector<std::string>& grammemes, std::string_view g) {
   return std::find(grammemes.begin(), grammemes.end(), g) != grammemes.end();
 }
@@ -205,14 +202,29 @@ class TConverter {
       if (word.size() >= prefix.size() + suffix.size()) {
         const std::string stem =
             word.substr(prefix.size(), word.size() - prefix.size() - suffix.size());
+        // The form of the wanted tag nearest the word: the same prefix, the
+        // longest common start (лучшим → лучшей, not наилучшей).
         const std::string wanted = FeminineTag(tag);
+        const std::string from = morphfile::Key(word);
+        std::string best;
+        std::size_t bestCommon = 0;
+        // A variant's feminine is the plain form when it has none of its own.
+        bool exact = false;
+        for (std::size_t j = 0; j < n && !exact; ++j) exact = src_.Tags.at(p[n + j]) == wanted;
+        const std::string plainWanted = PlainTag(wanted);
         for (std::size_t j = 0; j < n; ++j) {
-          if (src_.Tags.at(p[n + j]) != wanted) continue;
-          const std::string feminine =
-              LookupKey(src_.Prefixes.at(p[2 * n + j]) + stem + src_.Suffixes.at(p[j]));
-          change = Change(LookupKey(word), feminine);
-          break;
+          const std::string& other = src_.Tags.at(p[n + j]);
+          if (exact ? other != wanted : PlainTag(other) != plainWanted) continue;
+          if (p[2 * n + j] != p[2 * n + form]) continue;
+          const std::string feminine = prefix + stem + src_.Suffixes.at(p[j]);
+          const std::size_t common = Common(from, morphfile::Key(feminine));
+          if (best.empty() || common > bestCommon) {
+            best = feminine;
+            bestCommon = common;
+          }
         }
+        // A form of another stem is no feminine of this word (suppletive paradigms).
+        if (!best.empty() && bestCommon > 0) change = Change(word, best);
       }
     }
     return morphfile::PackReading(static_cast<std::uint32_t>(p.at(n + form)), change);
@@ -263,9 +275,16 @@ class TConverter {
   std::size_t Sets() const { return sets_.size(); }
 
  private:
-  std::uint32_t Change(const std::string& from, const std::string& to) {
+  static std::size_t Common(const std::string& a, const std::string& b) {
     std::size_t common = 0;
-    while (common < from.size() && common < to.size() && from[common] == to[common]) ++common;
+    while (common < a.size() && common < b.size() && a[common] == b[common]) ++common;
+    return common;
+  }
+
+  // The change from the word to its feminine form, the letters as the
+  // dictionary writes them (освобождён → освобождена: cut «ён», add «ена»).
+  std::uint32_t Change(const std::string& from, const std::string& to) {
+    const std::size_t common = Common(from, to);
     const std::pair<std::uint8_t, std::string> c{static_cast<std::uint8_t>(from.size() - common),
                                                  to.substr(common)};
     const auto [it, added] =
@@ -319,9 +338,9 @@ void ForEachWord(const TSource& src, TConverter& conv, F&& f) {
 int Dump(const TSource& src, int argc, char** argv) {
   TConverter conv(src);
   std::map<std::string, std::vector<std::uint32_t>> wanted;
-  for (int i = 3; i < argc; ++i) wanted[LookupKey(Utf8ToCp1251(argv[i]))];
+  for (int i = 3; i < argc; ++i) wanted[morphfile::Key(Utf8ToCp1251(argv[i]))];
   ForEachWord(src, conv, [&](const std::string& word, const std::vector<std::uint32_t>& r) {
-    auto it = wanted.find(LookupKey(word));
+    auto it = wanted.find(morphfile::Key(word));
     if (it == wanted.end()) return;
     for (auto x : r) {
       std::cout << Cp1251ToUtf8(word) << "\t" << src.Tags[morphfile::ReadingTag(x)];
@@ -355,7 +374,7 @@ int main(int argc, char** argv) {
   };
   std::vector<TEntry> entries;
   ForEachWord(src, conv, [&](const std::string& word, const std::vector<std::uint32_t>& r) {
-    const std::string key = LookupKey(word);
+    const std::string key = morphfile::Key(word);
     if (key.empty() || key.size() > 255) return;
     entries.push_back({static_cast<std::uint32_t>(pool.size()),
                        static_cast<std::uint8_t>(key.size()), conv.SetOf(r)});

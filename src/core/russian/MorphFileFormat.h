@@ -8,11 +8,12 @@
 //     the feminine form is the word without its last `cut` letters, then the bytes
 //   uint32 n, then n + 1 offsets into the readings, then the readings
 //     (uint32: tag << 16 | change, change 0 = no feminine form): the sets a word points to
-//   the word DAWG (dawgdic dictionary units): small letters, «ё» as «е», in
-//     Windows-1251; the value of a word is the index of its set of readings.
+//   the word DAWG (dawgdic dictionary units): small letters in Windows-1251; the value of a word is
+//   the index of its set of readings.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace kadrotch::morphfile {
@@ -25,5 +26,18 @@ constexpr std::uint32_t PackReading(std::uint32_t tag, std::uint32_t change) {
 }
 constexpr std::uint32_t ReadingTag(std::uint32_t reading) { return reading >> 16; }
 constexpr std::uint32_t ReadingChange(std::uint32_t reading) { return reading & 0xFFFF; }
+
+// A word as the file keeps it: small letters (Windows-1251).
+inline std::string Key(std::string_view word) {
+  std::string key(word);
+  for (char& c : key) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u == 0xA8)
+      c = static_cast<char>(0xB8);
+    else if (u >= 0xC0 && u <= 0xDF)
+      c = static_cast<char>(u + 0x20);
+  }
+  return key;
+}
 
 }  // namespace kadrotch::morphfile
