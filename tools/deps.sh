@@ -17,8 +17,11 @@ kadrotch_ensure_packages() {
   fi
 }
 
+# npm fetches the morphological dictionary's data at configure time.
 KADROTCH_BUILD_PACKAGES=(g++ cmake make qt6-base-dev qt6-translations-l10n libgtest-dev libgmock-dev
-  libsimpleini-dev libbenchmark-dev fonts-dejavu-core libzip-dev libexpat1-dev pkg-config)
+  libsimpleini-dev libbenchmark-dev libdawgdic-dev fonts-dejavu-core libzip-dev libexpat1-dev
+  pkg-config)
+command -v npm >/dev/null 2>&1 || KADROTCH_BUILD_PACKAGES+=(npm)
 # The season's figures: the workbook writer, the charts (whose CMake package
 # needs the OpenGL module's, which Debian 12 does not pull in with it).
 KADROTCH_BUILD_PACKAGES+=(libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev)

@@ -207,9 +207,9 @@ TEST(Inflection, MalformedRulesStillEnd) {
 TEST(Inflection, EveryByteAndLongTexts) {
   std::string all;
   for (int c = 0; c < 256; ++c) all.push_back(static_cast<char>(c));
-  for (Operation op : {MakeFeminine, AccusativeMale, AccusativeFemale, AccusativePosition,
-                       NameInitial, CapitalizeWords})
-    (void)op(all);
+  const Operation operations[] = {MakeFeminine,       AccusativeMale, AccusativeFemale,
+                                  AccusativePosition, NameInitial,    CapitalizeWords};
+  for (Operation op : operations) (void)op(all);
   EXPECT_EQ(NameInitial(all), "A.");
   std::string many;
   for (int i = 0; i < 2000; ++i) many += std::string("инженер, "_cp);

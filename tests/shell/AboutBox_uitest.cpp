@@ -16,7 +16,7 @@ TEST(AboutForm, EveryShowSetsTheVersionAndEscapeOrOkCloseIt) {
   TAboutForm about("/tmp/DATA");
   EXPECT_EQ(about.objectName(), "AboutForm");
   EXPECT_EQ(about.windowTitle(), "О программе");
-  EXPECT_EQ(about.size(), QSize(201, 152));
+  EXPECT_EQ(about.size(), QSize(201, 180));
   EXPECT_EQ(about.Label1->text() + about.Label2->text(), "Кадромер");
   EXPECT_FALSE(about.Label4->text().isEmpty());
   EXPECT_FALSE(about.Image->pixmap().isNull());
@@ -64,6 +64,26 @@ TEST(AboutForm, ShowsTheDataFolderWhole) {
                                        QString::fromStdString(path)));
           EXPECT_LE(shown.right(), about.width());
           EXPECT_LE(shown.bottom(), about.height());
+          QTest::keyClick(&about, Qt::Key_Escape);
+        }));
+  }
+}
+
+// Whether the women's wording has its dictionary, or works on the rules.
+TEST(AboutForm, SaysWhetherTheDictionaryIsInstalled) {
+  for (const bool installed : {false, true}) {
+    TAboutForm about("/tmp/DATA");
+    about.SetDictionaryInstalled(installed);
+    EXPECT_TRUE(test::WithModal(
+        "AboutForm", [&] { about.exec(); },
+        [&](QWidget*) {
+          EXPECT_EQ(about.DictionaryLabel->text(),
+                    installed ? QString("Словарь: OpenCorpora,\nCC BY-SA")
+                              : QString("Словарь не установлен:\nженский род по правилам"));
+          EXPECT_LE(about.DictionaryLabel->geometry().bottom(), about.height());
+          EXPECT_LE(about.DictionaryLabel->fontMetrics().horizontalAdvance(
+                        QString("женский род по правилам")),
+                    about.DictionaryLabel->width());
           QTest::keyClick(&about, Qt::Key_Escape);
         }));
   }

@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "russian/Inflection.h"
+#include "russian/MorphDictionary.h"
 #include "tablewin/QualityDialog.h"
 #include "tablewin/TableFixture.h"
 #include "tablewin/TextMemo.h"
@@ -24,8 +25,8 @@ class QualityForm_ : public test::TableWindowTest {
   }
   void ShowDialog() {
     // Over the table window when one is open, as the window opens it.
-    dialog = std::make_unique<TQualityForm>(test::TestRun().Table,
-                                            test::TestRun().Paths.FormsIniFile, form.data());
+    dialog = std::make_unique<TQualityForm>(
+        test::TestRun().Table, test::TestRun().Paths.FormsIniFile, form.data(), dictionary);
     dialog->show();
     ASSERT_TRUE(test::ActivateNow(dialog.get()));
   }
@@ -38,6 +39,7 @@ class QualityForm_ : public test::TableWindowTest {
     }
   }
   std::unique_ptr<TQualityForm> dialog;
+  TLazyMorphDictionary* dictionary = nullptr;  // the rules alone
 };
 
 TEST_F(QualityForm_, WomensFieldFollowsEveryKeystrokeOfAnEmptyPair) {
@@ -74,6 +76,29 @@ TEST_F(QualityForm_, WordsLeftInTheMensFormAreMarkedInTheWomensText) {
   EXPECT_EQ(U(dialog->WMemo[2]->Text()), "Показала себя");
   EXPECT_TRUE(dialog->WMemo[2]->extraSelections().isEmpty());
   EXPECT_TRUE(dialog->WMemo[2]->toolTip().isEmpty());
+}
+
+// With the run's dictionary the women's text follows it: another subject
+// keeps its verb, and a fronted object the clerk should check is shaded.
+TEST_F(QualityForm_, TheRunsDictionaryLeadsTheWomensText) {
+#ifndef KADROTCH_TEST_MORPH_FILE
+  GTEST_SKIP() << "the build has no morphological dictionary";
+#else
+  TLazyMorphDictionary morph{std::filesystem::path(KADROTCH_TEST_MORPH_FILE)};
+  dictionary = &morph;
+  ShowDialog();
+  EXPECT_FALSE(morph.Loaded());  // read on the first text, not before
+  Focus(dialog->MMemo[1]);
+  test::TypeKeys(dialog->MMemo[1], QString::fromUtf8("Участок вышел вперёд, стал лучшим"));
+  EXPECT_TRUE(morph.Loaded());
+  EXPECT_EQ(U(dialog->WMemo[1]->Text()), "Участок вышел вперёд, стал лучшим");
+  Focus(dialog->MMemo[2]);
+  test::TypeKeys(dialog->MMemo[2], QString::fromUtf8("Стал лучшим. План выполнил"));
+  EXPECT_EQ(U(dialog->WMemo[2]->Text()), "Стала лучшей. План выполнила");
+  const QList<QTextEdit::ExtraSelection> marks = dialog->WMemo[2]->extraSelections();
+  ASSERT_EQ(marks.size(), 1);
+  EXPECT_EQ(marks[0].cursor.selectedText(), QString::fromUtf8("выполнила"));
+#endif
 }
 
 TEST_F(QualityForm_, FilledWomensFieldIsLeftAlone) {

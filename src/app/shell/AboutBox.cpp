@@ -83,6 +83,9 @@ QFont PixelFont(const QString& family, int pixels, bool bold) {
   return font;
 }
 
+// The box grows by the dictionary's two lines below the data folder.
+constexpr int kHeight = 180;
+
 }  // namespace
 
 TAboutForm::TAboutForm(std::filesystem::path dataDir, QWidget* parent)
@@ -91,7 +94,7 @@ TAboutForm::TAboutForm(std::filesystem::path dataDir, QWidget* parent)
   setWindowTitle(QStringLiteral("О программе"));
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
-  setFixedSize(201, 152);
+  setFixedSize(201, kHeight);
   setModal(true);
 
   Image = PlacedLabel(this, "Image", QRect(4, 4, 33, 33), {});
@@ -127,6 +130,9 @@ TAboutForm::TAboutForm(std::filesystem::path dataDir, QWidget* parent)
   DataFolderLabel->setFont(small);
   DataFolderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   DataFolderLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  DictionaryLabel = PlacedLabel(this, "DictionaryLabel", QRect(4, 150, 193, 28), {});
+  DictionaryLabel->setFont(small);
+  DictionaryLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   OkBtn = new QPushButton(QStringLiteral("О&к"), this);
   OkBtn->setObjectName(QStringLiteral("OkBtn"));
@@ -143,7 +149,10 @@ void TAboutForm::showEvent(QShowEvent* event) {
   DataFolderLabel->setText(QStringLiteral("Папка данных:\n") + folder);
   const int pathWidth = DataFolderLabel->fontMetrics().horizontalAdvance(folder) + 2;
   DataFolderLabel->resize(std::max(193, pathWidth), DataFolderLabel->height());
-  setFixedSize(std::max(201, pathWidth + 8), 152);
+  DictionaryLabel->setText(dictionaryInstalled_
+                               ? QStringLiteral("Словарь: OpenCorpora,\nCC BY-SA")
+                               : QStringLiteral("Словарь не установлен:\nженский род по правилам"));
+  setFixedSize(std::max(201, pathWidth + 8), kHeight);
   QDialog::showEvent(event);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect frame = frameGeometry();

@@ -1,5 +1,6 @@
-// The About box: the product's name, version and author line, and below them
-// the folder where this user's data are kept.
+// The About box: the product's name, version and author line, below them
+// the folder where this user's data are kept and whether the morphological
+// dictionary of the women's wording is installed.
 #pragma once
 
 #include <QDialog>
@@ -20,6 +21,8 @@ class TAboutForm : public QDialog {
  public:
   // dataDir: the data folder the box names.
   explicit TAboutForm(std::filesystem::path dataDir, QWidget* parent = nullptr);
+  // Whether the dictionary is there (absent until told).
+  void SetDictionaryInstalled(bool installed) { dictionaryInstalled_ = installed; }
 
   QLabel* Image;
   QLabel* Label1;
@@ -29,6 +32,7 @@ class TAboutForm : public QDialog {
   QFrame* Bevel1;
   QLabel* Label4;
   QLabel* DataFolderLabel;  // "Папка данных:" and the path, selectable
+  QLabel* DictionaryLabel;  // the dictionary, or that the rules work alone
   QPushButton* OkBtn;
 
  protected:
@@ -37,6 +41,7 @@ class TAboutForm : public QDialog {
 
  private:
   std::filesystem::path dataDir_;
+  bool dictionaryInstalled_ = false;
 };
 
 }  // namespace kadrotch::ui

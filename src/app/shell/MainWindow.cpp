@@ -569,6 +569,7 @@ void TMainForm::OpenFileFromCommandLine(const std::filesystem::path& file) {
 void TMainForm::AboutMMenuClick() {
   // Made on first use: most runs never show it.
   if (!about_) about_ = std::make_unique<TAboutForm>(run_.Paths.DataDir, this);
+  about_->SetDictionaryInstalled(run_.Morph.Installed());
   about_->exec();
 }
 

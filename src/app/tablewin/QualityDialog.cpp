@@ -10,7 +10,9 @@
 
 #include "russian/Cp1251.h"
 #include "russian/CyrillicText.h"
+#include "russian/FeminineWording.h"
 #include "russian/Inflection.h"
+#include "russian/MorphDictionary.h"
 #include "shell/AppState.h"
 #include "shell/FormKit.h"
 #include "shell/Help.h"
@@ -59,8 +61,8 @@ bool IsBlank(const std::string& text) {
 }  // namespace
 
 TQualityForm::TQualityForm(const TQualitiesTable& table, std::filesystem::path formsIni,
-                           QWidget* parent)
-    : QDialog(parent), table_(table), formsIni_(std::move(formsIni)) {
+                           QWidget* parent, TLazyMorphDictionary* dictionary)
+    : QDialog(parent), table_(table), formsIni_(std::move(formsIni)), dictionary_(dictionary) {
   setObjectName("NewPropertyForm");
   setWindowTitle(ToScreen("Введите личностное качество"_cp));
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -125,7 +127,8 @@ TQualityForm::TQualityForm(const TQualitiesTable& table, std::filesystem::path f
       // Only the men's memo last entered drives its counterpart: a drop into
       // another memo must not overwrite a women's text.
       if (AutoFillFeminine && entered_ == MMemo[g]) {
-        const TFeminineText women = MakeFeminineMarked(MMemo[g]->Text());
+        const TFeminineText women =
+            MakeFeminineMarked(MMemo[g]->Text(), dictionary_ ? dictionary_->Get() : nullptr);
         WMemo[g]->SetText(women.Text);
         MarkDoubtfulWords(WMemo[g], women.Doubtful);
       }

@@ -16,6 +16,10 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+namespace kadrotch {
+class TLazyMorphDictionary;
+}
+
 namespace kadrotch::ui {
 
 class TTextMemo;
@@ -26,9 +30,10 @@ class TQualityForm : public QDialog {
  public:
   // Sized from forms.ini and placed at the last click in the table window;
   // table: the table edited, for its texts and its duplicates; formsIni:
-  // where the size is kept.
+  // where the size is kept; dictionary: the run's morphological dictionary
+  // for the women's wording, read when the first text is turned (none: the rules).
   TQualityForm(const TQualitiesTable& table, std::filesystem::path formsIni,
-               QWidget* parent = nullptr);
+               QWidget* parent = nullptr, TLazyMorphDictionary* dictionary = nullptr);
   ~TQualityForm() override;
 
   // Loads quality `index` of the table for editing.
@@ -60,6 +65,7 @@ class TQualityForm : public QDialog {
  private:
   const TQualitiesTable& table_;
   std::filesystem::path formsIni_;
+  TLazyMorphDictionary* dictionary_;
   void FormResize();
   int LeastWidth() const;
   int Gap() const;

@@ -552,7 +552,7 @@ void TQualitiesTableForm::DeleteFlagClick() {
 }
 
 bool TQualitiesTableForm::RunQualityDialog(int fillIndex, TManFeature& men, TManFeature& women) {
-  TQualityForm dialog(run_.Table, run_.Paths.FormsIniFile, this);
+  TQualityForm dialog(run_.Table, run_.Paths.FormsIniFile, this, &run_.Morph);
   if (fillIndex >= 0) dialog.FillMemos(fillIndex);
   if (dialog.exec() != QDialog::Accepted) return false;
   women = dialog.WFeature();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "russian/CyrillicText.h"
+#include "russian/FeminineRules.h"
 
 namespace kadrotch {
 
@@ -818,36 +819,17 @@ std::string AccusativePosition(std::string_view text) {
   return DeclinePosition(text, TCase::Accusative);
 }
 
-std::string MakeFeminine(std::string_view text) { return MakeFeminineMarked(text).Text; }
-
-TFeminineText MakeFeminineMarked(std::string_view text) {
+std::vector<TFeminineRuleWord> FeminineRuleWords(std::string_view text) {
   const auto words = SplitWords(text);
-  TFeminineText result;
-  result.Text.reserve(text.size() + 4 * words.size());
-  std::size_t at = 0;
+  std::vector<TFeminineRuleWord> out;
+  out.reserve(words.size());
   for (std::size_t i = 0; i < words.size(); ++i) {
-    const TFeminine f = FeminineWord(text, words, i);
-    result.Text.append(text.substr(at, words[i].Begin - at));
-    const std::size_t begin = result.Text.size();
-    if (f.Form)
-      result.Text.append(*f.Form);
-    else
-      result.Text.append(text.substr(words[i].Begin, words[i].End - words[i].Begin));
-    if (f.Doubtful && !f.Form) result.Doubtful.push_back({begin, result.Text.size() - begin});
-    at = words[i].End;
+    TFeminine f = FeminineWord(text, words, i);
+    const auto word = text.substr(words[i].Begin, words[i].End - words[i].Begin);
+    const bool listed = f.Form && WordForm(word, words[i].Lower, FeminineWordForms).has_value();
+    out.push_back({words[i].Begin, words[i].End, std::move(f.Form), f.Doubtful, listed});
   }
-  result.Text.append(text.substr(at));
-  return result;
-}
-
-std::vector<TTextRange> UnchangedFeminineWords(std::string_view text) {
-  const auto words = SplitWords(text);
-  std::vector<TTextRange> ranges;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const TFeminine f = FeminineWord(text, words, i);
-    if (f.Doubtful && !f.Form) ranges.push_back({words[i].Begin, words[i].End - words[i].Begin});
-  }
-  return ranges;
+  return out;
 }
 
 std::string NameInitial(std::string_view text) {

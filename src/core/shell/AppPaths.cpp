@@ -57,6 +57,7 @@ TAppPaths PathsFor(const TAppRoots& roots, TDataMode mode) {
   p.EditorIniFile = p.InitDir / "editor.ini";
   p.ReportFile = p.ReportsDir / "report.rtf";
   p.HelpFile = p.HelpDir / "kadrotch.hlp";
+  p.MorphDictionaryFile = p.SharedDir / "DICT" / "russian.morph";
   p.MainTableFile = p.DataDir / "DEFWQ.KDR";
   return p;
 }

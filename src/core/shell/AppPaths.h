@@ -27,24 +27,25 @@ struct TAppRoots {
 // in the installation.
 struct TAppPaths {
   TDataMode Mode = TDataMode::Portable;
-  std::filesystem::path AppDir;          // folder of the executable
-  std::filesystem::path SharedDir;       // the installation's files (the AppDir when portable)
-  std::filesystem::path InitDir;         // INIT
-  std::filesystem::path HelpDir;         // HELP
-  std::filesystem::path DataDir;         // DATA
-  std::filesystem::path TablesDir;       // DATA/TABLES
-  std::filesystem::path PatternsDir;     // DATA/PATTERNS/KADROTCH
-  std::filesystem::path UserDocsDir;     // DATA/PATTERNS/USERDOCS
-  std::filesystem::path BossesDir;       // DATA/BOSSES
-  std::filesystem::path WorkersDir;      // DATA/WORKERS
-  std::filesystem::path ReportsDir;      // DATA/REPORTS
-  std::filesystem::path ArchiveDir;      // DATA/ARCHIVE: every compiled document
-  std::filesystem::path AssessmentsDir;  // DATA/ASSESSMENTS: the merit sheets saved
-  std::filesystem::path FormsIniFile;    // INIT/forms.ini: window placement
-  std::filesystem::path EditorIniFile;   // INIT/editor.ini: external editor
-  std::filesystem::path ReportFile;      // DATA/REPORTS/report.rtf
-  std::filesystem::path HelpFile;        // HELP/kadrotch.hlp
-  std::filesystem::path MainTableFile;   // DATA/DEFWQ.KDR
+  std::filesystem::path AppDir;               // folder of the executable
+  std::filesystem::path SharedDir;            // the installation's files (the AppDir when portable)
+  std::filesystem::path InitDir;              // INIT
+  std::filesystem::path HelpDir;              // HELP
+  std::filesystem::path DataDir;              // DATA
+  std::filesystem::path TablesDir;            // DATA/TABLES
+  std::filesystem::path PatternsDir;          // DATA/PATTERNS/KADROTCH
+  std::filesystem::path UserDocsDir;          // DATA/PATTERNS/USERDOCS
+  std::filesystem::path BossesDir;            // DATA/BOSSES
+  std::filesystem::path WorkersDir;           // DATA/WORKERS
+  std::filesystem::path ReportsDir;           // DATA/REPORTS
+  std::filesystem::path ArchiveDir;           // DATA/ARCHIVE: every compiled document
+  std::filesystem::path AssessmentsDir;       // DATA/ASSESSMENTS: the merit sheets saved
+  std::filesystem::path FormsIniFile;         // INIT/forms.ini: window placement
+  std::filesystem::path EditorIniFile;        // INIT/editor.ini: external editor
+  std::filesystem::path ReportFile;           // DATA/REPORTS/report.rtf
+  std::filesystem::path HelpFile;             // HELP/kadrotch.hlp
+  std::filesystem::path MorphDictionaryFile;  // DICT/russian.morph, shipped, may be absent
+  std::filesystem::path MainTableFile;        // DATA/DEFWQ.KDR
 };
 
 // Portable when the folder beside the executable holds DATA and the program

@@ -67,6 +67,7 @@ void ProvideUserData(TRunState& run, TNotices& notices) {
 
 TNotices InitApplicationState(TRunState& run, const fs::path& appDir) {
   run.Paths = PathsFor({appDir, appDir, {}, {}}, TDataMode::Portable);
+  run.Morph = TLazyMorphDictionary(run.Paths.MorphDictionaryFile);
   run.FolderCreateFailed = false;
   TNotices notices;
   Note(notices, StartRun(run));
@@ -77,6 +78,7 @@ TNotices InitApplicationState(TRunState& run, const TAppRoots& roots) {
   const TAppPaths paths = DecidePaths(roots);
   if (paths.Mode == TDataMode::Portable) return InitApplicationState(run, roots.AppDir);
   run.Paths = paths;
+  run.Morph = TLazyMorphDictionary(run.Paths.MorphDictionaryFile);
   run.FolderCreateFailed = false;
   TNotices notices;
   // A relative folder would land wherever the program was started from.

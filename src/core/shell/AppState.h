@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "russian/MorphDictionary.h"
 #include "shell/AppPaths.h"
 #include "shell/Notice.h"
 #include "table/QualitiesTable.h"
@@ -20,6 +21,8 @@ struct TRunState {
   std::filesystem::path LastDocument;
   // Set when some folder of the tree could not be created.
   bool FolderCreateFailed = false;
+  // The morphological dictionary of the women's wording, read on first use.
+  TLazyMorphDictionary Morph;
 };
 
 // The portable paths under appDir and the main table read into a fresh
