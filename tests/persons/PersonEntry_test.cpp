@@ -196,16 +196,33 @@ TEST(PersonEntry, APatronymicsEndingTellsTheSex) {
     const char* patronymic;
     std::optional<int> sex;
   } cases[] = {
-      {"Петрович", 0},  {"Сергеевич", 0},   {"Ильич", 0},     {"КУЗЬМИЧ  ", 0}, {"Петровна", 1},
-      {"Сергеевна", 1}, {"Кузьминична", 1}, {"Ильинична", 1}, {"никитична", 1}, {"Оглы", {}},
-      {"", {}},         {"Ич", 0},          {"Петровнa", {}},  // a Latin "a" at the end is not the
-                                                               // ending
+      {"Петрович", 0},
+      {"Сергеевич", 0},
+      {"Ильич", 0},
+      {"КУЗЬМИЧ  ", 0},
+      {"Петровна", 1},
+      {"Сергеевна", 1},
+      {"Кузьминична", 1},
+      {"Ильинична", 1},
+      {"никитична", 1},
+      {"Оглы", {}},
+      {"", {}},
+      {"Ич", 0},
+      {"Петровнa", {}},  // a Latin "a" at the end is not the
+                         // ending
+      {"Рашид оглы", 0},
+      {"Алиоглы", 0},
+      {"Нурлан улы", 0},
+      {"Вагиф кызы", 1},
+      {"Ильхам гызы", 1},
+      {"КЫЗЫ", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(SexOfPatronymic(W(c.patronymic)), c.sex) << c.patronymic;
   EXPECT_TRUE(PatronymicContradictsSex(W("Петрович"), 1));
   EXPECT_TRUE(PatronymicContradictsSex(W("Петровна"), 0));
   EXPECT_FALSE(PatronymicContradictsSex(W("Петрович"), 0));
   EXPECT_FALSE(PatronymicContradictsSex(W("Оглы"), 1));
+  EXPECT_TRUE(PatronymicContradictsSex(W("Рашид оглы"), 1));
   EXPECT_FALSE(PatronymicContradictsSex(W("Петрович"), -1));  // no sex chosen
 }
 

@@ -234,6 +234,15 @@ std::optional<int> SexOfPatronymic(std::string_view patronymic) {
   for (std::string_view ending : {"ОВНА"_cp, "ЕВНА"_cp, "ИЧНА"_cp})
     if (upper.ends_with(ending)) return 1;
   if (upper.ends_with("ИЧ"_cp)) return 0;
+  // Turkic patronymics: the father's name, then «оглы», «улы» (son) or
+  // «кызы», «гызы» (daughter), as one word or two; the bare word tells nothing.
+  const auto turkic = [&upper](std::string_view word) {
+    return upper.size() > word.size() && upper.ends_with(word);
+  };
+  for (std::string_view son : {"ОГЛЫ"_cp, "УЛЫ"_cp})
+    if (turkic(son)) return 0;
+  for (std::string_view daughter : {"КЫЗЫ"_cp, "ГЫЗЫ"_cp})
+    if (turkic(daughter)) return 1;
   return std::nullopt;
 }
 
