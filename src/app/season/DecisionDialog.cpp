@@ -100,13 +100,17 @@ TDecisionDialog::TDecisionDialog(QWidget* parent, const TSeasonEmployee& employe
   auto* size = MakeLabel(this, "MembersLabel",
                          ToScreen("В комиссии членов: "_cp) + QString::number(members));
   form->addRow(QString(), size);
-  AttestedEdit = AddSeasonDateEdit(form, "AttestedEdit", "&Дата аттестации"_cp, employee.Attested);
+  // Decided on the day of the attestation, as a rule: the day by the schedule
+  // until another is recorded.
+  AttestedEdit = AddSeasonDateEdit(form, "AttestedEdit", "&Дата аттестации"_cp,
+                                   employee.Attested ? employee.Attested : employee.Scheduled);
 
   auto* body = new QVBoxLayout;
   body->addWidget(who);
   body->addWidget(decisions);
   body->addLayout(form);
   SetBody(body);
+  DecisionRadios[static_cast<std::size_t>(employee.Decision)]->setFocus(Qt::OtherFocusReason);
   resize(std::max(560, sizeHint().width()), sizeHint().height());
 }
 

@@ -11,9 +11,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "persons/PersonCasesTable.h"
 #include "persons/PersonEntry.h"
 #include "persons/PersonFile.h"
 #include "russian/Cp1251.h"
@@ -22,6 +25,7 @@
 #include "season/SeasonTable.h"
 #include "shell/FormKit.h"
 #include "shell/Help.h"
+#include "shell/MessageBox.h"
 #include "shell/Messages.h"
 #include "shell/ScreenText.h"
 
@@ -81,6 +85,15 @@ void TSeasonDialog::SetBody(QLayout* body) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(body, 1);
   layout->addLayout(buttons);
+  // The buttons were made first; the clerk starts in the first field, so a
+  // space or Enter typed at once does not press «ОК».
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+    if (isAncestorOf(w) && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus) &&
+        !qobject_cast<QPushButton*>(w) && !qobject_cast<QTabWidget*>(w) &&
+        !qobject_cast<QTabBar*>(w)) {
+      w->setFocus(Qt::OtherFocusReason);
+      break;
+    }
 }
 
 QLineEdit* AddSeasonEdit(QFormLayout* form, const std::string& name, std::string_view caption,
@@ -119,8 +132,19 @@ void TSeasonDialog::accept() {
 
 // ---- a person ---------------------------------------------------------------
 
-TPersonEdits TPersonEdits::Add(QFormLayout* form, const std::string& prefix, bool withUnknownSex) {
+namespace {
+
+// The person dialog's question, with its topic.
+constexpr std::string_view kSexContradicts =
+    "Отчество не соответствует выбранному полу. Всё равно принять данные?"_cp;
+constexpr int kSexContradictsContext = 105;
+
+}  // namespace
+
+TPersonEdits TPersonEdits::Add(QFormLayout* form, const std::string& prefix, bool withUnknownSex,
+                               const fs::path& corrections) {
   const auto name = [&prefix](const char* field) { return prefix + field; };
+  QWidget* parent = form->parentWidget();
   TPersonEdits e{};
   e.UnknownSex = withUnknownSex;
   const bool superior = !prefix.empty();
@@ -132,37 +156,116 @@ TPersonEdits TPersonEdits::Add(QFormLayout* form, const std::string& prefix, boo
                                superior ? "&Отчество руководителя"_cp : "&Отчество"_cp);
   e.Position = AddSeasonEdit(form, name("PositionEdit"),
                              superior ? "&Должность руководителя"_cp : "&Должность"_cp);
-  e.Sex = new QComboBox(form->parentWidget());
+  e.Sex = new QComboBox(parent);
   e.Sex->setObjectName(QString::fromStdString(name("SexBox")));
   if (withUnknownSex) e.Sex->addItem(ToScreen("не указан"_cp));
   e.Sex->addItem(ToScreen("мужской"_cp));
   e.Sex->addItem(ToScreen("женский"_cp));
   form->addRow(ToScreen(superior ? "Пол руководите&ля"_cp : "&Пол"_cp), e.Sex);
+
+  const char* accusativeNames[] = {"SurnameAccEdit", "FirstNameAccEdit", "PatronymicAccEdit",
+                                   "PositionAccEdit"};
+  for (std::size_t i = 0; i < e.Accusative.size(); ++i) {
+    e.Accusative[i] = new QLineEdit(parent);
+    e.Accusative[i]->setObjectName(QString::fromStdString(name(accusativeNames[i])));
+    e.Accusative[i]->hide();
+  }
+  e.Cases = new TPersonCasesTable(parent, e.Accusative);
+  e.Cases->setObjectName(QString::fromStdString(name("CasesTable")));
+  e.Cases->Load(corrections);
+  // The accusative column is this dialog's only editor of those forms.
+  for (TPersonText field : DeclinedFields)
+    e.Cases->Cell(field, TCase::Accusative)->setFocusPolicy(Qt::StrongFocus);
+  e.Cases->setMinimumHeight(e.Cases->CompactHeight());
+  auto* casesLabel =
+      new QLabel(ToScreen(superior ? "Падежи (руководитель)"_cp : "Падежи"_cp), parent);
+  casesLabel->setBuddy(e.Cases->Cell(ptSurname, TCase::Genitive));
+  form->addRow(casesLabel, e.Cases);
+  e.Proposals = std::make_shared<TAccusativeProposals>();
+
+  // The proposals follow every change of a nominative and of the sex, as in
+  // the person dialog; a form typed by hand stays.
+  const auto follow = [e] {
+    const TPersonTexts texts = e.Texts();
+    for (const auto& change : e.Proposals->Update(texts, e.SexIndex(), e.Cases->Corrections()))
+      for (std::size_t i = 0; i < std::size(DeclinedFields); ++i)
+        if (AccusativePartner(DeclinedFields[i]) == change.Field)
+          e.Accusative[i]->setText(ToScreen(change.Text));
+    e.Cases->Follow(e.Texts(), e.SexIndex());
+  };
+  for (QLineEdit* edit : {e.Surname, e.FirstName, e.Patronymic, e.Position})
+    QObject::connect(edit, &QLineEdit::textChanged, e.Cases, follow);
+  // A typed patronymic that tells the sex chooses it, as in the person dialog.
+  QObject::connect(e.Patronymic, &QLineEdit::textEdited, e.Sex,
+                   [sex = e.Sex, first = withUnknownSex ? 1 : 0](const QString& text) {
+                     if (const std::optional<int> told = SexOfPatronymic(FromScreen(text)))
+                       sex->setCurrentIndex(*told + first);
+                   });
+  QObject::connect(e.Sex, &QComboBox::currentIndexChanged, e.Cases, follow);
   return e;
 }
 
+int TPersonEdits::SexIndex() const { return Sex->currentIndex() - (UnknownSex ? 1 : 0); }
+
+TPersonTexts TPersonEdits::Texts() const {
+  TPersonTexts texts;
+  const auto text = [](const QLineEdit* edit) { return FromScreen(edit->text().trimmed()); };
+  texts[ptSurname] = text(Surname);
+  texts[ptFirstName] = text(FirstName);
+  texts[ptPatronymic] = text(Patronymic);
+  texts[ptPosition] = text(Position);
+  texts[ptSurnameAcc] = text(Accusative[0]);
+  texts[ptFirstNameAcc] = text(Accusative[1]);
+  texts[ptPatronymicAcc] = text(Accusative[2]);
+  texts[ptPositionAccusative] = text(Accusative[3]);
+  return texts;
+}
+
+bool TPersonEdits::RememberForms() const { return Cases->Remember(Texts(), SexIndex()); }
+
+bool TPersonEdits::SexConfirmed(const std::function<void()>& show) const {
+  if (!PatronymicContradictsSex(FromScreen(Patronymic->text()), SexIndex())) return true;
+  if (show) show();
+  if (AskCautiousQuestion(std::string(kSexContradicts), kSexContradictsContext)) return true;
+  Sex->setFocus(Qt::OtherFocusReason);
+  return false;
+}
+
 void TPersonEdits::Show(const TIdentFile& person, bool sexKnown) {
-  Surname->setText(ToScreen(person.Nominative.Surname));
-  FirstName->setText(ToScreen(person.Nominative.FirstName));
-  Patronymic->setText(ToScreen(person.Nominative.Patronymic));
-  Position->setText(ToScreen(person.Position));
+  const QSignalBlocker blockSex(Sex);
   const int sex = person.Sex == 1 ? 1 : 0;
   Sex->setCurrentIndex(UnknownSex ? (sexKnown ? sex + 1 : 0) : sex);
+  const std::pair<QLineEdit*, const std::string*> texts[] = {
+      {Surname, &person.Nominative.Surname},          {FirstName, &person.Nominative.FirstName},
+      {Patronymic, &person.Nominative.Patronymic},    {Position, &person.Position},
+      {Accusative[0], &person.Accusative.Surname},    {Accusative[1], &person.Accusative.FirstName},
+      {Accusative[2], &person.Accusative.Patronymic}, {Accusative[3], &person.PositionAccusative}};
+  for (const auto& [edit, text] : texts) {
+    const QSignalBlocker block(edit);
+    edit->setText(ToScreen(*text));
+  }
+  // The stored forms stand; the empty ones take the proposals.
+  Proposals->Reset(Texts(), SexIndex(), Cases->Corrections());
+  Cases->Reset(Texts(), SexIndex());
+  for (const auto& change : Proposals->Update(Texts(), SexIndex(), Cases->Corrections()))
+    for (std::size_t i = 0; i < std::size(DeclinedFields); ++i)
+      if (AccusativePartner(DeclinedFields[i]) == change.Field)
+        Accusative[i]->setText(ToScreen(change.Text));
 }
 
 void TPersonEdits::Apply(TIdentFile& person, bool& sexKnown) const {
-  const auto text = [](const QLineEdit* edit) { return FromScreen(edit->text().trimmed()); };
-  if (text(Surname) != person.Nominative.Surname ||
-      text(FirstName) != person.Nominative.FirstName ||
-      text(Patronymic) != person.Nominative.Patronymic) {
-    // Another name: the forms made for the old one no longer fit.
-    person.Accusative = {};
+  const TPersonTexts texts = Texts();
+  if (texts[ptSurname] != person.Nominative.Surname ||
+      texts[ptFirstName] != person.Nominative.FirstName ||
+      texts[ptPatronymic] != person.Nominative.Patronymic) {
+    // Another name: the short name made for the old one no longer fits.
     person.ShortName.clear();
   }
-  if (text(Position) != person.Position) person.PositionAccusative.clear();
-  person.Nominative = {text(Surname), text(FirstName), text(Patronymic)};
-  person.Position = text(Position);
-  const int index = Sex->currentIndex() - (UnknownSex ? 1 : 0);
+  person.Nominative = {texts[ptSurname], texts[ptFirstName], texts[ptPatronymic]};
+  person.Accusative = {texts[ptSurnameAcc], texts[ptFirstNameAcc], texts[ptPatronymicAcc]};
+  person.Position = texts[ptPosition];
+  person.PositionAccusative = texts[ptPositionAccusative];
+  const int index = SexIndex();
   sexKnown = index >= 0;
   person.Sex = static_cast<std::uint8_t>(index > 0 ? 1 : 0);
 }
@@ -210,12 +313,13 @@ QString MemberLine(const TCommissionMember& m) {
 
 }  // namespace
 
-TCommissionMemberDialog::TCommissionMemberDialog(QWidget* parent, const TCommissionMember& member)
+TCommissionMemberDialog::TCommissionMemberDialog(QWidget* parent, const TCommissionMember& member,
+                                                 const fs::path& corrections)
     : TSeasonDialog(parent, "CommissionMemberForm", "Член аттестационной комиссии"_cp,
                     kSeasonWindowHelp),
       member_(member) {
   auto* form = new QFormLayout;
-  Person = TPersonEdits::Add(form, "", false);
+  Person = TPersonEdits::Add(form, "", false, corrections);
   Person.Show(member.Person, true);
   RoleBox = new QComboBox(this);
   RoleBox->setObjectName("RoleBox");
@@ -227,15 +331,20 @@ TCommissionMemberDialog::TCommissionMemberDialog(QWidget* parent, const TCommiss
 }
 
 bool TCommissionMemberDialog::Take() {
+  if (!Person.SexConfirmed()) return false;
   bool sexKnown = true;
   Person.Apply(member_.Person, sexKnown);
+  // The person is kept even when the corrections could not be saved.
+  Person.RememberForms();
   member_.Role = kRoles[std::clamp(RoleBox->currentIndex(), 0, 3)];
   return true;
 }
 
-TCommissionDialog::TCommissionDialog(QWidget* parent, std::vector<TCommissionMember> members)
+TCommissionDialog::TCommissionDialog(QWidget* parent, std::vector<TCommissionMember> members,
+                                     fs::path corrections)
     : TSeasonDialog(parent, "CommissionForm", "Аттестационная комиссия"_cp, kSeasonWindowHelp),
-      members_(std::move(members)) {
+      members_(std::move(members)),
+      corrections_(std::move(corrections)) {
   MembersList = new QListWidget(this);
   MembersList->setObjectName("MembersList");
   auto* label = MakeLabel(this, "MembersLabel", ToScreen("&Члены комиссии:"_cp));
@@ -277,7 +386,7 @@ void TCommissionDialog::AddMember() {
   TCommissionMember member;
   // The first member chairs; later ones are members until told otherwise.
   member.Role = members_.empty() ? TCommissionRole::Chair : TCommissionRole::Member;
-  TCommissionMemberDialog dialog(this, member);
+  TCommissionMemberDialog dialog(this, member, corrections_);
   if (dialog.exec() != QDialog::Accepted) return;
   members_.push_back(dialog.Result());
   Fill(int(members_.size()) - 1);
@@ -287,7 +396,7 @@ void TCommissionDialog::AddMember() {
 void TCommissionDialog::EditMember() {
   const int row = MembersList->currentRow();
   if (row < 0 || row >= int(members_.size())) return;
-  TCommissionMemberDialog dialog(this, members_[std::size_t(row)]);
+  TCommissionMemberDialog dialog(this, members_[std::size_t(row)], corrections_);
   if (dialog.exec() != QDialog::Accepted) return;
   members_[std::size_t(row)] = dialog.Result();
   Fill(row);
@@ -316,12 +425,13 @@ QFormLayout* AddPage(QTabWidget* pages, const char* name, std::string_view capti
 
 TSeasonEmployeeDialog::TSeasonEmployeeDialog(QWidget* parent, const TSeasonEmployee& employee,
                                              TSeasonFileChooser chooser, fs::path workers,
-                                             fs::path assessments)
+                                             fs::path assessments, const fs::path& corrections)
     : TSeasonDialog(parent, "SeasonEmployeeForm", "Аттестуемый сотрудник"_cp, kSeasonWindowHelp),
       employee_(employee),
       chooser_(std::move(chooser)),
       workers_(std::move(workers)),
-      assessments_(std::move(assessments)) {
+      assessments_(std::move(assessments)),
+      corrections_(corrections) {
   Pages = new QTabWidget(this);
   Pages->setObjectName("Pages");
   const TSeasonEmployee& e = employee;
@@ -331,7 +441,7 @@ TSeasonEmployeeDialog::TSeasonEmployeeDialog(QWidget* parent, const TSeasonEmplo
                            "Взять имя, должность и пол из файла сведений"_cp);
   connect(FromFileBtn, &QPushButton::clicked, this, &TSeasonEmployeeDialog::ReadPersonFile);
   person->addRow(FromFileBtn);
-  Person = TPersonEdits::Add(person, "", true);
+  Person = TPersonEdits::Add(person, "", true, corrections);
   Person.Show(e.Person, e.SexKnown);
   BirthYearEdit = AddSeasonEdit(person, "BirthYearEdit", "&Год рождения"_cp,
                                 e.BirthYear > 0 ? std::to_string(e.BirthYear) : std::string());
@@ -346,7 +456,7 @@ TSeasonEmployeeDialog::TSeasonEmployeeDialog(QWidget* parent, const TSeasonEmplo
 
   QFormLayout* plan = AddPage(Pages, "PlanPage", "&Аттестация"_cp);
   ScheduledEdit = AddSeasonDateEdit(plan, "ScheduledEdit", "Дата по &графику"_cp, e.Scheduled);
-  Superior = TPersonEdits::Add(plan, "Superior", false);
+  Superior = TPersonEdits::Add(plan, "Superior", false, corrections);
   Superior.Show(e.Superior, true);
   AssessmentEdit = new QLineEdit(QFile::decodeName(e.AssessmentFile.c_str()), this);
   AssessmentEdit->setObjectName("AssessmentEdit");
@@ -374,6 +484,8 @@ TSeasonEmployeeDialog::TSeasonEmployeeDialog(QWidget* parent, const TSeasonEmplo
   auto* body = new QVBoxLayout;
   body->addWidget(Pages);
   SetBody(body);
+  // The pages' own widgets come before the fields in the focus chain.
+  Person.Surname->setFocus(Qt::OtherFocusReason);
   resize(std::max(520, sizeHint().width()), sizeHint().height());
 }
 
@@ -419,11 +531,20 @@ bool TSeasonEmployeeDialog::Take() {
         if (Pages->indexOf(w) >= 0) Pages->setCurrentWidget(w);
     if (!ReadSeasonDateEdit(edit, *date)) return false;
   }
+  // A sex the clerk goes back to is on its page.
+  for (const TPersonEdits* person : {&Person, &Superior})
+    if (!person->SexConfirmed([&] { Pages->setCurrentWidget(person->Sex->parentWidget()); }))
+      return false;
   bool sexKnown = false;
   Person.Apply(e.Person, sexKnown);
   e.SexKnown = sexKnown;
   bool superiorSex = true;
   Superior.Apply(e.Superior, superiorSex);
+  // One table after the other, each over what the one before saved.
+  for (const TPersonEdits* person : {&Person, &Superior}) {
+    person->Cases->Load(corrections_);
+    person->RememberForms();
+  }
   const auto text = [](const QLineEdit* edit) { return FromScreen(edit->text().trimmed()); };
   e.Education = text(EducationEdit);
   e.FurtherTraining = text(TrainingEdit);
