@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "report/DocumentArchive.h"
 #include "report/Editor.h"
 #include "russian/Cp1251.h"
 #include "season/SeasonFile.h"
 #include "season/SeasonPaperCheck.h"
+#include "season/SeasonRules.h"
 #include "shell/ReadOutcome.h"
 
 namespace kadrotch {
@@ -14,6 +16,20 @@ namespace {
 
 // Windows-1251 text for the terminal, which speaks UTF-8.
 std::string Shown(const std::string& cp1251) { return PathFromText(cp1251).string(); }
+
+// Per employee: the sex the wording needs and the order of the dates, then
+// every rule broken, each once, Windows-1251.
+std::vector<std::string> EmployeeWarnings(const TSeason& season, const TDate& today) {
+  std::vector<std::string> lines;
+  static const std::vector<std::string> kName = {"ATT_NAME_HERE"};
+  for (std::size_t i = 0; i < season.Employees.size(); ++i)
+    for (const TPaperProblem& p : CheckPaper(season, i, kName))
+      if (p.Kind == TPaperProblemKind::SexUnknown ||
+          p.Kind == TPaperProblemKind::DatesOutOfSequence)
+        lines.push_back(ArchiveWho(season.Employees[i].Person) + ": " + p.Text);
+  for (const TRuleBreach& b : SeasonRuleBreaches(season, today)) lines.push_back(b.Text);
+  return lines;
+}
 
 }  // namespace
 
@@ -58,11 +74,16 @@ TSeasonRun CompileSeasonFiles(const std::vector<std::filesystem::path>& seasons,
       run.Failed = true;
       continue;
     }
+    // A paper's own problems (empty slots, unknown placeholders) are told with
+    // the paper; an employee's (the sex, dates out of order) and every rule
+    // broken once each, naming the employee.
     for (const TPaperOutcome& o :
          CompilePapers(season, papers, std::nullopt, templatesDir, outputDir, options)) {
       const std::string name = Shown(PaperJobName(season, o.Job));
       for (const TPaperProblem& problem : o.Problems)
-        err << file.string() << ": " << name << ": " << Shown(problem.Text) << "\n";
+        if (problem.Kind == TPaperProblemKind::EmptyField ||
+            problem.Kind == TPaperProblemKind::UnknownPlaceholder)
+          err << file.string() << ": " << name << ": " << Shown(problem.Text) << "\n";
       switch (o.Outcome) {
         case TKept::Written:
           run.Written.push_back(o.File);
@@ -77,14 +98,12 @@ TSeasonRun CompileSeasonFiles(const std::vector<std::filesystem::path>& seasons,
           break;
       }
     }
-    for (const TSeasonEmployee& e : season.Employees) {
-      if (e.AssessmentFile.empty()) continue;
-      // Stored as on disk; a relative one beside the season file.
-      const std::filesystem::path assessment = file.parent_path() / e.AssessmentFile;
+    for (const std::string& line : EmployeeWarnings(season, options.Today))
+      err << file.string() << ": " << Shown(line) << "\n";
+    for (const std::filesystem::path& assessment : SeasonPack(season, file, papers).Assessments)
       if (std::find(run.Assessments.begin(), run.Assessments.end(), assessment) ==
           run.Assessments.end())
         run.Assessments.push_back(assessment);
-    }
   }
   return run;
 }

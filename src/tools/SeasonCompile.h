@@ -28,9 +28,11 @@ struct TSeasonRun {
 };
 
 // Reads each season file and compiles its papers into outputDir. On err:
-// a season that cannot be read, each paper's problems (compiled anyway),
-// each paper that failed and each not written again. An assessment file
-// given relative to the season file is found beside it.
+// a season that cannot be read, each paper's empty slots (compiled anyway),
+// each paper that failed and each not written again, then once per employee
+// the sex not known, dates out of order and every rule of the attestation
+// broken (naming the employee, the rule and the dates). The assessments are
+// those of SeasonPack, a relative path read beside the season file.
 TSeasonRun CompileSeasonFiles(const std::vector<std::filesystem::path>& seasons,
                               const std::vector<TSeasonPaper>& papers,
                               const std::filesystem::path& templatesDir,

@@ -801,3 +801,23 @@ TEST(CompileDocument, GivesExactlyTheTextOfTheLiteralPasses) {
 
 }  // namespace
 }  // namespace kadrotch
+
+namespace kadrotch {
+namespace {
+
+// A file saved before the document kind dialog was opened holds the choice
+// without its caption; the review still says how the duties were fulfilled.
+TEST(ReportDataOf, TheDutiesCaptionFollowsAChoiceSavedWithoutIt) {
+  TAssessment a;
+  for (int choice : {1, 2, 3}) {
+    a.Duties = {choice, ""};
+    EXPECT_EQ(ReportDataOf(a, {}).Duties.Text, DutyCaption(choice));
+  }
+  EXPECT_EQ(test::U(DutyCaption(2)), "выполнены не полностью");
+  a.Duties = {3, test::W("свой текст")};
+  EXPECT_EQ(test::U(ReportDataOf(a, {}).Duties.Text), "свой текст");
+  EXPECT_EQ(DutyCaption(0), "");
+}
+
+}  // namespace
+}  // namespace kadrotch

@@ -165,6 +165,8 @@ TEST(SeasonCheck, AnUnknownSexMattersOnlyWhereTheWordingAgreesWithIt) {
   for (const TCase& c : cases) {
     TSeason s = SampleSeason();
     s.Employees[0].SexKnown = c.sexKnown;
+    // A patronymic that tells no sex; one that does is enough (below).
+    s.Employees[0].Person.Nominative.Patronymic.clear();
     const std::vector<TPaperProblem> problems = CheckPaper(s, 0, c.names);
     EXPECT_EQ(problems.size(), c.problem ? 1u : 0u) << c.names.size();
     if (c.problem) {
@@ -172,6 +174,9 @@ TEST(SeasonCheck, AnUnknownSexMattersOnlyWhereTheWordingAgreesWithIt) {
       EXPECT_TRUE(U(problems[0].Text).starts_with("Не указан пол сотрудника: укажите его"));
     }
   }
+  TSeason s = SampleSeason();
+  s.Employees[0].SexKnown = false;
+  EXPECT_TRUE(CheckPaper(s, 0, {{"ATT_NAME_HERE"}}).empty()) << "«Викторовна» tells";
 }
 
 TEST(SeasonCheck, DatesOutOfTheSequenceAreNamedWhateverTheTemplate) {

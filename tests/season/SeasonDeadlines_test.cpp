@@ -180,6 +180,9 @@ TEST(SeasonDeadlines, EachStepIsDoneLateOpenDueMissedOrUndated) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
     TSeason season;
+    // A regulation with a week's notice of the schedule (the default is two,
+    // see SeasonRules_test): the schedule falls due with the review's acquaintance.
+    season.Periods.Notice = {1, TPeriodUnit::Weeks};
     season.Employees = {ScheduledOn(kDay)};
     c.change(season.Employees[0]);
     const std::vector<TEmployeeDeadlines> all = SeasonDeadlines(season, c.today);
@@ -201,19 +204,26 @@ TEST(SeasonDeadlines, EachStepIsDoneLateOpenDueMissedOrUndated) {
   }
 }
 
-TEST(SeasonDeadlines, TheScheduleIsDueAWeekBeforeItsFirstDateForEveryone) {
+TEST(SeasonDeadlines, TheScheduleIsDueTheNoticePeriodBeforeItsFirstDateForEveryone) {
   TSeason season;
   season.Employees = {ScheduledOn({2027, 3, 15}), ScheduledOn({2027, 3, 1}), TSeasonEmployee{}};
-  season.Employees[0].ScheduleAcquainted = TDate{2027, 2, 23};
-  const std::vector<TEmployeeDeadlines> all = SeasonDeadlines(season, {2027, 2, 20});
-  ASSERT_EQ(all.size(), 3u);
-  for (size_t i = 0; i < 2; ++i)
-    EXPECT_EQ(all[i].Of(TSeasonStep::ScheduleAcquainted).Deadline, (TDate{2027, 2, 22}));
-  EXPECT_EQ(all[0].Of(TSeasonStep::ScheduleAcquainted).State, TStepState::DoneLate);
-  EXPECT_EQ(all[1].Of(TSeasonStep::ScheduleAcquainted).State, TStepState::DueSoon);
-  // Not in the schedule: nothing is due for that employee yet.
-  EXPECT_EQ(all[2].Of(TSeasonStep::ScheduleAcquainted).State, TStepState::Undated);
-  EXPECT_TRUE(all[2].Warnings.empty());
+  season.Employees[0].ScheduleAcquainted = TDate{2027, 2, 16};
+  // Two weeks by default, a month where the regulation says so.
+  for (const auto& [notice, deadline] :
+       {std::pair{TSeasonPeriod{2, TPeriodUnit::Weeks}, TDate{2027, 2, 15}},
+        std::pair{TSeasonPeriod{1, TPeriodUnit::Months}, TDate{2027, 2, 1}}}) {
+    season.Periods.Notice = notice;
+    const std::vector<TEmployeeDeadlines> all = SeasonDeadlines(season, AddDays(deadline, -2));
+    ASSERT_EQ(all.size(), 3u);
+    for (size_t i = 0; i < 2; ++i)
+      EXPECT_EQ(all[i].Of(TSeasonStep::ScheduleAcquainted).Deadline, deadline);
+    EXPECT_EQ(all[0].Of(TSeasonStep::ScheduleAcquainted).State, TStepState::DoneLate);
+    EXPECT_EQ(all[1].Of(TSeasonStep::ScheduleAcquainted).State, TStepState::DueSoon);
+    // Not in the schedule: nothing is due for that employee yet.
+    EXPECT_EQ(all[2].Of(TSeasonStep::ScheduleAcquainted).State, TStepState::Undated);
+    EXPECT_TRUE(all[2].Warnings.empty());
+  }
+  EXPECT_EQ(TSeasonPeriods{}.Notice, (TSeasonPeriod{2, TPeriodUnit::Weeks}));
 }
 
 TEST(SeasonDeadlines, TheWarningsSayWhatIsLateAndByWhen) {

@@ -21,9 +21,16 @@ TEST(SeasonFile, WritesAndReadsBackTheSameValueAndBytes) {
   const fs::path file = dir / "buh.att";
   TSeason sparse;
   sparse.Employees.resize(1);  // every date empty, every number 0
-  for (const TSeason& s : {SampleSeason(), TSeason{}, sparse}) {
+  TSeason periods = SampleSeason();
+  periods.Periods = {{1, TPeriodUnit::Months},
+                     {10, TPeriodUnit::Days},
+                     {0, TPeriodUnit::Days},
+                     {999, TPeriodUnit::Weeks}};
+  periods.Commission[2].Sat.clear();
+  periods.Commission[3].Sat = {TDate{2027, 3, 16}};
+  for (const TSeason& s : {SampleSeason(), TSeason{}, sparse, periods}) {
     const std::string text = SeasonFileText(s);
-    EXPECT_TRUE(text.starts_with(std::string(SeasonFileHeader) + "\r\nVersion=1\r\n"));
+    EXPECT_TRUE(text.starts_with(std::string(SeasonFileHeader) + "\r\nVersion=2\r\n"));
     EXPECT_TRUE(text.ends_with(W("=== КОНЕЦ ФАЙЛА ===") + "\r\n"));
     for (size_t i = 0; i < text.size(); ++i) {
       if (text[i] != '\n') continue;
@@ -51,6 +58,52 @@ TEST(SeasonFile, StoresDatesAndChoicesInTheirPlainForm) {
   EXPECT_TRUE(has("Decision=2"));
   EXPECT_TRUE(has("Superior.Surname=" + W("Иванов")));
   EXPECT_TRUE(has("Recommendations=" + W("включить в резерв на должность главного бухгалтера")));
+  EXPECT_TRUE(has("ResultsOrderNumber=" + W("23-к")));
+  EXPECT_TRUE(has("ResultsOrderDate=22/03/2027"));
+  EXPECT_TRUE(has("NoticePeriod=2w"));
+  EXPECT_TRUE(has("ResultAcquaintedPeriod=1w"));
+  EXPECT_TRUE(has("Member.Sat=15/03/2027,16/03/2027"));
+}
+
+// The lines of the first version: no results order, periods or attendance,
+// and the assessment paths as on disk.
+std::string FirstVersionText(const TSeason& s) {
+  std::vector<std::string> lines;
+  for (std::string& line : SplitLines(SeasonFileText(s))) {
+    static const char* const kNew[] = {
+        "ResultsOrderNumber=", "ResultsOrderDate=",       "NoticePeriod=",
+        "ReviewHandedPeriod=", "ReviewAcquaintedPeriod=", "ResultAcquaintedPeriod=",
+        "Member.Sat="};
+    if (std::any_of(std::begin(kNew), std::end(kNew),
+                    [&line](const char* key) { return line.starts_with(key); }))
+      continue;
+    if (line == "Version=2") line = "Version=1";
+    if (line.starts_with("AssessmentFile=")) line = "AssessmentFile=" + test::U(line.substr(15));
+    lines.push_back(line);
+  }
+  std::string out;
+  for (const std::string& l : lines) out += l + "\r\n";
+  return out;
+}
+
+TEST(SeasonFile, ReadsTheFirstVersionWithTheDefaultsAndItsPathsInWindows1251) {
+  TSeason s = SampleSeason();
+  s.Employees[0].AssessmentFile = W("/home/k/оценки/смирнова.ocn");
+  const std::string v1 = FirstVersionText(s);
+  ASSERT_NE(v1.find(test::U(s.Employees[0].AssessmentFile)), std::string::npos);
+  TSeason back;
+  const TReadOutcome outcome = ReadSeasonBytes(v1, "old.att", back);
+  ASSERT_TRUE(outcome.Ok()) << test::U(outcome.Message);
+  TSeason expected = s;
+  expected.ResultsOrderNumber.clear();
+  expected.ResultsOrderDate.reset();
+  for (TCommissionMember& m : expected.Commission) m.Sat.clear();
+  EXPECT_EQ(back, expected);
+  EXPECT_EQ(back.Periods, TSeasonPeriods{});
+  // Saved again, it is of the present version, the path in Windows-1251.
+  EXPECT_NE(
+      SeasonFileText(back).find("AssessmentFile=" + W("/home/k/оценки/смирнова.ocn") + "\r\n"),
+      std::string::npos);
 }
 
 TEST(SeasonFile, ALineBreakInsideATextIsStoredAsABlank) {
@@ -105,7 +158,19 @@ TEST(SeasonFile, EveryDamagedFileIsRefusedAndChangesNothing) {
       {"another kind of file",
        WithLine(lines, 0,
                 W("Кадромер: файл оценки сотрудника. Создан приложением \"KADROTCH.EXE\""))},
-      {"a later version", set("Version", "2")},
+      {"a later version", set("Version", "3")},
+      {"version 0", set("Version", "0")},
+      {"a period without a unit", set("NoticePeriod", "14")},
+      {"a period of another unit", set("NoticePeriod", "2y")},
+      {"a period with a leading zero", set("ReviewHandedPeriod", "02w")},
+      {"a negative period", set("ResultAcquaintedPeriod", "-1d")},
+      {"a period past the largest", set("ReviewAcquaintedPeriod", "1000d")},
+      {"a period of a unit only", set("NoticePeriod", "w")},
+      {"attendance ending in a comma", set("Member.Sat", "15/03/2027,")},
+      {"attendance with dots", set("Member.Sat", "15.03.2027")},
+      {"attendance with a blank", set("Member.Sat", "15/03/2027, 16/03/2027")},
+      {"attendance of a day that does not exist", set("Member.Sat", "31/02/2027")},
+      {"the results order's date with dots", set("ResultsOrderDate", "22.03.2027")},
       {"version with a leading zero", set("Version", "01")},
       {"a key renamed", WithLine(lines, at("Organisation"), "Organization=x")},
       {"a line without a key", WithLine(lines, at("Department"), W("Бухгалтерия"))},

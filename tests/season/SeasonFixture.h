@@ -1,5 +1,5 @@
 // A small season: a woman and a man of one department, a commission of
-// four, every field filled and every step dated.
+// four present on both days, every field filled and every step dated.
 #pragma once
 
 #include <sstream>
@@ -85,6 +85,10 @@ inline TSeason SampleSeason() {
   man.Vote = {3, 1, 0};
   man.AssessmentFile = "/home/k/assessments/sokolov.ocn";
   s.Employees = {woman, man};
+  s.ResultsOrderNumber = W("23-к");
+  s.ResultsOrderDate = TDate{2027, 3, 22};
+  // The whole commission sat on both days.
+  for (TCommissionMember& m : s.Commission) m.Sat = {TDate{2027, 3, 15}, TDate{2027, 3, 16}};
   return s;
 }
 

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 
 #include "report/Report.h"
 #include "season/SeasonFixture.h"
+#include "season/SeasonPaperCheck.h"
+#include "season/SeasonRules.h"
 #include "shell/HelpFile.h"
 
 namespace kadrotch {
@@ -58,8 +61,12 @@ TPaperOptions Options() {
 // Every document of the paper for the season, made visible.
 std::vector<std::string> Documents(const TSeason& s, TSeasonPaper paper) {
   std::vector<std::string> docs;
-  for (const TPaperJob& job : PaperJobs(s, paper))
-    docs.push_back(Visible(CompilePaper(Shipped(paper), s, job, Options())));
+  for (const TPaperJob& job : PaperJobs(s, paper)) {
+    // A signature's name keeps its initials by a non-breaking space; read here as a blank.
+    std::string doc = Visible(CompilePaper(Shipped(paper), s, job, Options()));
+    std::replace(doc.begin(), doc.end(), '\xA0', ' ');
+    docs.push_back(std::move(doc));
+  }
   return docs;
 }
 
@@ -87,7 +94,7 @@ TEST(SeasonPapers, EveryShippedPaperHasTheCasesAndTheSexOfItsPeople) {
                          "заместитель председателя комиссии — Кузнецова Анна Петровна, "
                          "заместитель директора;",
                          "секретарь комиссии — Орлова Мария Сергеевна, инспектор;",
-                         "член комиссии — Волков Олег Игоревич, юрист;",
+                         "член комиссии — Волков Олег Игоревич, юрист.",
                          "возложить на председателя аттестационной комиссии Петрова Ивана "
                          "Ильича."});
   // The chair stands first whatever the order of the season's list.
@@ -110,15 +117,15 @@ TEST(SeasonPapers, EveryShippedPaperHasTheCasesAndTheSexOfItsPeople) {
                "Ивановым Павлом Андреевичем.",
                "высказанные членами аттестационной комиссии о Смирновой О.В.",
                "соответствует занимаемой должности и рекомендуется к включению в кадровый резерв",
-               "Рекомендации предыдущей аттестации выполнены.", "«за» — 4",
-               "С аттестационным листом ознакомлена:", "Волков О."},
+               "Выполнение рекомендаций предыдущей аттестации: выполнены.", "«за» — 4",
+               "С аттестационным листом ознакомлена:", "Волков О.И."},
               {"ознакомлен:", "аттестуемого"});
   ExpectHolds(
       list[1],
       {"Соколов Дмитрий Олегович", "Вопросы к аттестуемому",
        "деятельности аттестуемого составлен заместителем директора Кузнецовой Анной Петровной.",
        "членами аттестационной комиссии о Соколове Д.О.",
-       "Рекомендации предыдущей аттестации не выполнены.", "«против» — 1",
+       "Выполнение рекомендаций предыдущей аттестации: не выполнены.", "«против» — 1",
        "С аттестационным листом ознакомлен:"},
       {"ознакомлена", "аттестуемой"});
 
@@ -142,15 +149,22 @@ TEST(SeasonPapers, EveryShippedPaperHasTheCasesAndTheSexOfItsPeople) {
 
   const auto extract = Documents(s, TSeasonPaper::ProtocolExtract);
   ASSERT_EQ(extract.size(), 2u);
-  ExpectHolds(extract[0], {"из протокола № 1", "от 15.03.2027", "члены комиссии: Волков О.И.",
-                           "Выписка выдана Смирновой О.В. для", "Выписку получила:"});
+  ExpectHolds(
+      extract[0],
+      {"из протокола № 1", "от 15.03.2027", "председатель комиссии — Петров И.И., директор;",
+       "заместитель председателя комиссии — Кузнецова А.П., заместитель "
+       "директора;",
+       "секретарь комиссии — Орлова М.С., инспектор;", "член комиссии — Волков О.И., юрист.",
+       "Присутствовали 4 из 4 членов комиссии, кворум имеется.",
+       "Выписка выдана Смирновой О.В. для", "Выписку получила:"});
   ExpectHolds(extract[1], {"из протокола № 2", "Выписка выдана Соколову Д.О. для",
                            "Выписку получил:", "ДОКЛАДЫВАЛА:"});
 
   const auto results = Documents(s, TSeasonPaper::ResultsOrder);
   ASSERT_EQ(results.size(), 1u);
   ExpectHolds(results[0], {"Смирнова Ольга Викторовна, бухгалтер", "4 / 0 / 0", "3 / 1 / 0",
-                           "с приказом от 01.02.2027 № 17-к"});
+                           "с приказом о проведении аттестации от 01.02.2027 № 17-к",
+                           "от 22.03.2027", "№ 23-к"});
 
   const auto sheet = Documents(s, TSeasonPaper::AcquaintanceSheet);
   ASSERT_EQ(sheet.size(), 1u);
@@ -304,6 +318,7 @@ TEST(SeasonPapers, TheCheckKnowsEveryShippedPlaceholderAndNamesWhoLacksAField) {
   s.OrderNumber.clear();
   s.Employees[1].Person.Position.clear();
   s.Employees[1].SexKnown = false;
+  s.Employees[1].Person.Nominative.Patronymic.clear();  // which would tell the sex
   s.Employees[0].Superior.Position.clear();
   // The review's placeholders stand for the fields they are made of.
   const std::vector<std::string> names = {"GWORKPLACE_HERE",     "REPEAT_EMPLOYEES_HERE",
@@ -353,13 +368,105 @@ TEST(SeasonPapers, ASetIsWrittenIntoTheFolderOnceAndAMissingTemplateIsTold) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 3);
 }
 
+// A season as the season window stores a person typed in its dialogs: the
+// nominative, the position and the sex only.
+TIdentFile Typed(const char* surname, const char* first, const char* patronymic,
+                 const char* position, std::uint8_t sex) {
+  TIdentFile p;
+  p.Nominative = {W(surname), W(first), W(patronymic)};
+  p.Position = W(position);
+  p.Sex = sex;
+  return p;
+}
+
+TSeason TypedSeason() {
+  TSeason s = SampleSeason();
+  const TIdentFile members[] = {Typed("Петров", "Иван", "Ильич", "директор", 0),
+                                Typed("Кузнецова", "Анна", "Петровна", "заместитель директора", 1),
+                                Typed("Орлова", "Мария", "Сергеевна", "инспектор", 1),
+                                Typed("Волков", "Олег", "Игоревич", "юрист", 0)};
+  for (std::size_t i = 0; i < s.Commission.size(); ++i) s.Commission[i].Person = members[i];
+  s.Employees[0].Person = Typed("Смирнова", "Ольга", "Викторовна", "бухгалтер", 0);
+  s.Employees[0].SexKnown = false;  // the patronymic tells
+  s.Employees[0].Superior = Typed("Иванов", "Павел", "Андреевич", "главный бухгалтер", 0);
+  s.Employees[1].Person = Typed("Соколов", "Дмитрий", "Олегович", "экономист", 0);
+  s.Employees[1].Superior = Typed("Кузнецова", "Анна", "Петровна", "заместитель директора", 1);
+  s.Employees[1].Recommendations.clear();
+  s.Employees[1].PreviousFulfilled = TFulfilled::Unknown;
+  return s;
+}
+
+// The text a reader sees, roughly: control words, groups' braces and the
+// table's structure dropped, a paragraph or cell a line.
+std::string Text(const std::string& rtf) {
+  std::string visible = Visible(rtf);
+  std::replace(visible.begin(), visible.end(), '\xA0', ' ');
+  static const std::regex par(R"(\\(par|cell|row|line)\b ?)");
+  static const std::regex control(R"(\\[a-z]+-?[0-9]* ?|[{}])");
+  return std::regex_replace(std::regex_replace(visible, par, "\n"), control, "");
+}
+
+TEST(SeasonPapers, ASeasonTypedInTheNominativeGivesPapersWithoutAnEmptySlot) {
+  const TSeason s = TypedSeason();
+  const std::vector<TSeasonPaper> papers(std::begin(AllSeasonPapers), std::end(AllSeasonPapers));
+  // The check before compiling finds nothing to fill.
+  for (const TPaperIssue& issue : CheckSeasonPapers(s, papers, std::nullopt, ShippedTemplates()))
+    if (issue.Text.find("ATT_PREVIOUS_HERE") == std::string::npos)
+      ADD_FAILURE() << U(issue.Document) << ": " << U(issue.Text);
+  for (TSeasonPaper paper : papers)
+    for (const TPaperJob& job : PaperJobs(s, paper)) {
+      const std::string rtf = Visible(CompilePaper(Shipped(paper), s, job, Options()));
+      const std::string text = Text(rtf);
+      SCOPED_TRACE(U(PaperJobName(s, job)));
+      for (const char* empty : {": .", " .", " ,", ": ;", "«»", "№ \n", "  ", ": \n", "— ,"})
+        EXPECT_EQ(text.find(W(empty)), std::string::npos) << "«" << empty << "»\n" << U(text);
+      // A signature line always ends with its name.
+      EXPECT_EQ(std::regex_search(rtf, std::regex(R"(_{12}\\tab *\\par)")), false) << U(text);
+      // A paper about one person speaks of that person's sex.
+      if (IsPerEmployee(paper)) EXPECT_EQ(text.find(W("(а)")), std::string::npos) << U(text);
+    }
+  // The forms made from the nominative, in both sexes.
+  const std::string order = Text(CompilePaper(Shipped(TSeasonPaper::Order), s,
+                                              PaperJobs(s, TSeasonPaper::Order)[0], Options()));
+  EXPECT_NE(
+      order.find(W("возложить на председателя аттестационной комиссии Петрова Ивана Ильича.")),
+      std::string::npos)
+      << U(order);
+  const std::string list =
+      Text(CompilePaper(Shipped(TSeasonPaper::AttestationList), s,
+                        PaperJobs(s, TSeasonPaper::AttestationList)[0], Options()));
+  for (const char* phrase :
+       {"Решение аттестационной комиссии: Смирнова О.В. соответствует",
+        "о Смирновой О.В.:", "С аттестационным листом ознакомлена:", "Волков О.И.",
+        "составлен главным бухгалтером Ивановым Павлом Андреевичем."})
+    EXPECT_NE(list.find(W(phrase)), std::string::npos) << phrase << "\n" << U(list);
+  const std::string extract =
+      Text(CompilePaper(Shipped(TSeasonPaper::ProtocolExtract), s,
+                        PaperJobs(s, TSeasonPaper::ProtocolExtract)[1], Options()));
+  for (const char* phrase :
+       {"Выписку получил:", "Соколов Д.О.", "Выписка выдана Соколову Д.О.",
+        "РЕШИЛИ: Соколов Дмитрий Олегович соответствует занимаемой должности при условии "
+        "успешного прохождения обучения (повышения квалификации).\n"})
+    EXPECT_NE(extract.find(W(phrase)), std::string::npos) << phrase << "\n" << U(extract);
+  // No recommendations, no previous ones known: worded, not left blank.
+  const std::string manList =
+      Text(CompilePaper(Shipped(TSeasonPaper::AttestationList), s,
+                        PaperJobs(s, TSeasonPaper::AttestationList)[1], Options()));
+  for (const char* phrase :
+       {"Выполнение рекомендаций предыдущей аттестации: сведений нет.", "о Соколове Д.О.: нет."})
+    EXPECT_NE(manList.find(W(phrase)), std::string::npos) << phrase << "\n" << U(manList);
+}
+
 // The word processor reads the papers as the clerk will see them.
 TEST(SeasonPapers, LibreOfficeReadsEveryPaperBack) {
   if (std::system("command -v soffice >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "the word processor (soffice) is not installed";
   test::TTempDir dir;
   fs::create_directory(dir / "out");
-  const TSeason s = MixedSeason();
+  TSeason s = MixedSeason();
+  // The member absent on the man's day, who had the votes of the three present.
+  SetSat(s.Commission[3], {2027, 3, 16}, false);
+  s.Employees[1].Vote = {2, 1, 0};
   const std::vector<TSeasonPaper> papers(std::begin(AllSeasonPapers), std::end(AllSeasonPapers));
   std::string files;
   for (const TPaperOutcome& o :
@@ -374,6 +481,9 @@ TEST(SeasonPapers, LibreOfficeReadsEveryPaperBack) {
   std::string all;
   for (const auto& entry : fs::directory_iterator(dir / "text"))
     all += test::ReadBytes(entry.path()) + "\n";
+  // A signature's name holds its initials by a non-breaking space; the rest reads it as a blank.
+  EXPECT_NE(all.find("Кузнецова\u00a0А.П."), std::string::npos);
+  for (std::size_t at; (at = all.find("\u00a0")) != std::string::npos;) all.replace(at, 2, " ");
   // Each paper's title, a name in each case and the endings of both sexes.
   for (const char* line :
        {"ПРИКАЗ", "ГРАФИК", "АТТЕСТАЦИОННЫЙ ЛИСТ", "ПРОТОКОЛ № 1", "ПРОТОКОЛ № 2", "ВЫПИСКА",
@@ -383,8 +493,22 @@ TEST(SeasonPapers, LibreOfficeReadsEveryPaperBack) {
         "Ивановым Павлом Андреевичем.",
         "ДОКЛАДЫВАЛА: Кузнецова А.П., заместитель директора.", "Выписка выдана Соколову Д.О. для",
         "С аттестационным листом ознакомлена:", "С аттестационным листом ознакомлен:",
-        "ознакомлена 17.03.2027"})
+        "ознакомлена 17.03.2027",
+        // Who sat and the quorum, in the protocols and the extracts.
+        "Присутствовали 4 из 4 членов комиссии, кворум имеется.",
+        "Присутствовали 3 из 4 членов комиссии, кворум имеется.",
+        "председатель комиссии — Петров И.И., директор;",
+        // The extract's whole commission, the deputy chair included.
+        "заместитель председателя комиссии — Кузнецова А.П., заместитель директора;",
+        "член комиссии — Волков О.И., юрист.",
+        // The order's periods, the results order's own number and date and the order it cites.
+        "не менее чем за две недели до начала аттестации", "№ 23-к", "от 22.03.2027",
+        "в соответствии с приказом о проведении аттестации от 01.02.2027 № 17-к,"})
     EXPECT_NE(all.find(line), std::string::npos) << line;
+  // (The lists' «ознакомлен(а)» columns speak of many people.)
+  for (const char* line : {": .", " .", "Рекомендации комиссии: нет"})
+    EXPECT_EQ(all.find(line), std::string::npos)
+        << line << ": " << all.substr(std::min(all.size(), all.find(line) - 60), 120);
   EXPECT_EQ(all.find("_HERE"), std::string::npos);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "text"), fs::directory_iterator()), 10);
 }

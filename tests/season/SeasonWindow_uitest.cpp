@@ -238,7 +238,8 @@ TEST_F(SeasonWindow_, ThreeEmployeesADecisionWithAVoteTheStatesAndAMissedDeadlin
       {"Соколов", TSeasonColumn::Attested, "пропущен: 16.03.2027"},
       {"Андреев", TSeasonColumn::ReviewWritten, "пропущен: 11.03.2027"},
       {"Андреев", TSeasonColumn::Attested, "до 25.03.2027"},
-      {"Андреев", TSeasonColumn::NextDeadline, "08.03.2027, Ознакомление с графиком аттестации"},
+      // The schedule is due two weeks before the first day, 15.03.2027.
+      {"Андреев", TSeasonColumn::NextDeadline, "01.03.2027, Ознакомление с графиком аттестации"},
   };
   for (const TCell& c : cells)
     EXPECT_EQ(U(grid->Cell(Col(c.column), RowOf(c.surname))), c.text)
@@ -540,6 +541,7 @@ std::size_t FilesIn(const fs::path& folder) {
 TEST_F(SeasonWindow_, PackForAllIsCompiledAfterTheCheckTheClerkMayOverrule) {
   TSeason season = test::SampleSeason();
   season.Employees[1].SexKnown = false;
+  season.Employees[1].Person.Nominative.Patronymic.clear();  // which would tell the sex
   ASSERT_EQ(WriteSeasonFile(dir / "s.att", season), TWriteResult::Ok);
   ASSERT_TRUE(form->OpenSeasonFile(dir / "s.att"));
 
@@ -567,7 +569,10 @@ TEST_F(SeasonWindow_, PackForAllIsCompiledAfterTheCheckTheClerkMayOverrule) {
   EXPECT_EQ(messages.boxes[0].helpContext, 52);
   EXPECT_EQ(U(messages.boxes[0].text), "Составлено документов аттестации: " + std::to_string(jobs) +
                                            " из " + std::to_string(jobs) +
-                                           " (в архиве документов).");
+                                           " (в архиве документов).\nОтзывы по файлам оценки "
+                                           "сотрудников (2) окно аттестации не составляет: "
+                                           "составьте их командой «Документы по папке оценок» "
+                                           "или откройте файл оценки сотрудника.");
   for (const auto& entry : fs::directory_iterator(dir / "ARCHIVE"))
     EXPECT_EQ(test::ReadBytes(entry.path()).find("_HERE"), std::string::npos) << entry.path();
 

@@ -446,7 +446,12 @@ TSeason GeneratedSeason(int count, const fs::path& seasonDir, const fs::path& fo
   s.OrderDate = TDate{2027, 2, 1};
   const TCommissionRole roles[] = {TCommissionRole::Chair, TCommissionRole::Deputy,
                                    TCommissionRole::Secretary, TCommissionRole::Member};
-  for (int i = 0; i < 4; ++i) s.Commission.push_back({test::GeneratedPerson(60 + i), roles[i]});
+  s.ResultsOrderNumber = W("31-к");
+  s.ResultsOrderDate = TDate{2027, 3, 25};
+  // The whole commission sat on each of the three days.
+  for (int i = 0; i < 4; ++i)
+    s.Commission.push_back(
+        {test::GeneratedPerson(60 + i), roles[i], {{2027, 3, 15}, {2027, 3, 16}, {2027, 3, 17}}});
   for (int i = 0; i < count; ++i) {
     TSeasonEmployee e;
     e.Person = test::GeneratedPerson(i);
@@ -461,7 +466,7 @@ TSeason GeneratedSeason(int count, const fs::path& seasonDir, const fs::path& fo
     e.Superior = test::GeneratedPerson(i + 51);
     e.Superior.Position = W("начальник отдела");
     const fs::path file = folder / ("a" + std::to_string(100 + i) + ".ocn");
-    e.AssessmentFile = (i % 2 ? file : file.lexically_relative(seasonDir)).string();
+    e.AssessmentFile = PathText(i % 2 ? file : file.lexically_relative(seasonDir));
     e.ScheduleAcquainted = TDate{2027, 2, 3};
     e.ReviewWritten = TDate{2027, 2, 20};
     e.ReviewHanded = TDate{2027, 2, 25};
@@ -533,6 +538,34 @@ TEST_F(CompileToolTest, ASeasonOfThirtyGivesEveryPaperForAllAndNamesTheDamagedAs
                 ".rtf"));
   EXPECT_EQ(protocol.find("_HERE"), std::string::npos);
   EXPECT_NE(protocol.find(EncodeRtfText(W("Смирновой Ольги Викторовны"))), std::string::npos);
+}
+
+// Every rule broken is told once per employee and rule, with the dates,
+// however many papers speak of the employee.
+TEST_F(CompileToolTest, EachBrokenRuleIsToldOncePerEmployee) {
+  Generate(inputs, 0, 3);
+  TSeason season = GeneratedSeason(3, dir.path(), inputs);
+  season.Employees[0].ReviewAcquainted = TDate{2027, 3, 9};  // a week before is the 8th
+  season.Employees[1].Vote = {2, 2, 0};                      // as many against as for
+  season.Employees[2].SexKnown = false;                      // the patronymic tells
+  const fs::path seasonFile = dir / "season.att";
+  ASSERT_EQ(WriteSeasonFile(seasonFile, season), TWriteResult::Ok);
+  std::vector<std::string> args = Common(dir / "out");
+  args.insert(args.end(), {"--papers", "list,protocol,extract,results", seasonFile.string()});
+  const TRun run = RunTool(dir.path(), args);
+  EXPECT_EQ(run.exit, 0) << run.err;
+  const std::string prefix = seasonFile.string() + ": ";
+  EXPECT_EQ(Lines(run.err),
+            (std::vector<std::string>{
+                prefix + Shown(ArchiveWho(season.Employees[0].Person) +
+                               W(": Ознакомление с отзывом не менее чем за неделю до аттестации: "
+                                 "09.03.2027, позже срока 08.03.2027.")),
+                prefix + Shown(ArchiveWho(season.Employees[1].Person) +
+                               W(": Решение большинством голосов присутствующих (аттестация "
+                                 "16.03.2027): Решение не принято: голосов «против» (2) не "
+                                 "меньше, чем «за» (2). Решение принимается большинством голосов "
+                                 "присутствующих членов комиссии."))}))
+      << run.err;
 }
 
 TEST_F(CompileToolTest, PapersChosenAloneAndAsPdf) {

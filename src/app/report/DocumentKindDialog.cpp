@@ -23,9 +23,6 @@ namespace kadrotch::ui {
 
 namespace {
 
-constexpr std::string_view kDutyItems[3] = {"выполнены полностью"_cp, "выполнены не полностью"_cp,
-                                            "не выполнены"_cp};
-
 TSeam<TReportCompiler> Compiler;
 
 }  // namespace
@@ -50,7 +47,7 @@ TDocumentKindForm::TDocumentKindForm(const TStringMatrix& sheet, TParticulars& p
   EvRadioGroup->setToolTip(ToScreen("Обязательно выбрать один из пунктов"_cp));
   auto* items = new QVBoxLayout(EvRadioGroup);
   for (int i = 0; i < 3; ++i) {
-    EvItems[i] = new QRadioButton(ToScreen(kDutyItems[i]), EvRadioGroup);
+    EvItems[i] = new QRadioButton(ToScreen(DutyCaption(i + 1)), EvRadioGroup);
     EvItems[i]->setObjectName(QStringLiteral("EvItem%1").arg(i + 1));
     items->addWidget(EvItems[i]);
   }
@@ -107,7 +104,7 @@ void TDocumentKindForm::StoreChoices() {
   for (int i = 0; i < 3; ++i) {
     if (!EvItems[i]->isChecked()) continue;
     particulars_.Duties.Choice = i + 1;
-    particulars_.Duties.Text = std::string(kDutyItems[i]);
+    particulars_.Duties.Text = DutyCaption(i + 1);
   }
   particulars_.Recommendations = RecCheckBox->isChecked();
   particulars_.Participation = UchCheckBox->isChecked();

@@ -458,7 +458,7 @@ TSeasonEmployeeDialog::TSeasonEmployeeDialog(QWidget* parent, const TSeasonEmplo
   ScheduledEdit = AddSeasonDateEdit(plan, "ScheduledEdit", "Дата по &графику"_cp, e.Scheduled);
   Superior = TPersonEdits::Add(plan, "Superior", false, corrections);
   Superior.Show(e.Superior, true);
-  AssessmentEdit = new QLineEdit(QFile::decodeName(e.AssessmentFile.c_str()), this);
+  AssessmentEdit = new QLineEdit(ToScreen(e.AssessmentFile), this);
   AssessmentEdit->setObjectName("AssessmentEdit");
   AssessmentBtn = MakeButton(this, "AssessmentBtn", "В&ыбрать..."_cp, "Выбрать файл оценки"_cp);
   connect(AssessmentBtn, &QPushButton::clicked, this, &TSeasonEmployeeDialog::ChooseAssessment);
@@ -550,7 +550,7 @@ bool TSeasonEmployeeDialog::Take() {
   e.FurtherTraining = text(TrainingEdit);
   e.TotalService = text(TotalServiceEdit);
   e.PostService = text(PostServiceEdit);
-  e.AssessmentFile = QFile::encodeName(AssessmentEdit->text().trimmed()).toStdString();
+  e.AssessmentFile = text(AssessmentEdit);
   employee_ = std::move(e);
   return true;
 }

@@ -23,6 +23,7 @@
 #include "season/DecisionDialog.h"
 #include "season/SeasonFile.h"
 #include "season/SeasonPaperCheck.h"
+#include "season/SeasonRules.h"
 #include "shell/Clock.h"
 #include "shell/FormKit.h"
 #include "shell/Help.h"
@@ -557,14 +558,14 @@ void TSeasonForm::OpenAssessment() {
                 51);
     return;
   }
-  host_->OpenAssessment(fs::path(file));
+  host_->OpenAssessment(ResolveAssessmentPath(file_, file));
 }
 
 void TSeasonForm::CompilePapersFor(bool all) {
   const std::optional<std::size_t> only = all ? std::nullopt : CurrentEmployee();
   if (!all && !only) return;
   const std::vector<TPaperIssue> issues =
-      CheckSeasonPapers(season_, AllSeasonPapers, only, folders_.Templates);
+      CheckSeasonPapers(season_, AllSeasonPapers, only, folders_.Templates, Today());
   if (!issues.empty()) {
     TPaperCheckDialog dialog(this, issues);
     if (dialog.exec() != QDialog::Accepted) return;

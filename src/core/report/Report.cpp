@@ -383,6 +383,12 @@ const std::array<TRowPlaceholder, 6> RowPlaceholders = {{
     {"FLAG4_HERE", [](const TStringMatrix& s, int row, bool m) { return GradeMark(s, row, 5, m); }},
 }};
 
+std::string DutyCaption(int choice) {
+  static constexpr std::string_view kCaptions[3] = {"выполнены полностью"_cp,
+                                                    "выполнены не полностью"_cp, "не выполнены"_cp};
+  return choice >= 1 && choice <= 3 ? std::string(kCaptions[choice - 1]) : std::string();
+}
+
 std::string BuildAuthorLine() { return Utf8ToCp1251(KADROTCH_AUTHOR_LINE); }
 
 std::string EncodeRtfText(std::string_view cp1251) {
@@ -500,6 +506,8 @@ TReportData ReportDataOf(const TAssessment& assessment, const TCompileOptions& o
   data.Worker = assessment.Worker;
   data.Boss = assessment.Boss;
   data.Duties = assessment.Duties;
+  // A file saved before the document kind dialog was opened keeps the choice only.
+  if (data.Duties.Text.empty()) data.Duties.Text = DutyCaption(data.Duties.Choice);
   data.PeriodStart = assessment.PeriodStart;
   data.PeriodEnd = assessment.PeriodEnd;
   data.CurrentDate = assessment.CurrentDate;

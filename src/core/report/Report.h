@@ -108,7 +108,12 @@ std::string GradeText(const TAssessment& assessment);
 // The merit sheet's grade grid of the assessment, as the quality rows read it.
 TStringMatrix SheetOfAssessment(const TAssessment& assessment);
 
-// The values of the placeholders of the whole document.
+// The caption of the fulfilment of duties for its choice (1..3), empty for
+// any other.
+std::string DutyCaption(int choice);
+
+// The values of the placeholders of the whole document; the duties' caption
+// from the choice when the assessment holds none.
 TReportData ReportDataOf(const TAssessment& assessment, const TCompileOptions& options);
 
 // The document: the template filled with the assessment. Reads nothing and

@@ -20,6 +20,10 @@ enum class TCommissionRole : std::uint8_t { Chair, Deputy, Secretary, Member };
 struct TCommissionMember {
   TIdentFile Person;  // the name and the position
   TCommissionRole Role = TCommissionRole::Member;
+  // The commission days (employees' dates in the schedule) the member sat
+  // on, in calendar order, each once. Kept with the member so that a member
+  // added, removed or moved keeps the right days.
+  std::vector<TDate> Sat{};
   bool operator==(const TCommissionMember&) const = default;
 };
 
@@ -68,7 +72,10 @@ struct TSeasonEmployee {
   std::string PostService;
   std::optional<TDate> Scheduled;  // the employee's date in the schedule
   TIdentFile Superior;
-  std::string AssessmentFile;  // the superior's assessment file, a path as on disk
+  // The superior's assessment file as Windows-1251 text like every other
+  // text; a relative path is read from the season file's folder
+  // (ResolveAssessmentPath in SeasonRules.h).
+  std::string AssessmentFile;
   // The steps, each the day it happened; none while it has not.
   std::optional<TDate> ScheduleAcquainted;  // acquainted with the schedule
   std::optional<TDate> ReviewWritten;
@@ -83,11 +90,37 @@ struct TSeasonEmployee {
   bool operator==(const TSeasonEmployee&) const = default;
 };
 
+// A period of the attestation's rules as the regulation words it: «две
+// недели», «месяц», «10 дней».
+enum class TPeriodUnit : std::uint8_t { Days, Weeks, Months };
+struct TSeasonPeriod {
+  std::int32_t Count = 0;
+  TPeriodUnit Unit = TPeriodUnit::Days;
+  bool operator==(const TSeasonPeriod&) const = default;
+};
+
+// The periods of the season's rules; the defaults are the usual practice.
+struct TSeasonPeriods {
+  // The schedule made known at least this long before the first attestation day.
+  TSeasonPeriod Notice{2, TPeriodUnit::Weeks};
+  // The review handed to the commission at least this long before the employee's day.
+  TSeasonPeriod ReviewHanded{2, TPeriodUnit::Weeks};
+  // The employee acquainted with the review at least this long before the day.
+  TSeasonPeriod ReviewAcquainted{1, TPeriodUnit::Weeks};
+  // The employee acquainted with the result within this long after the attestation.
+  TSeasonPeriod ResultAcquainted{1, TPeriodUnit::Weeks};
+  bool operator==(const TSeasonPeriods&) const = default;
+};
+
 struct TSeason {
   std::string Organisation;
   std::string Department;
   std::string OrderNumber;
   std::optional<TDate> OrderDate;
+  // The order on the results, which cites its own number and date.
+  std::string ResultsOrderNumber;
+  std::optional<TDate> ResultsOrderDate;
+  TSeasonPeriods Periods;
   std::vector<TCommissionMember> Commission;
   std::vector<TSeasonEmployee> Employees;  // in schedule order
   bool operator==(const TSeason&) const = default;

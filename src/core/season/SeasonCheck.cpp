@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "period/DateText.h"
+#include "persons/PersonEntry.h"
 #include "season/SeasonDeadlines.h"
+#include "season/SeasonRules.h"
 
 namespace kadrotch {
 
@@ -30,7 +32,7 @@ using E = const TSeasonEmployee&;
 
 // The employee's name and the endings of words about the employee follow the
 // employee's sex; nothing else does.
-const std::array<TSeasonPlaceholder, 32> SeasonPlaceholders = {{
+const std::array<TSeasonPlaceholder, kSeasonPlaceholderCount> SeasonPlaceholders = {{
     {"ATT_ORG_HERE", [](S s, E) { return !s.Organisation.empty(); },
      "Не указана организация: введите её в свойствах аттестации."_cp, false},
     {"ATT_DEPT_HERE", [](S s, E) { return !s.Department.empty(); },
@@ -104,6 +106,29 @@ const std::array<TSeasonPlaceholder, 32> SeasonPlaceholders = {{
      "Сотруднику не назначена дата по графику аттестации: введите её в графике."_cp, false},
     {"ATT_PROTOCOLNUM_HERE", [](S, E e) { return e.Scheduled.has_value(); },
      "Сотруднику не назначена дата по графику аттестации: введите её в графике."_cp, false},
+    // The order on the attestation cited as far as it is known.
+    {"ATT_ORDERREF_HERE", nullptr, {}, false},
+    {"ATT_RESULTSNUM_HERE", [](S s, E) { return !s.ResultsOrderNumber.empty(); },
+     "Не указан номер приказа по итогам аттестации: введите его в свойствах аттестации."_cp, false},
+    {"ATT_RESULTSDATE_HERE", [](S s, E) { return s.ResultsOrderDate.has_value(); },
+     "Не указана дата приказа по итогам аттестации: введите её в свойствах аттестации."_cp, false},
+    // The periods of the rules, always worded.
+    {"ATT_NOTICE_HERE", nullptr, {}, false},
+    {"ATT_HANDEDPERIOD_HERE", nullptr, {}, false},
+    {"ATT_REVIEWPERIOD_HERE", nullptr, {}, false},
+    {"ATT_RESULTPERIOD_HERE", nullptr, {}, false},
+    // «Рекомендации комиссии: ...», left out when there are none.
+    {"ATT_RECSENTENCE_HERE", nullptr, {}, false},
+    // Who sat on the employee's day and the quorum.
+    {"ATT_ATTENDANCE_HERE",
+     [](S s, E e) { return !e.Scheduled || AttendanceOn(s, *e.Scheduled).Recorded; },
+     "Не отмечено, кто из комиссии присутствовал на заседании: отметьте присутствующих, иначе в "
+     "протоколе будет указан весь состав комиссии."_cp,
+     false},
+    // A signature's name, an item's closing mark, the last item's keeping with the next.
+    {"ATT_SIGNNAME_HERE", nullptr, {}, false},
+    {"ATT_SEP_HERE", nullptr, {}, false},
+    {"ATT_KEEPN_LAST_HERE", nullptr, {}, false},
 }};
 
 namespace {
@@ -185,7 +210,8 @@ std::vector<TPaperProblem> CheckPaper(const TSeason& season, std::size_t employe
       problems.push_back(
           {TPaperProblemKind::EmptyField, Concat({p->Fix, " (поле шаблона "_cp, name, ")"})});
   }
-  if (agrees && !e.SexKnown)
+  // The papers take the sex a patronymic tells (WithProposedForms).
+  if (agrees && !e.SexKnown && !SexOfPatronymic(e.Person.Nominative.Patronymic))
     problems.push_back({TPaperProblemKind::SexUnknown,
                         std::string("Не указан пол сотрудника: укажите его в карточке "
                                     "сотрудника, иначе имя и окончания будут написаны в мужском "

@@ -14,17 +14,10 @@ std::chrono::sys_days Days(const TDate& d) {
                                std::chrono::day(unsigned(d.Day)));
 }
 
-// The first date of the schedule: every employee learns of it before then.
-std::optional<TDate> FirstScheduled(const TSeason& season) {
-  std::optional<TDate> first;
-  for (const TSeasonEmployee& e : season.Employees)
-    if (e.Scheduled && (!first || DaysBetween(*e.Scheduled, *first) > 0)) first = e.Scheduled;
-  return first;
-}
-
-std::optional<TDate> Shifted(const std::optional<TDate>& date, int days) {
+std::optional<TDate> Shifted(const std::optional<TDate>& date, const TSeasonPeriod& period,
+                             int sign) {
   if (!date) return std::nullopt;
-  return AddDays(*date, days);
+  return ShiftByPeriod(*date, period, sign);
 }
 
 TStepStatus StatusOf(bool done, const std::optional<TDate>& doneOn,
@@ -72,28 +65,28 @@ std::string WarningText(TSeasonStep step, const TStepStatus& s, const std::optio
   return text;
 }
 
-TEmployeeDeadlines DeadlinesOf(const TSeasonEmployee& e, const std::optional<TDate>& first,
-                               const TDate& today) {
+TEmployeeDeadlines DeadlinesOf(const TSeasonEmployee& e, const TSeasonPeriods& periods,
+                               const std::optional<TDate>& first, const TDate& today) {
   struct TRule {
     TSeasonStep Step;
     bool Done;
     std::optional<TDate> DoneOn;
     std::optional<TDate> Deadline;
   };
-  const std::optional<TDate> handBy = Shifted(e.Scheduled, -kReviewHandedDaysBefore);
+  const std::optional<TDate> handBy = Shifted(e.Scheduled, periods.ReviewHanded, -1);
   const std::optional<TDate> attestBy = e.Attested ? e.Attested : e.Scheduled;
   const TRule rules[] = {
       {TSeasonStep::ScheduleAcquainted, bool(e.ScheduleAcquainted), e.ScheduleAcquainted,
-       e.Scheduled ? Shifted(first, -kScheduleNoticeDaysBefore) : std::nullopt},
+       e.Scheduled ? Shifted(first, periods.Notice, -1) : std::nullopt},
       {TSeasonStep::ReviewWritten, bool(e.ReviewWritten), e.ReviewWritten, handBy},
       {TSeasonStep::ReviewHanded, bool(e.ReviewHanded), e.ReviewHanded, handBy},
       {TSeasonStep::ReviewAcquainted, bool(e.ReviewAcquainted), e.ReviewAcquainted,
-       Shifted(e.Scheduled, -kReviewAcquaintedDaysBefore)},
+       Shifted(e.Scheduled, periods.ReviewAcquainted, -1)},
       {TSeasonStep::Attested, bool(e.Attested), e.Attested, e.Scheduled},
       // Taken at the sitting: it has no date of its own to be late by.
       {TSeasonStep::Decision, e.Decision != TDecision::None, std::nullopt, attestBy},
       {TSeasonStep::ResultAcquainted, bool(e.ResultAcquainted), e.ResultAcquainted,
-       Shifted(e.Attested, kResultAcquaintedDaysAfter)},
+       Shifted(e.Attested, periods.ResultAcquainted, 1)},
   };
   TEmployeeDeadlines out;
   for (const TRule& r : rules) {
@@ -135,6 +128,26 @@ std::string_view SeasonStepCaption(TSeasonStep step) {
   return {};
 }
 
+std::optional<TDate> StepDoneOn(const TSeasonEmployee& e, TSeasonStep step) {
+  switch (step) {
+    case TSeasonStep::ScheduleAcquainted:
+      return e.ScheduleAcquainted;
+    case TSeasonStep::ReviewWritten:
+      return e.ReviewWritten;
+    case TSeasonStep::ReviewHanded:
+      return e.ReviewHanded;
+    case TSeasonStep::ReviewAcquainted:
+      return e.ReviewAcquainted;
+    case TSeasonStep::Attested:
+      return e.Attested;
+    case TSeasonStep::Decision:
+      return std::nullopt;
+    case TSeasonStep::ResultAcquainted:
+      return e.ResultAcquainted;
+  }
+  return std::nullopt;
+}
+
 int DaysBetween(const TDate& a, const TDate& b) {
   return static_cast<int>((Days(b) - Days(a)).count());
 }
@@ -144,11 +157,36 @@ TDate AddDays(const TDate& date, int days) {
   return {int(d.year()), int(unsigned(d.month())), int(unsigned(d.day()))};
 }
 
+TDate ShiftByPeriod(const TDate& date, const TSeasonPeriod& period, int sign) {
+  const int count = sign * period.Count;
+  switch (period.Unit) {
+    case TPeriodUnit::Days:
+      return AddDays(date, count);
+    case TPeriodUnit::Weeks:
+      return AddDays(date, 7 * count);
+    case TPeriodUnit::Months:
+      break;
+  }
+  const std::chrono::year_month ym =
+      std::chrono::year(date.Year) / std::chrono::month(unsigned(date.Month)) +
+      std::chrono::months(count);
+  const unsigned last = unsigned((ym / std::chrono::last).day());
+  return {int(ym.year()), int(unsigned(ym.month())), int(std::min(unsigned(date.Day), last))};
+}
+
+std::optional<TDate> FirstScheduled(const TSeason& season) {
+  std::optional<TDate> first;
+  for (const TSeasonEmployee& e : season.Employees)
+    if (e.Scheduled && (!first || DaysBetween(*e.Scheduled, *first) > 0)) first = e.Scheduled;
+  return first;
+}
+
 std::vector<TEmployeeDeadlines> SeasonDeadlines(const TSeason& season, const TDate& today) {
   const std::optional<TDate> first = FirstScheduled(season);
   std::vector<TEmployeeDeadlines> out;
   out.reserve(season.Employees.size());
-  for (const TSeasonEmployee& e : season.Employees) out.push_back(DeadlinesOf(e, first, today));
+  for (const TSeasonEmployee& e : season.Employees)
+    out.push_back(DeadlinesOf(e, season.Periods, first, today));
   return out;
 }
 

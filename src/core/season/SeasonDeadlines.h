@@ -1,10 +1,11 @@
-// The deadlines of an attestation, counted in calendar days from each
-// employee's date in the schedule (D):
-//   acquainted with the schedule  at least 7 days before the schedule's first date;
-//   the review written and handed to the commission  at least 14 days before D;
-//   acquainted with the review  at least 7 days before D;
+// The deadlines of an attestation, counted by the season's periods
+// (TSeasonPeriods, defaults in brackets) from each employee's date in the
+// schedule (D):
+//   acquainted with the schedule  at least Notice (2 weeks) before the schedule's first date;
+//   the review written and handed to the commission  at least ReviewHanded (2 weeks) before D;
+//   acquainted with the review  at least ReviewAcquainted (1 week) before D;
 //   attested and the decision taken  on D (a later attestation is late);
-//   acquainted with the result  within 7 days after the attestation.
+//   acquainted with the result  within ResultAcquainted (1 week) after the attestation.
 // A deadline is about to be missed when it is at most kDueSoonDays days away.
 // Pure rules: the caller gives today's date.
 #pragma once
@@ -18,10 +19,6 @@
 
 namespace kadrotch {
 
-constexpr int kScheduleNoticeDaysBefore = 7;
-constexpr int kReviewHandedDaysBefore = 14;
-constexpr int kReviewAcquaintedDaysBefore = 7;
-constexpr int kResultAcquaintedDaysAfter = 7;
 constexpr int kDueSoonDays = 3;
 
 enum class TSeasonStep {
@@ -71,9 +68,20 @@ struct TEmployeeDeadlines {
 // The step's name as the warnings and the season window show it.
 std::string_view SeasonStepCaption(TSeasonStep step);
 
+// The day the step happened; nothing while it has not, and for the decision,
+// which has no date of its own.
+std::optional<TDate> StepDoneOn(const TSeasonEmployee& e, TSeasonStep step);
+
 // Days from a to b (negative when b is earlier).
 int DaysBetween(const TDate& a, const TDate& b);
 TDate AddDays(const TDate& date, int days);
+// The date the period before (sign -1) or after (sign 1) date; a month
+// counts as a calendar month, its day kept or the month's last day
+// («31.03» less a month is «28.02» or «29.02»).
+TDate ShiftByPeriod(const TDate& date, const TSeasonPeriod& period, int sign);
+
+// The first date of the schedule, nothing when no employee has one.
+std::optional<TDate> FirstScheduled(const TSeason& season);
 
 // Per employee, in the season's order.
 std::vector<TEmployeeDeadlines> SeasonDeadlines(const TSeason& season, const TDate& today);

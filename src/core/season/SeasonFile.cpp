@@ -1,5 +1,6 @@
 #include "season/SeasonFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <new>
 #include <type_traits>
@@ -43,13 +44,14 @@ void PersonFields(IO& io, P& p, std::string_view prefix) {
 }
 
 template <class IO, class M>
-void MemberFields(IO& io, M& m) {
+void MemberFields(IO& io, M& m, int version) {
   io.Number("Member.Role", m.Role, 0, 3);
   PersonFields(io, m.Person, "Member.");
+  if (version >= 2) io.Dates("Member.Sat", m.Sat);
 }
 
 template <class IO, class E>
-void EmployeeFields(IO& io, E& e) {
+void EmployeeFields(IO& io, E& e, int version) {
   PersonFields(io, e.Person, "");
   io.Number("SexKnown", e.SexKnown, 0, 1);
   io.Number("BirthYear", e.BirthYear, 0, 9999);
@@ -60,7 +62,12 @@ void EmployeeFields(IO& io, E& e) {
   io.Text("PostService", e.PostService);
   io.Date("Scheduled", e.Scheduled);
   PersonFields(io, e.Superior, "Superior.");
-  io.Text("AssessmentFile", e.AssessmentFile);
+  // The first version kept the path as on disk (UTF-8), every later one as
+  // Windows-1251 text.
+  if (version >= 2)
+    io.Text("AssessmentFile", e.AssessmentFile);
+  else
+    io.Utf8Text("AssessmentFile", e.AssessmentFile);
   io.Date("ScheduleAcquainted", e.ScheduleAcquainted);
   io.Date("ReviewWritten", e.ReviewWritten);
   io.Date("ReviewHanded", e.ReviewHanded);
@@ -76,11 +83,35 @@ void EmployeeFields(IO& io, E& e) {
 }
 
 template <class IO, class S>
-void OrderFields(IO& io, S& s) {
+void OrderFields(IO& io, S& s, int version) {
   io.Text("Organisation", s.Organisation);
   io.Text("Department", s.Department);
   io.Text("OrderNumber", s.OrderNumber);
   io.Date("OrderDate", s.OrderDate);
+  if (version < 2) return;
+  io.Text("ResultsOrderNumber", s.ResultsOrderNumber);
+  io.Date("ResultsOrderDate", s.ResultsOrderDate);
+  io.Period("NoticePeriod", s.Periods.Notice);
+  io.Period("ReviewHandedPeriod", s.Periods.ReviewHanded);
+  io.Period("ReviewAcquaintedPeriod", s.Periods.ReviewAcquainted);
+  io.Period("ResultAcquaintedPeriod", s.Periods.ResultAcquainted);
+}
+
+// A period as its count and unit: "14d", "2w", "1m".
+constexpr char kUnitLetters[] = {'d', 'w', 'm'};
+constexpr std::int32_t kMaxPeriodCount = 999;
+
+std::string PeriodLine(const TSeasonPeriod& period) {
+  return std::to_string(period.Count) + kUnitLetters[static_cast<std::size_t>(period.Unit)];
+}
+
+std::string DatesLine(const std::vector<TDate>& dates) {
+  std::string line;
+  for (const TDate& d : dates) {
+    if (!line.empty()) line += ',';
+    line += DateToText(d, '/');
+  }
+  return line;
 }
 
 // An integer, a flag or an enumeration as its number.
@@ -111,6 +142,18 @@ class TCounter {
   void Date(std::string_view, const T&) {
     ++lines_;
   }
+  template <class T>
+  void Utf8Text(std::string_view, const T&) {
+    ++lines_;
+  }
+  template <class T>
+  void Period(std::string_view, const T&) {
+    ++lines_;
+  }
+  template <class T>
+  void Dates(std::string_view, const T&) {
+    ++lines_;
+  }
   std::size_t Lines() const { return lines_; }
 
  private:
@@ -118,13 +161,13 @@ class TCounter {
 };
 
 template <class T>
-std::size_t LinesOf() {
+std::size_t LinesOf(int version) {
   TCounter counter;
   T value{};
   if constexpr (std::is_same_v<T, TCommissionMember>)
-    MemberFields(counter, value);
+    MemberFields(counter, value, version);
   else
-    EmployeeFields(counter, value);
+    EmployeeFields(counter, value, version);
   return counter.Lines();
 }
 
@@ -144,6 +187,9 @@ class TWriter {
     Text(key, std::to_string(AsNumber(value)));
   }
   void Date(std::string_view key, const std::optional<TDate>& date) { Text(key, DateLine(date)); }
+  void Utf8Text(std::string_view key, std::string_view value) { Text(key, value); }
+  void Period(std::string_view key, const TSeasonPeriod& period) { Text(key, PeriodLine(period)); }
+  void Dates(std::string_view key, const std::vector<TDate>& dates) { Text(key, DatesLine(dates)); }
   std::string Take() { return std::move(out_); }
 
  private:
@@ -201,6 +247,41 @@ class TReader {
     date = TextToDate(text);
     if (!date || DateToText(*date, '/') != text) ok_ = false;
   }
+  void Utf8Text(std::string_view key, std::string& value) { value = Utf8ToCp1251(Value(key)); }
+  void Period(std::string_view key, TSeasonPeriod& period) {
+    const std::string_view text = Value(key);
+    const char* unit =
+        text.empty() ? nullptr
+                     : std::find(std::begin(kUnitLetters), std::end(kUnitLetters), text.back());
+    if (!ok_ || !unit || unit == std::end(kUnitLetters)) {
+      ok_ = false;
+      return;
+    }
+    std::int32_t count = 0;
+    const std::string_view digits = text.substr(0, text.size() - 1);
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+    if (ec != std::errc() || end != digits.data() + digits.size() || count < 0 ||
+        count > kMaxPeriodCount || std::to_string(count) != digits) {
+      ok_ = false;
+      return;
+    }
+    period = {count, static_cast<TPeriodUnit>(unit - std::begin(kUnitLetters))};
+  }
+  void Dates(std::string_view key, std::vector<TDate>& dates) {
+    const std::string_view text = Value(key);
+    dates.clear();
+    for (std::size_t start = 0; ok_ && start < text.size();) {
+      const std::size_t comma = std::min(text.find(',', start), text.size());
+      const std::string_view one = text.substr(start, comma - start);
+      const std::optional<TDate> date = TextToDate(one);
+      if (!date || DateToText(*date, '/') != one || comma + 1 == text.size()) {
+        ok_ = false;
+        return;
+      }
+      dates.push_back(*date);
+      start = comma + 1;
+    }
+  }
   // Lines left, counted without reading them.
   std::size_t LinesLeft() const {
     TLineReader copy = in_;
@@ -226,11 +307,11 @@ std::string SeasonFileText(const TSeason& season) {
   TWriter w;
   w.Line(SeasonFileHeader);
   w.Number("Version", SeasonFileVersion, 0, 0);
-  OrderFields(w, season);
+  OrderFields(w, season, SeasonFileVersion);
   w.Number("Commission", season.Commission.size(), 0, 0);
-  for (const TCommissionMember& m : season.Commission) MemberFields(w, m);
+  for (const TCommissionMember& m : season.Commission) MemberFields(w, m, SeasonFileVersion);
   w.Number("Employees", season.Employees.size(), 0, 0);
-  for (const TSeasonEmployee& e : season.Employees) EmployeeFields(w, e);
+  for (const TSeasonEmployee& e : season.Employees) EmployeeFields(w, e, SeasonFileVersion);
   w.Line(kEndLine);
   return w.Take();
 }
@@ -245,24 +326,24 @@ TReadOutcome ReadSeasonBytes(std::string_view bytes, const std::filesystem::path
     TReader in(bytes);
     in.Expect(SeasonFileHeader);
     int version = 0;
-    in.Number("Version", version, SeasonFileVersion, SeasonFileVersion);
+    in.Number("Version", version, 1, SeasonFileVersion);
     TSeason s;
-    OrderFields(in, s);
+    OrderFields(in, s, version);
     // Counts larger than the file can hold are damage, found before any memory is taken.
     std::int64_t members = 0;
     in.Number("Commission", members, 0, INT32_MAX);
     if (!in.Ok() ||
-        in.LinesLeft() < static_cast<std::size_t>(members) * LinesOf<TCommissionMember>())
+        in.LinesLeft() < static_cast<std::size_t>(members) * LinesOf<TCommissionMember>(version))
       return Damaged(file);
     s.Commission.resize(static_cast<std::size_t>(members));
-    for (TCommissionMember& m : s.Commission) MemberFields(in, m);
+    for (TCommissionMember& m : s.Commission) MemberFields(in, m, version);
     std::int64_t employees = 0;
     in.Number("Employees", employees, 0, INT32_MAX);
-    if (!in.Ok() ||
-        in.LinesLeft() != static_cast<std::size_t>(employees) * LinesOf<TSeasonEmployee>() + 1)
+    if (!in.Ok() || in.LinesLeft() !=
+                        static_cast<std::size_t>(employees) * LinesOf<TSeasonEmployee>(version) + 1)
       return Damaged(file);
     s.Employees.resize(static_cast<std::size_t>(employees));
-    for (TSeasonEmployee& e : s.Employees) EmployeeFields(in, e);
+    for (TSeasonEmployee& e : s.Employees) EmployeeFields(in, e, version);
     in.Expect(kEndLine);
     if (!in.Ok() || !in.AtEnd()) return Damaged(file);
     out = std::move(s);

@@ -21,7 +21,9 @@ namespace kadrotch {
 inline constexpr std::string_view SeasonFileHeader =
     "Кадромер: файл аттестации. Создан приложением \"KADROTCH.EXE\""_cp;
 inline constexpr std::string_view SeasonFileExtension = ".att";
-inline constexpr int SeasonFileVersion = 1;
+// Version 1 had no periods, attendance or results order, and its
+// assessment paths were UTF-8; it is still read.
+inline constexpr int SeasonFileVersion = 2;
 
 // Far beyond the largest department's season.
 constexpr std::uintmax_t kMaxSeasonFileSize = 16u << 20;

@@ -3,6 +3,7 @@
 #include "period/DateText.h"
 #include "report/DocumentArchive.h"
 #include "russian/Cp1251.h"
+#include "season/SeasonRules.h"
 #include "shell/FileUtil.h"
 
 namespace kadrotch {
@@ -19,7 +20,8 @@ std::string PaperJobName(const TSeason& season, const TPaperJob& job) {
 std::vector<TPaperIssue> CheckSeasonPapers(const TSeason& season,
                                            std::span<const TSeasonPaper> papers,
                                            std::optional<std::size_t> only,
-                                           const std::filesystem::path& templatesDir) {
+                                           const std::filesystem::path& templatesDir,
+                                           std::optional<TDate> today) {
   std::vector<TPaperIssue> issues;
   for (TSeasonPaper paper : papers) {
     const std::filesystem::path file =
@@ -38,8 +40,13 @@ std::vector<TPaperIssue> CheckSeasonPapers(const TSeason& season,
         issues.push_back({name, problem.Text});
     }
   }
+  if (today)
+    for (const TRuleBreach& b : SeasonRuleBreaches(season, *today))
+      if (!only || *only == b.Employee) issues.push_back({RulesDocumentName(), b.Text});
   return issues;
 }
+
+std::string RulesDocumentName() { return std::string("Сроки и правила аттестации"_cp); }
 
 std::string PapersSummary(const TSeason& season, const std::vector<TPaperOutcome>& outcomes) {
   std::size_t written = 0;
@@ -65,6 +72,20 @@ std::string PapersSummary(const TSeason& season, const std::vector<TPaperOutcome
     text += std::string(" Уже были в архиве без изменений, не записаны заново: "_cp) +
             std::to_string(unchanged) + ".";
   if (!failures.empty()) text += std::string("\nНе удалось составить:"_cp) + failures;
+  // The reviews of the employees the papers were for: one, or all.
+  std::optional<std::size_t> only;
+  bool several = false;
+  for (const TPaperOutcome& o : outcomes) {
+    if (!IsPerEmployee(o.Job.Paper) || o.Job.Employees.empty()) continue;
+    several = several || (only && *only != o.Job.Employees[0]);
+    only = o.Job.Employees[0];
+  }
+  if (several) only.reset();
+  if (const std::size_t reviews = SeasonPack(season, {}, {}, only).Assessments.size(); reviews > 0)
+    text += std::string("\nОтзывы по файлам оценки сотрудников ("_cp) + std::to_string(reviews) +
+            std::string(
+                ") окно аттестации не составляет: составьте их командой «Документы по "
+                "папке оценок» или откройте файл оценки сотрудника."_cp);
   return text;
 }
 

@@ -26,13 +26,19 @@ struct TPaperIssue {
 
 // The problems of each document the papers give, in the papers' order; a
 // template that cannot be read is one problem of each of its documents.
+// Given today, then every rule of the attestation broken by the employees
+// the papers are for (SeasonRuleBreaches), under RulesDocumentName.
 std::vector<TPaperIssue> CheckSeasonPapers(const TSeason& season,
                                            std::span<const TSeasonPaper> papers,
                                            std::optional<std::size_t> only,
-                                           const std::filesystem::path& templatesDir);
+                                           const std::filesystem::path& templatesDir,
+                                           std::optional<TDate> today = std::nullopt);
+std::string RulesDocumentName();
 
 // What was compiled, for the message after it: how many written, how many
-// were in the folder already, and each failure with its reason.
+// were in the folder already, and each failure with its reason; and the
+// reviews of the employees' assessment files, which kadrotch-compile makes
+// with the papers and the window leaves to the batch command.
 std::string PapersSummary(const TSeason& season, const std::vector<TPaperOutcome>& outcomes);
 
 }  // namespace kadrotch

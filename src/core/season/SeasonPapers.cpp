@@ -8,10 +8,12 @@
 #include <new>
 
 #include "period/DateText.h"
+#include "persons/PersonEntry.h"
 #include "report/Report.h"
 #include "report/RtfPrimitives.h"
 #include "russian/Cp1251.h"
 #include "russian/Inflection.h"
+#include "season/SeasonRules.h"
 
 namespace kadrotch {
 
@@ -53,14 +55,15 @@ bool IsNameByte(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'
 constexpr std::string_view kHere = "_HERE";
 
 // The lists a block may repeat.
-enum class TList { Employees, Commission, Members };
+enum class TList { Employees, Commission, Members, Present };
 struct TListInfo {
   TList List;
   std::string_view Name;
 };
 constexpr TListInfo kLists[] = {{TList::Employees, "EMPLOYEES"},
                                 {TList::Commission, "COMMISSION"},
-                                {TList::Members, "MEMBERS"}};
+                                {TList::Members, "MEMBERS"},
+                                {TList::Present, "PRESENT"}};
 
 std::string Marker(std::string_view prefix, std::string_view list) {
   return std::string(prefix) + std::string(list) + std::string(kHere);
@@ -79,11 +82,22 @@ std::string Date(const std::optional<TDate>& date) {
 
 std::string Feminine(std::uint8_t sex) { return sex == 1 ? std::string("а"_cp) : std::string(); }
 
-// «Петров И.И.»: the nominative short name as the papers sign with it.
+// «Петров И.И.»: the nominative short name as the papers sign with it, a
+// non-breaking space before the initials so that a signature column never
+// splits the name.
 std::string ShortName(const TIdentFile& p) {
   if (p.Nominative.Surname.empty()) return {};
-  return p.Nominative.Surname + " " + NameInitial(p.Nominative.FirstName) +
-         NameInitial(p.Nominative.Patronymic);
+  std::string name =
+      ReportNameFor(p.Nominative.Surname, p.Nominative.FirstName, p.Nominative.Patronymic);
+  if (const std::size_t blank = name.find(' '); blank != std::string::npos) name[blank] = '\xA0';
+  return name;
+}
+
+// A sentence's text without the full stop it may end with, so that the
+// paper adds its own.
+std::string WithoutFullStop(std::string text) {
+  while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+  return text;
 }
 
 // By TCommissionRole.
@@ -111,8 +125,30 @@ std::vector<const TCommissionMember*> Ordered(const TSeason& s, bool membersOnly
   return out;
 }
 
-// By TFulfilled.
-constexpr std::string_view kFulfilledTexts[] = {"", "выполнены"_cp, "не выполнены"_cp};
+// By TFulfilled; unknown for a first attestation as much as for a forgotten field.
+constexpr std::string_view kFulfilledTexts[] = {"сведений нет"_cp, "выполнены"_cp,
+                                                "не выполнены"_cp};
+
+// A line to fill in by hand where the season does not know the value.
+constexpr std::string_view kBlankLine = "________";
+
+// The members the papers count as present on the day: those marked, or the
+// whole commission while no one is (the check before compiling says so).
+std::vector<const TCommissionMember*> PresentOn(const TSeason& s, const std::optional<TDate>& day) {
+  if (!day || !AttendanceOn(s, *day).Recorded) return Ordered(s, false);
+  std::vector<const TCommissionMember*> out;
+  for (std::size_t i : PresentMembers(s, *day)) out.push_back(&s.Commission[i]);
+  return out;
+}
+
+// «Присутствовали 4 из 5 членов комиссии, кворум имеется.»
+std::string AttendanceText(const TSeason& s, const std::optional<TDate>& day) {
+  const int present = static_cast<int>(PresentOn(s, day).size());
+  const int members = static_cast<int>(s.Commission.size());
+  return std::string("Присутствовали "_cp) + std::to_string(present) + std::string(" из "_cp) +
+         std::to_string(members) + std::string(" членов комиссии, "_cp) +
+         std::string(HasQuorum(present, members) ? "кворум имеется."_cp : "кворума нет."_cp);
+}
 
 // Placeholder name -> its value (Windows-1251, not yet encoded for RTF).
 using TValues = std::map<std::string, std::string, std::less<>>;
@@ -136,6 +172,19 @@ void AddSeason(TValues& v, const TSeason& s) {
   v["ATT_DEPT_HERE"] = s.Department;
   v["ATT_ORDERNUM_HERE"] = s.OrderNumber;
   v["ATT_ORDERDATE_HERE"] = Date(s.OrderDate);
+  // The order cited as far as it is known: « от 01.02.2027 № 17-к».
+  std::string reference;
+  if (s.OrderDate) reference += std::string(" от "_cp) + Date(s.OrderDate);
+  if (!s.OrderNumber.empty()) reference += std::string(" № "_cp) + s.OrderNumber;
+  v["ATT_ORDERREF_HERE"] = reference;
+  v["ATT_RESULTSNUM_HERE"] =
+      s.ResultsOrderNumber.empty() ? std::string(kBlankLine) : s.ResultsOrderNumber;
+  v["ATT_RESULTSDATE_HERE"] =
+      s.ResultsOrderDate ? Date(s.ResultsOrderDate) : std::string(kBlankLine);
+  v["ATT_NOTICE_HERE"] = PeriodWords(s.Periods.Notice);
+  v["ATT_HANDEDPERIOD_HERE"] = PeriodWords(s.Periods.ReviewHanded);
+  v["ATT_REVIEWPERIOD_HERE"] = PeriodWords(s.Periods.ReviewAcquainted);
+  v["ATT_RESULTPERIOD_HERE"] = PeriodWords(s.Periods.ResultAcquainted);
   const auto named = [&s](TCommissionRole role) {
     const TCommissionMember* m = FirstOf(s, role);
     return m ? ShortName(m->Person) : std::string();
@@ -165,13 +214,28 @@ void AddEmployee(TValues& v, const TSeasonEmployee& e) {
   v["ATT_SUPERIOR_POSITION_HERE"] = e.Superior.Position;
   v["ATT_ATTESTED_HERE"] = Date(e.Attested);
   v["ATT_DECISION_HERE"] = std::string(DecisionText(e.Decision));
-  v["ATT_RECOMMENDATIONS_HERE"] = e.Recommendations;
+  const std::string recommendations = WithoutFullStop(e.Recommendations);
+  v["ATT_RECOMMENDATIONS_HERE"] = recommendations.empty() ? std::string("нет"_cp) : recommendations;
+  // A sentence of its own, left out when there are none.
+  v["ATT_RECSENTENCE_HERE"] =
+      recommendations.empty() ? std::string()
+                              : std::string(" Рекомендации комиссии: "_cp) + recommendations + ".";
   v["ATT_PREVIOUS_HERE"] = kFulfilledTexts[static_cast<std::size_t>(e.PreviousFulfilled)];
   v["ATT_VOTEFOR_HERE"] = std::to_string(e.Vote.For);
   v["ATT_VOTEAGAINST_HERE"] = std::to_string(e.Vote.Against);
   v["ATT_VOTEABSTAINED_HERE"] = std::to_string(e.Vote.Abstained);
   v["ATT_RESULTDATE_HERE"] = Date(e.ResultAcquainted);
   v["ATT_A_HERE"] = Feminine(p.Sex);
+}
+
+// The placeholders that insert RTF control words rather than text: a block's
+// last item keeps with what follows it (the signatures after the last vote).
+constexpr std::string_view kKeepLast = "ATT_KEEPN_LAST_HERE";
+std::string WithRaw(std::string_view text, bool last) {
+  std::string out(text);
+  for (std::size_t at; (at = out.find(kKeepLast)) != std::string::npos;)
+    out.replace(at, kKeepLast.size(), last ? "\\keepn " : "");
+  return out;
 }
 
 // Every placeholder of the text replaced, left to right, the longest name
@@ -301,6 +365,24 @@ std::string FillFor(std::string_view text, const TValues& v, std::uint8_t sex,
   return Fill(ChooseSexForms(text, sex, superiorSex), v);
 }
 
+// A member without a name or, where the paper prints it, a position.
+std::vector<TPaperProblem> CheckCommission(const TSeason& season, bool positions) {
+  std::vector<TPaperProblem> problems;
+  for (const TCommissionMember* m : Ordered(season, false)) {
+    const TIdentFile& p = m->Person;
+    if (p.Nominative.Surname.empty() || p.Nominative.FirstName.empty())
+      problems.push_back({TPaperProblemKind::EmptyField,
+                          std::string("Не указаны фамилия и имя члена комиссии ("_cp) +
+                              RoleText(m->Role) +
+                              std::string("): введите их в составе комиссии."_cp)});
+    else if (positions && p.Position.empty())
+      problems.push_back({TPaperProblemKind::EmptyField,
+                          std::string("Не указана должность члена комиссии "_cp) + ArchiveWho(p) +
+                              std::string(": введите её в составе комиссии."_cp)});
+  }
+  return problems;
+}
+
 }  // namespace
 
 TPaperScope ScopeOf(TSeasonPaper paper) { return Info(paper).Scope; }
@@ -388,8 +470,60 @@ std::vector<TPaperJob> PaperJobs(const TSeason& season, TSeasonPaper paper,
   return jobs;
 }
 
-std::string CompilePaper(std::string_view templateBytes, const TSeason& season,
-                         const TPaperJob& job, const TPaperOptions& options) {
+TIdentFile WithProposedForms(const TIdentFile& person, const TCorrections& corrections) {
+  TIdentFile p = person;
+  const TIdent& n = p.Nominative;
+  const auto proposed = [&](TPersonText field, std::string_view nominative, std::string& form) {
+    if (!form.empty() || nominative.empty()) return;
+    if (const auto forms = ProposedForms(field, nominative, p.Sex, corrections))
+      form = (*forms)[static_cast<std::size_t>(TCase::Accusative)];
+  };
+  proposed(ptSurname, n.Surname, p.Accusative.Surname);
+  proposed(ptFirstName, n.FirstName, p.Accusative.FirstName);
+  proposed(ptPatronymic, n.Patronymic, p.Accusative.Patronymic);
+  proposed(ptPosition, p.Position, p.PositionAccusative);
+  if (p.ShortName.empty() && !n.Surname.empty())
+    p.ShortName = ReportNameFor(n.Surname, n.FirstName, n.Patronymic);
+  if (p.ReportName.empty() && !p.Accusative.Surname.empty())
+    p.ReportName =
+        ReportNameFor(p.Accusative.Surname, p.Accusative.FirstName, p.Accusative.Patronymic);
+  return p;
+}
+
+TSeason WithProposedForms(const TSeason& season, const TCorrections& corrections) {
+  TSeason s = season;
+  for (TCommissionMember& m : s.Commission) m.Person = WithProposedForms(m.Person, corrections);
+  for (TSeasonEmployee& e : s.Employees) {
+    // An employee typed in without the sex: the patronymic tells it where it can.
+    if (!e.SexKnown)
+      if (const std::optional<int> sex = SexOfPatronymic(e.Person.Nominative.Patronymic))
+        e.Person.Sex = static_cast<std::uint8_t>(*sex);
+    e.Person = WithProposedForms(e.Person, corrections);
+    e.Superior = WithProposedForms(e.Superior, corrections);
+  }
+  return s;
+}
+
+TSeasonPack SeasonPack(const TSeason& season, const std::filesystem::path& seasonFile,
+                       std::span<const TSeasonPaper> papers, std::optional<std::size_t> only) {
+  TSeasonPack pack;
+  for (TSeasonPaper paper : papers)
+    for (TPaperJob& job : PaperJobs(season, paper, only)) pack.Jobs.push_back(std::move(job));
+  for (std::size_t i = 0; i < season.Employees.size(); ++i) {
+    if (only && *only != i) continue;
+    const std::filesystem::path file =
+        ResolveAssessmentPath(seasonFile, season.Employees[i].AssessmentFile);
+    if (!file.empty() &&
+        std::find(pack.Assessments.begin(), pack.Assessments.end(), file) == pack.Assessments.end())
+      pack.Assessments.push_back(file);
+  }
+  return pack;
+}
+
+std::string CompilePaper(std::string_view templateBytes, const TSeason& typed, const TPaperJob& job,
+                         const TPaperOptions& options) {
+  // Every form a paper needs made from the nominative where none is stored.
+  const TSeason season = WithProposedForms(typed, options.Corrections);
   // The values outside the blocks.
   TValues outside;
   const TCommissionMember* chair = FirstOf(season, TCommissionRole::Chair);
@@ -400,9 +534,13 @@ std::string CompilePaper(std::string_view templateBytes, const TSeason& season,
   const TIdentFile& person = one ? one->Person : chair ? chair->Person : nobody;
   const TIdentFile& superior = one ? one->Superior : nobody;
   AddPerson(outside, person, superior, options);
+  outside["ATT_SIGNNAME_HERE"] = ShortName(person);
+  outside["ATT_SEP_HERE"] = ".";
   AddSeason(outside, season);
   if (one) AddEmployee(outside, *one);
-  outside["ATT_DAY_HERE"] = Date(job.Day ? job.Day : one ? one->Scheduled : std::nullopt);
+  const std::optional<TDate> day = job.Day ? job.Day : one ? one->Scheduled : std::nullopt;
+  outside["ATT_DAY_HERE"] = Date(day);
+  outside["ATT_ATTENDANCE_HERE"] = AttendanceText(season, day);
   outside["ATT_PROTOCOLNUM_HERE"] = job.Number ? std::to_string(job.Number) : std::string();
   if (!job.Number && one && one->Scheduled) {
     // An extract names the protocol of its employee's day.
@@ -416,28 +554,39 @@ std::string CompilePaper(std::string_view templateBytes, const TSeason& season,
   for (std::optional<TBlock> b; (b = NextBlock(text, at));) {
     // A closing marker in the paragraph after the block is dropped from it.
     if (b->CloseAt >= b->End) text.erase(b->CloseAt, b->CloseSize);
-    out += FillFor(std::string_view(text).substr(at, b->Begin - at), outside, person.Sex,
-                   superior.Sex);
+    out += FillFor(WithRaw(std::string_view(text).substr(at, b->Begin - at), false), outside,
+                   person.Sex, superior.Sex);
     int number = 0;
+    std::size_t count = 0;
     const auto item = [&](const TIdentFile& who, const TIdentFile& above, const auto& addOwn) {
       TValues v = outside;
       AddPerson(v, who, above, options);
       addOwn(v);
       v[std::string(NumberPlaceholder)] = std::to_string(++number);
-      out += FillFor(b->Body, v, who.Sex, above.Sex);
+      v["ATT_SIGNNAME_HERE"] = ShortName(who);
+      // A list's items end with «;», its last with «.».
+      const bool last = std::size_t(number) == count;
+      v["ATT_SEP_HERE"] = last ? "." : ";";
+      out += FillFor(WithRaw(b->Body, last), v, who.Sex, above.Sex);
     };
     if (b->List == TList::Employees) {
+      count = job.Employees.size();
       for (std::size_t i : job.Employees) {
         const TSeasonEmployee& e = season.Employees.at(i);
         item(e.Person, e.Superior, [&e](TValues& v) { AddEmployee(v, e); });
       }
     } else {
-      for (const TCommissionMember* m : Ordered(season, b->List == TList::Members))
+      const std::vector<const TCommissionMember*> members =
+          b->List == TList::Present ? PresentOn(season, day)
+                                    : Ordered(season, b->List == TList::Members);
+      count = members.size();
+      for (const TCommissionMember* m : members)
         item(m->Person, nobody, [m](TValues& v) { v["ATT_ROLE_HERE"] = RoleText(m->Role); });
     }
     at = b->End;
   }
-  out += FillFor(std::string_view(text).substr(at), outside, person.Sex, superior.Sex);
+  out +=
+      FillFor(WithRaw(std::string_view(text).substr(at), false), outside, person.Sex, superior.Sex);
   return out;
 }
 
@@ -477,8 +626,11 @@ std::vector<TPaperProblem> CheckPaperJob(const TSeason& season, const TPaperJob&
   }
   // The fields of the whole season are told once, of no one in particular.
   static constexpr std::string_view kSeasonFields[] = {
-      "ATT_ORG_HERE",   "ATT_DEPT_HERE",   "ATT_ORDERNUM_HERE",  "ATT_ORDERDATE_HERE",
-      "ATT_CHAIR_HERE", "ATT_DEPUTY_HERE", "ATT_SECRETARY_HERE", "ATT_MEMBERS_HERE"};
+      "ATT_ORG_HERE", "ATT_DEPT_HERE", "ATT_ORDERNUM_HERE", "ATT_ORDERDATE_HERE", "ATT_CHAIR_HERE",
+      "ATT_DEPUTY_HERE", "ATT_SECRETARY_HERE", "ATT_MEMBERS_HERE", "ATT_RESULTSNUM_HERE",
+      "ATT_RESULTSDATE_HERE",
+      // The attendance of the paper's day, told once for the protocol of it.
+      "ATT_ATTENDANCE_HERE"};
   const auto ofSeason = [](const std::string& name) {
     return std::find(std::begin(kSeasonFields), std::end(kSeasonFields), name) !=
            std::end(kSeasonFields);
@@ -490,6 +642,18 @@ std::vector<TPaperProblem> CheckPaperJob(const TSeason& season, const TPaperJob&
   if (!job.Employees.empty())
     for (TPaperProblem& p : CheckPaper(season, job.Employees[0], seasonNames))
       if (p.Kind == TPaperProblemKind::EmptyField) problems.push_back(std::move(p));
+  // The commission's names and positions where the paper prints them.
+  const auto uses = [&placeholders](std::string_view name) {
+    return std::find(placeholders.begin(), placeholders.end(), name) != placeholders.end();
+  };
+  bool commission = !IsPerEmployee(job.Paper) && !names.empty();
+  for (std::string_view name :
+       {"ATT_CHAIR_HERE", "ATT_DEPUTY_HERE", "ATT_SECRETARY_HERE", "ATT_MEMBERS_HERE",
+        "REPEAT_COMMISSION_HERE", "REPEAT_MEMBERS_HERE", "REPEAT_PRESENT_HERE"})
+    commission = commission || uses(name);
+  if (commission)
+    for (TPaperProblem& p : CheckCommission(season, uses("WORKPLACE_HERE")))
+      problems.push_back(std::move(p));
   for (std::size_t i : job.Employees)
     for (TPaperProblem& p : CheckPaper(season, i, names)) {
       // Said of the employee it is about when the paper is about several.
@@ -511,13 +675,15 @@ std::vector<TPaperOutcome> CompilePapers(const TSeason& season,
                                          const TPaperOptions& options, TFileBatch* batch) {
   std::vector<TPaperOutcome> outcomes;
   TDocumentFolder folder(outputDir);
+  std::vector<TPaperJob> jobs = SeasonPack(season, {}, papers, only).Jobs;
   for (TSeasonPaper paper : papers) {
     const std::filesystem::path file =
         templatesDir / (std::string(PaperTemplateName(paper)) + ".rtf");
     std::string bytes;
     const bool read = ReadFileBytes(file, bytes, kMaxTemplateFileSize);
     const std::vector<std::string> placeholders = TemplatePlaceholders(bytes);
-    for (TPaperJob& job : PaperJobs(season, paper, only)) {
+    for (TPaperJob& job : jobs) {
+      if (job.Paper != paper) continue;
       TPaperOutcome o;
       o.Job = std::move(job);
       if (!read) {

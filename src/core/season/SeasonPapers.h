@@ -15,8 +15,16 @@
 //              employee's superior;
 //   COMMISSION every member of the commission, the chair first: inside, the
 //              person placeholders speak of the member;
-//   MEMBERS    the ordinary members only (for their signatures).
-// ATT_NO_HERE is the item's number (1, 2 ...) inside a block. Outside the
+//   MEMBERS    the ordinary members only (for their signatures);
+//   PRESENT    the members present on the paper's day (the whole commission
+//              while no one is marked present), the chair first.
+// ATT_NO_HERE is the item's number (1, 2 ...) inside a block, ATT_SEP_HERE
+// «;» after every item but the last and «.» after that, and
+// ATT_KEEPN_LAST_HERE makes the last item's paragraph keep with the next
+// (the signatures after the last vote); elsewhere it is dropped.
+// Every form of a name or position a paper needs and the season does not
+// store is made from the nominative as the person dialog proposes it, with
+// the clerk's corrections (WithProposedForms). Outside the
 // blocks of a paper about one employee the person placeholders speak of that
 // employee; outside the blocks of the other papers of the chair of the
 // commission.
@@ -99,11 +107,32 @@ struct TPaperJob {
 std::vector<TPaperJob> PaperJobs(const TSeason& season, TSeasonPaper paper,
                                  std::optional<std::size_t> only = std::nullopt);
 
+// What a season gives, the same in the window and in kadrotch-compile: the
+// documents of the papers chosen (for all employees or one) and the
+// employees' assessment files, whose reviews go with them, each once,
+// resolved against the season file (ResolveAssessmentPath).
+struct TSeasonPack {
+  std::vector<TPaperJob> Jobs;
+  std::vector<std::filesystem::path> Assessments;
+};
+TSeasonPack SeasonPack(const TSeason& season, const std::filesystem::path& seasonFile,
+                       std::span<const TSeasonPaper> papers,
+                       std::optional<std::size_t> only = std::nullopt);
+
 struct TPaperOptions {
   TDate Today;
   std::string AuthorLine;  // Windows-1251
   TCorrections Corrections{};
 };
+
+// The person with every stored form that is empty made from the nominative
+// as the person dialog proposes it (accusative name and position, short
+// names), the clerk's corrections applied; a stored form wins. The other
+// cases the review's placeholders make from the nominative themselves.
+TIdentFile WithProposedForms(const TIdentFile& person, const TCorrections& corrections);
+// Every person of the season so; an employee whose sex is not known takes
+// the one the patronymic tells.
+TSeason WithProposedForms(const TSeason& season, const TCorrections& corrections);
 
 // The document: the template filled for the job. Reads and writes nothing.
 std::string CompilePaper(std::string_view templateBytes, const TSeason& season,
@@ -128,7 +157,8 @@ struct TPaperOutcome {
   std::vector<TPaperProblem> Problems;  // compiled anyway
 };
 
-// Compiles the papers chosen (for all employees or one) into the folder,
+// Compiles the papers chosen (for all employees or one, the documents of
+// SeasonPack) into the folder,
 // which must exist, by the rules of TDocumentFolder: a template read once, a
 // paper that fails is told and the rest go on.
 std::vector<TPaperOutcome> CompilePapers(const TSeason& season,

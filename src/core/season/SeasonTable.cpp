@@ -18,27 +18,6 @@ std::string DateCell(const std::optional<TDate>& date) {
   return date ? DateToText(*date, '.') : std::string();
 }
 
-// The day a step happened, for the columns that show one.
-std::optional<TDate> DoneOn(const TSeasonEmployee& e, TSeasonStep step) {
-  switch (step) {
-    case TSeasonStep::ScheduleAcquainted:
-      return e.ScheduleAcquainted;
-    case TSeasonStep::ReviewWritten:
-      return e.ReviewWritten;
-    case TSeasonStep::ReviewHanded:
-      return e.ReviewHanded;
-    case TSeasonStep::ReviewAcquainted:
-      return e.ReviewAcquainted;
-    case TSeasonStep::Attested:
-      return e.Attested;
-    case TSeasonStep::Decision:
-      return std::nullopt;
-    case TSeasonStep::ResultAcquainted:
-      return e.ResultAcquainted;
-  }
-  return std::nullopt;
-}
-
 // A step's cell says in words what its colour says.
 std::string StepCell(const TSeasonEmployee& e, TSeasonStep step, const TStepStatus& s) {
   const std::string deadline = DateCell(s.Deadline);
@@ -46,7 +25,7 @@ std::string StepCell(const TSeasonEmployee& e, TSeasonStep step, const TStepStat
     case TStepState::Done:
     case TStepState::DoneLate: {
       std::string text = step == TSeasonStep::Decision ? std::string(DecisionShortText(e.Decision))
-                                                       : DateCell(DoneOn(e, step));
+                                                       : DateCell(StepDoneOn(e, step));
       if (s.State == TStepState::DoneLate) text += ", поздно"_cp;
       return text;
     }
@@ -106,7 +85,7 @@ TSortKey KeyOf(const TSeason& season, const TSeasonRow& row, TSeasonColumn colum
   const TSeasonEmployee& e = season.Employees[row.Employee];
   if (const auto step = SeasonColumnStep(column)) {
     const TStepStatus& s = row.Deadlines.Of(*step);
-    const long when = Pending(s.State) ? DateKey(s.Deadline) : DateKey(DoneOn(e, *step));
+    const long when = Pending(s.State) ? DateKey(s.Deadline) : DateKey(StepDoneOn(e, *step));
     return {Urgency(s.State), when,
             step == TSeasonStep::Decision ? std::string(1, char(e.Decision)) : std::string()};
   }
