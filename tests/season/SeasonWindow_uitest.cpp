@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "season/SeasonFile.h"
 #include "season/SeasonFixture.h"
 #include "season/SeasonPapers.h"
+#include "season/SeasonRules.h"
 #include "season/SeasonWindow.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
@@ -350,8 +352,8 @@ TEST_F(SeasonWindow_, VoteLargerThanTheCommissionIsRefusedAndTheDialogStays) {
         EXPECT_TRUE(m->isVisible());
         ASSERT_EQ(messages.boxes.size(), 1u);
         EXPECT_EQ(U(messages.boxes[0].text),
-                  "Голосов подано 5, а в комиссии членов: 4. Проверьте итоги голосования или "
-                  "состав комиссии.");
+                  "Голосов подано 5, а членов комиссии на заседании: 4. Проверьте итоги "
+                  "голосования и отметки присутствующих.");
         EXPECT_EQ(dialog->focusWidget(), dialog->ForSpin);
         dialog->AbstainedSpin->setValue(0);
         Type(m, "AttestedEdit", "31/02/2027");
@@ -747,6 +749,104 @@ TEST_F(SeasonWindow_, TheDecisionsDateStartsAsTheScheduledDay) {
         Press(m, "OkBtn");
       }));
   EXPECT_EQ(form->Season().Employees[0].Attested, (TDate{2027, 3, 15}));
+}
+
+// The order dialog keeps the results order and the periods of the rules.
+TEST_F(SeasonWindow_, TheOrderDialogKeepsTheResultsOrderAndThePeriods) {
+  EXPECT_TRUE(test::WithModal(
+      "SeasonOrderForm", [&] { form->OrderAction->trigger(); },
+      [&](QWidget* m) {
+        EXPECT_EQ(m->findChild<QSpinBox*>("NoticeSpin")->value(), 2);  // two weeks by default
+        EXPECT_EQ(m->findChild<QComboBox*>("NoticeUnitBox")->currentIndex(), 1);
+        Type(m, "ResultsOrderNumberEdit", "45-к");
+        Type(m, "ResultsOrderDateEdit", "25/03/2027");
+        m->findChild<QSpinBox*>("NoticeSpin")->setValue(1);
+        Choose(m, "NoticeUnitBox", 2);  // a month
+        m->findChild<QSpinBox*>("ResultAcquaintedSpin")->setValue(10);
+        Choose(m, "ResultAcquaintedUnitBox", 0);  // days
+        Press(m, "OkBtn");
+      }));
+  EXPECT_EQ(U(form->Season().ResultsOrderNumber), "45-к");
+  EXPECT_EQ(form->Season().ResultsOrderDate, (TDate{2027, 3, 25}));
+  EXPECT_EQ(form->Season().Periods.Notice, (TSeasonPeriod{1, TPeriodUnit::Months}));
+  EXPECT_EQ(form->Season().Periods.ResultAcquainted, (TSeasonPeriod{10, TPeriodUnit::Days}));
+  EXPECT_EQ(form->Season().Periods.ReviewHanded, TSeasonPeriods().ReviewHanded);
+  EXPECT_TRUE(form->Modified());
+}
+
+// Who sat on a day is ticked in the attendance dialog; without a quorum the
+// row is red and the status line names the rule; the decision counts the
+// members present and refuses a vote against as large as for.
+TEST_F(SeasonWindow_, AttendanceQuorumAndMajorityAreCheckedAndShown) {
+  TSeason season = test::SampleSeason();  // a commission of four, two days
+  ASSERT_EQ(WriteSeasonFile(dir / "s.att", season), TWriteResult::Ok);
+  ASSERT_TRUE(form->OpenSeasonFile(dir / "s.att"));
+  QString quorum;
+  EXPECT_TRUE(test::WithModal(
+      "AttendanceForm",
+      [&] {
+        ASSERT_TRUE(test::GiveFocus(grid, Qt::OtherFocusReason));
+        QTest::keyClick(grid, Qt::Key_T, Qt::ControlModifier);
+      },
+      [&](QWidget* m) {
+        auto* table = m->findChild<QTableWidget*>("AttendanceTable");
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->rowCount(), 4);
+        ASSERT_EQ(table->columnCount(), 2);
+        EXPECT_EQ(table->horizontalHeaderItem(0)->text(), QStringLiteral("15.03.2027"));
+        // All four were ticked; Space takes two off on the first day.
+        EXPECT_EQ(table->item(0, 0)->checkState(), Qt::Checked);
+        ASSERT_TRUE(test::GiveFocus(table, Qt::OtherFocusReason));
+        for (int row : {0, 1}) {
+          table->setCurrentCell(row, 0);
+          QTest::keyClick(table, Qt::Key_Space);
+        }
+        for (int row = 0; row < 4; ++row) table->item(row, 1)->setCheckState(Qt::Checked);
+        quorum = m->findChild<QLabel*>("QuorumLabel")->text();
+        Press(m, "OkBtn");
+      }));
+  EXPECT_EQ(quorum, QStringLiteral("15.03.2027: 2 из 4, нет кворума (нужно не менее 3); "
+                                   "16.03.2027: 4 из 4, кворум есть"));
+  EXPECT_FALSE(SatOn(form->Season().Commission[1], TDate{2027, 3, 15}));
+  EXPECT_TRUE(SatOn(form->Season().Commission[2], TDate{2027, 3, 15}));
+  EXPECT_TRUE(SatOn(form->Season().Commission[1], TDate{2027, 3, 16}));
+  EXPECT_TRUE(form->Modified());
+
+  // The woman's day had no quorum: her name is red, the status line says why.
+  const int woman = RowOf("Смирнова");
+  grid->SetCurrentCell(Col(TSeasonColumn::Position), woman);
+  EXPECT_EQ(Fill(Col(TSeasonColumn::Name), woman), QColor(255, 196, 196));
+  EXPECT_EQ(Fill(Col(TSeasonColumn::Name), RowOf("Соколов")),
+            grid->palette().color(QPalette::Base));
+  const std::string status = U(FromScreen(form->StatusText->text()));
+  EXPECT_NE(status.find("нарушено: "), std::string::npos) << status;
+  EXPECT_NE(status.find(U(RuleCaption(TSeasonRule::Quorum, form->Season().Periods))),
+            std::string::npos)
+      << status;
+
+  // The man's decision: four present; two for and two against is no decision.
+  grid->SetRow(RowOf("Соколов"));
+  EXPECT_TRUE(test::WithModal(
+      "DecisionForm", [&] { form->DecisionAction->trigger(); },
+      [&](QWidget* m) {
+        auto* dialog = qobject_cast<TDecisionDialog*>(m);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(m->findChild<QLabel*>("MembersLabel")->text(),
+                  QStringLiteral("Присутствовали членов комиссии: 4 из 4"));
+        messages.boxes.clear();
+        dialog->ForSpin->setValue(2);
+        dialog->AgainstSpin->setValue(2);
+        Press(m, "OkBtn");
+        EXPECT_TRUE(m->isVisible());
+        ASSERT_EQ(messages.boxes.size(), 1u);
+        EXPECT_TRUE(
+            U(messages.boxes[0].text).starts_with("Решение не принято: голосов «против» (2)"))
+            << U(messages.boxes[0].text);
+        dialog->ForSpin->setValue(3);
+        dialog->AgainstSpin->setValue(1);
+        Press(m, "OkBtn");
+      }));
+  EXPECT_EQ(form->Season().Employees[1].Vote, (TVote{3, 1, 0}));
 }
 
 TEST_F(SeasonWindow_, F1OpensTheWindowsTopic) {

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,16 +13,20 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "period/DateText.h"
 #include "persons/PersonCasesTable.h"
 #include "persons/PersonEntry.h"
 #include "persons/PersonFile.h"
 #include "russian/Cp1251.h"
 #include "season/SeasonEdit.h"
 #include "season/SeasonFile.h"
+#include "season/SeasonRules.h"
 #include "season/SeasonTable.h"
 #include "shell/FormKit.h"
 #include "shell/Help.h"
@@ -272,6 +277,41 @@ void TPersonEdits::Apply(TIdentFile& person, bool& sexKnown) const {
 
 // ---- the order --------------------------------------------------------------
 
+namespace {
+
+constexpr TPeriodUnit kUnits[] = {TPeriodUnit::Days, TPeriodUnit::Weeks, TPeriodUnit::Months};
+
+// A period of the rules: a count and its unit side by side in one form row.
+TPeriodEdit AddPeriodEdit(QFormLayout* form, const char* name, std::string_view caption,
+                          const TSeasonPeriod& period) {
+  QWidget* parent = form->parentWidget();
+  TPeriodEdit e{};
+  e.Count = new QSpinBox(parent);
+  e.Count->setObjectName(QString::fromLatin1(name) + "Spin");
+  e.Count->setRange(0, 999);
+  e.Count->setValue(period.Count);
+  e.Count->setAccessibleName(ToScreen(caption).remove(QLatin1Char('&')));
+  e.Unit = new QComboBox(parent);
+  e.Unit->setObjectName(QString::fromLatin1(name) + "UnitBox");
+  for (std::string_view unit : {"дней"_cp, "недель"_cp, "месяцев"_cp})
+    e.Unit->addItem(ToScreen(unit));
+  e.Unit->setCurrentIndex(
+      int(std::find(std::begin(kUnits), std::end(kUnits), period.Unit) - std::begin(kUnits)) % 3);
+  auto* row = new QHBoxLayout;
+  row->addWidget(e.Count);
+  row->addWidget(e.Unit);
+  row->addStretch(1);
+  form->addRow(ToScreen(caption), row);
+  qobject_cast<QLabel*>(form->labelForField(row))->setBuddy(e.Count);
+  return e;
+}
+
+}  // namespace
+
+TSeasonPeriod TPeriodEdit::Period() const {
+  return {Count->value(), kUnits[std::clamp(Unit->currentIndex(), 0, 2)]};
+}
+
 TSeasonOrderDialog::TSeasonOrderDialog(QWidget* parent, const TSeason& season)
     : TSeasonDialog(parent, "SeasonOrderForm", "Приказ о проведении аттестации"_cp,
                     kSeasonWindowHelp),
@@ -282,17 +322,36 @@ TSeasonOrderDialog::TSeasonOrderDialog(QWidget* parent, const TSeason& season)
   DepartmentEdit = AddSeasonEdit(form, "DepartmentEdit", "&Подразделение"_cp, season.Department);
   OrderNumberEdit = AddSeasonEdit(form, "OrderNumberEdit", "&Номер приказа"_cp, season.OrderNumber);
   OrderDateEdit = AddSeasonDateEdit(form, "OrderDateEdit", "&Дата приказа"_cp, season.OrderDate);
+  ResultsOrderNumberEdit = AddSeasonEdit(form, "ResultsOrderNumberEdit",
+                                         "Номер приказа по &итогам"_cp, season.ResultsOrderNumber);
+  ResultsOrderDateEdit = AddSeasonDateEdit(form, "ResultsOrderDateEdit",
+                                           "Дата приказа по ито&гам"_cp, season.ResultsOrderDate);
+  const TSeasonPeriods& p = season.Periods;
+  Notice = AddPeriodEdit(form, "Notice", "С графиком &ознакомить за"_cp, p.Notice);
+  ReviewHanded = AddPeriodEdit(form, "ReviewHanded", "Отзыв в &комиссию за"_cp, p.ReviewHanded);
+  ReviewAcquainted =
+      AddPeriodEdit(form, "ReviewAcquainted", "С &отзывом ознакомить за"_cp, p.ReviewAcquainted);
+  ResultAcquainted = AddPeriodEdit(form, "ResultAcquainted", "С итогом ознакомить в &течение"_cp,
+                                   p.ResultAcquainted);
   SetBody(form);
   resize(std::max(420, sizeHint().width()), sizeHint().height());
 }
 
 bool TSeasonOrderDialog::Take() {
-  std::optional<TDate> date;
-  if (!ReadSeasonDateEdit(OrderDateEdit, date)) return false;
+  std::optional<TDate> date, resultsDate;
+  if (!ReadSeasonDateEdit(OrderDateEdit, date) ||
+      !ReadSeasonDateEdit(ResultsOrderDateEdit, resultsDate))
+    return false;
   season_.Organisation = FromScreen(OrganisationEdit->text().trimmed());
   season_.Department = FromScreen(DepartmentEdit->text().trimmed());
   season_.OrderNumber = FromScreen(OrderNumberEdit->text().trimmed());
   season_.OrderDate = date;
+  season_.ResultsOrderNumber = FromScreen(ResultsOrderNumberEdit->text().trimmed());
+  season_.ResultsOrderDate = resultsDate;
+  season_.Periods.Notice = Notice.Period();
+  season_.Periods.ReviewHanded = ReviewHanded.Period();
+  season_.Periods.ReviewAcquainted = ReviewAcquainted.Period();
+  season_.Periods.ResultAcquainted = ResultAcquainted.Period();
   return true;
 }
 
@@ -552,6 +611,78 @@ bool TSeasonEmployeeDialog::Take() {
   e.PostService = text(PostServiceEdit);
   e.AssessmentFile = text(AssessmentEdit);
   employee_ = std::move(e);
+  return true;
+}
+
+// ---- attendance -------------------------------------------------------------
+
+TAttendanceDialog::TAttendanceDialog(QWidget* parent, const TSeason& season)
+    : TSeasonDialog(parent, "AttendanceForm", "Присутствие членов комиссии"_cp, kSeasonWindowHelp),
+      members_(season.Commission),
+      days_(CommissionDays(season)) {
+  AttendanceTable = new QTableWidget(int(members_.size()), int(days_.size()), this);
+  AttendanceTable->setObjectName("AttendanceTable");
+  AttendanceTable->setSelectionMode(QAbstractItemView::SingleSelection);
+  AttendanceTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  QStringList heads;
+  for (const TDate& day : days_) heads << ToScreen(DateToText(day, '.'));
+  AttendanceTable->setHorizontalHeaderLabels(heads);
+  QStringList names;
+  for (const TCommissionMember& m : members_)
+    names << ToScreen(FullName(m.Person) + ", " + std::string(CommissionRoleText(m.Role)));
+  AttendanceTable->setVerticalHeaderLabels(names);
+  for (int row = 0; row < int(members_.size()); ++row)
+    for (int col = 0; col < int(days_.size()); ++col) {
+      auto* item = new QTableWidgetItem;
+      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+      item->setCheckState(
+          SatOn(members_[std::size_t(row)], days_[std::size_t(col)]) ? Qt::Checked : Qt::Unchecked);
+      AttendanceTable->setItem(row, col, item);
+    }
+  AttendanceTable->resizeColumnsToContents();
+  if (!members_.empty() && !days_.empty()) AttendanceTable->setCurrentCell(0, 0);
+  auto* label =
+      MakeLabel(this, "AttendanceLabel", ToScreen("&Отметьте присутствовавших (Пробел):"_cp));
+  label->setBuddy(AttendanceTable);
+  QuorumLabel = MakeLabel(this, "QuorumLabel", QString());
+  QuorumLabel->setWordWrap(true);
+  connect(AttendanceTable, &QTableWidget::itemChanged, this, [this] { UpdateQuorum(); });
+  auto* body = new QVBoxLayout;
+  body->addWidget(label);
+  body->addWidget(AttendanceTable, 1);
+  body->addWidget(QuorumLabel);
+  SetBody(body);
+  UpdateQuorum();
+  resize(std::max(560, sizeHint().width()), std::max(300, sizeHint().height()));
+}
+
+void TAttendanceDialog::UpdateQuorum() {
+  if (days_.empty() || members_.empty()) {
+    QuorumLabel->setText(ToScreen(members_.empty() ? "Состав комиссии не указан."_cp
+                                                   : "В графике нет дат аттестации."_cp));
+    return;
+  }
+  std::string text;
+  const int total = int(members_.size());
+  for (int col = 0; col < int(days_.size()); ++col) {
+    int present = 0;
+    for (int row = 0; row < total; ++row)
+      present += AttendanceTable->item(row, col)->checkState() == Qt::Checked;
+    if (!text.empty()) text += "; ";
+    text += DateToText(days_[std::size_t(col)], '.') + ": " + std::to_string(present) +
+            std::string(" из "_cp) + std::to_string(total);
+    text += HasQuorum(present, total) ? std::string(", кворум есть"_cp)
+                                      : std::string(", нет кворума (нужно не менее "_cp) +
+                                            std::to_string(QuorumOf(total)) + ")";
+  }
+  QuorumLabel->setText(ToScreen(text));
+}
+
+bool TAttendanceDialog::Take() {
+  for (int row = 0; row < int(members_.size()); ++row)
+    for (int col = 0; col < int(days_.size()); ++col)
+      SetSat(members_[std::size_t(row)], days_[std::size_t(col)],
+             AttendanceTable->item(row, col)->checkState() == Qt::Checked);
   return true;
 }
 

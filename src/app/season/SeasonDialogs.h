@@ -26,6 +26,8 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class QTableWidget;
+class QLabel;
 class QTabWidget;
 
 namespace kadrotch::ui {
@@ -110,6 +112,15 @@ struct TPersonEdits {
   bool SexConfirmed(const std::function<void()>& show = {}) const;
 };
 
+// A period of the rules as a count and its unit (дней, недель, месяцев).
+struct TPeriodEdit {
+  QSpinBox* Count;
+  QComboBox* Unit;
+  TSeasonPeriod Period() const;
+};
+
+// The order on the attestation and the one on its results, and the periods
+// of the rules the season is checked by.
 class TSeasonOrderDialog : public TSeasonDialog {
   Q_OBJECT
 
@@ -121,6 +132,12 @@ class TSeasonOrderDialog : public TSeasonDialog {
   QLineEdit* DepartmentEdit;
   QLineEdit* OrderNumberEdit;
   QLineEdit* OrderDateEdit;
+  QLineEdit* ResultsOrderNumberEdit;
+  QLineEdit* ResultsOrderDateEdit;
+  TPeriodEdit Notice;            // the schedule made known before the first day
+  TPeriodEdit ReviewHanded;      // the review handed to the commission before the day
+  TPeriodEdit ReviewAcquainted;  // acquainted with the review before the day
+  TPeriodEdit ResultAcquainted;  // acquainted with the result after the day
 
  private:
   bool Take() override;
@@ -213,6 +230,27 @@ class TSeasonEmployeeDialog : public TSeasonDialog {
   std::filesystem::path workers_;
   std::filesystem::path assessments_;
   std::filesystem::path corrections_;
+};
+
+// Who of the commission sat on each commission day: a member a row, a day (an
+// employee's date in the schedule) a column, a tick where the member was
+// present; Space ticks the current cell. Below, for each day, how many of how
+// many sat and whether that makes a quorum.
+class TAttendanceDialog : public TSeasonDialog {
+  Q_OBJECT
+
+ public:
+  TAttendanceDialog(QWidget* parent, const TSeason& season);
+  const std::vector<TCommissionMember>& Result() const { return members_; }
+
+  QTableWidget* AttendanceTable;
+  QLabel* QuorumLabel;
+
+ private:
+  bool Take() override;
+  void UpdateQuorum();
+  std::vector<TCommissionMember> members_;
+  std::vector<TDate> days_;
 };
 
 // The problems found before the papers are compiled, in one list with what

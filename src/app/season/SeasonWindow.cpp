@@ -183,6 +183,8 @@ void TSeasonForm::BuildMenus() {
                      [this] { EditOrder(); });
   CommissionAction = Item(SeasonMenu, "CommissionAction", "&Комиссия..."_cp,
                           key(Qt::CTRL | Qt::Key_K), [this] { EditCommission(); });
+  AttendanceAction = Item(SeasonMenu, "AttendanceAction", "П&рисутствие членов комиссии..."_cp,
+                          key(Qt::CTRL | Qt::Key_T), [this] { EditAttendance(); });
   SeasonMenu->addSeparator();
   AddEmployeeAction = Item(SeasonMenu, "AddEmployeeAction", "&Добавить сотрудника..."_cp,
                            key(Qt::Key_Insert), [this] { AddEmployee(); });
@@ -328,8 +330,18 @@ void TSeasonForm::UpdateStatus() {
   }
   const TSeasonRow& row = rows_[std::size_t(index)];
   const std::string& warning = row.Cells[std::size_t(TSeasonColumn::Warning)];
-  StatusText->setText(ToScreen(warning.empty() ? row.Cells[0] + std::string(": сроки соблюдены"_cp)
-                                               : row.Cells[0] + ": " + warning));
+  std::string text = row.Cells[0] + ": ";
+  // Every rule broken, by name and dates, then the deadlines still to watch.
+  if (!row.Breaches.empty()) {
+    text += std::string("нарушено: "_cp);
+    for (std::size_t i = 0; i < row.Breaches.size(); ++i) text += (i ? "; " : "") + row.Breaches[i];
+    text += ". ";
+  }
+  if (!warning.empty())
+    text += warning;
+  else if (row.Breaches.empty())
+    text += std::string("сроки соблюдены"_cp);
+  StatusText->setText(ToScreen(text));
 }
 
 void TSeasonForm::UpdateCaption() {
@@ -508,6 +520,13 @@ void TSeasonForm::EditCommission() {
   Changed();
 }
 
+void TSeasonForm::EditAttendance() {
+  TAttendanceDialog dialog(this, season_);
+  if (dialog.exec() != QDialog::Accepted || dialog.Result() == season_.Commission) return;
+  season_.Commission = dialog.Result();
+  Changed();
+}
+
 void TSeasonForm::AddEmployee() {
   TSeasonEmployeeDialog dialog(this, {}, chooser_, folders_.Workers, folders_.Assessments,
                                folders_.Corrections);
@@ -541,7 +560,12 @@ void TSeasonForm::DeleteEmployee() {
 void TSeasonForm::RecordDecision() {
   const auto current = CurrentEmployee();
   if (!current) return;
-  TDecisionDialog dialog(this, season_.Employees[*current], season_.Commission.size());
+  const TSeasonEmployee& employee = season_.Employees[*current];
+  TAttendance attendance;
+  if (employee.Scheduled) attendance = AttendanceOn(season_, *employee.Scheduled);
+  attendance.Present = MembersPresentFor(season_, employee);
+  attendance.Members = int(season_.Commission.size());
+  TDecisionDialog dialog(this, employee, attendance);
   if (dialog.exec() != QDialog::Accepted || dialog.Result() == season_.Employees[*current]) return;
   season_.Employees[*current] = dialog.Result();
   Changed();

@@ -81,6 +81,8 @@ class TSeasonForm : public QWidget, public TCloseQuery {
   // Аттестация.
   void EditOrder();
   void EditCommission();
+  // Who of the commission sat on each day of the schedule.
+  void EditAttendance();
   void AddEmployee();
   void EditEmployee();
   void DeleteEmployee();
@@ -109,6 +111,7 @@ class TSeasonForm : public QWidget, public TCloseQuery {
   QAction* CloseAction;
   QAction* OrderAction;
   QAction* CommissionAction;
+  QAction* AttendanceAction;
   QAction* AddEmployeeAction;
   QAction* EditEmployeeAction;
   QAction* DeleteEmployeeAction;
