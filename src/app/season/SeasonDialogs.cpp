@@ -139,6 +139,9 @@ void TSeasonDialog::accept() {
 
 namespace {
 
+// The table of cases makes a person's dialog wide; it stays within a small screen.
+constexpr int kWidestPersonDialog = 640;
+
 // The person dialog's question, with its topic.
 constexpr std::string_view kSexContradicts =
     "Отчество не соответствует выбранному полу. Всё равно принять данные?"_cp;
@@ -386,7 +389,7 @@ TCommissionMemberDialog::TCommissionMemberDialog(QWidget* parent, const TCommiss
   RoleBox->setCurrentIndex(static_cast<int>(member.Role));
   form->addRow(ToScreen("&Роль в комиссии"_cp), RoleBox);
   SetBody(form);
-  resize(std::max(420, sizeHint().width()), sizeHint().height());
+  resize(std::clamp(sizeHint().width(), 420, kWidestPersonDialog), sizeHint().height());
 }
 
 bool TCommissionMemberDialog::Take() {
@@ -545,7 +548,7 @@ TSeasonEmployeeDialog::TSeasonEmployeeDialog(QWidget* parent, const TSeasonEmplo
   SetBody(body);
   // The pages' own widgets come before the fields in the focus chain.
   Person.Surname->setFocus(Qt::OtherFocusReason);
-  resize(std::max(520, sizeHint().width()), sizeHint().height());
+  resize(std::clamp(sizeHint().width(), 520, kWidestPersonDialog), sizeHint().height());
 }
 
 void TSeasonEmployeeDialog::ReadPersonFile() {
