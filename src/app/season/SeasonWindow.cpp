@@ -280,7 +280,7 @@ void TSeasonForm::Refresh() {
   FilterBox->setCurrentIndex(int(filter_));
   std::string order;
   if (!season_.OrderNumber.empty() || season_.OrderDate) {
-    order = "Приказ N "_cp;
+    order = "Приказ № "_cp;
     order += season_.OrderNumber;
     if (season_.OrderDate) order += std::string(" от "_cp) + DateToText(*season_.OrderDate, '.');
   }
