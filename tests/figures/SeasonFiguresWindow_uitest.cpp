@@ -222,7 +222,7 @@ TEST(SeasonFiguresFromTheSeasonWindow, OneWindowPerSeasonWindow) {
     return out;
   };
   EXPECT_EQ(season->FiguresAction->text(), QString("И&тоги..."));
-  EXPECT_EQ(season->FiguresAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+  EXPECT_EQ(season->FiguresAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
   season->FiguresAction->trigger();
   season->FiguresAction->trigger();
   const auto windows = open();

@@ -205,17 +205,19 @@ TEST(PersonEntry, APatronymicsEndingTellsTheSex) {
       {"Кузьминична", 1},
       {"Ильинична", 1},
       {"никитична", 1},
-      {"Оглы", 0},
+      {"Оглы", {}},
       {"", {}},
       {"Ич", 0},
       {"Петровнa", {}},  // a Latin "a" at the end is not the
                          // ending
       // The Turkic word after the father's name, apart or together.
       {"Гусейн оглы", 0},
+      {"Алиоглы", 0},
       {"Нурлан улы", 0},
       {"Алиевна кызы", 1},
       {"Гасан гызы", 1},
       {"Мамедкызы", 1},
+      {"КЫЗЫ", {}},
       {"Шаих", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(SexOfPatronymic(W(c.patronymic)), c.sex) << c.patronymic;
@@ -223,6 +225,7 @@ TEST(PersonEntry, APatronymicsEndingTellsTheSex) {
   EXPECT_TRUE(PatronymicContradictsSex(W("Петровна"), 0));
   EXPECT_FALSE(PatronymicContradictsSex(W("Петрович"), 0));
   EXPECT_TRUE(PatronymicContradictsSex(W("Гусейн оглы"), 1));
+  EXPECT_FALSE(PatronymicContradictsSex(W("Оглы"), 1));
   EXPECT_FALSE(PatronymicContradictsSex(W("Шаих"), 1));
   EXPECT_FALSE(PatronymicContradictsSex(W("Петрович"), -1));  // no sex chosen
 }

@@ -55,17 +55,20 @@ class PersonProposalsTest : public testing::Test {
   test::TTempDir dir;
 };
 
-TEST_F(PersonProposalsTest, WomansNamesTypedBeforeChoosingWomanGetWomensProposals) {
+TEST_F(PersonProposalsTest, AWomansPatronymicChoosesHerAndTheProposalsFollowTheSex) {
   Open();
   ASSERT_EQ(form->SexIndex(), 0);  // "Мужчина" comes preselected
   Type(form->IEdit1, "Ковальчук");
   Type(form->IEdit2, "Любовь");
+  EXPECT_EQ(Accusatives(), (QStringList{"Ковальчука", "Любовя", ""}));
+  // The typed patronymic tells a woman and chooses her.
   Type(form->IEdit3, "Ильинична");
-  EXPECT_EQ(Accusatives(), (QStringList{"Ковальчука", "Любовя", "Ильиничну"}));
-  ChooseSex(1);
+  EXPECT_EQ(form->SexIndex(), 1);
   EXPECT_EQ(Accusatives(), (QStringList{"Ковальчук", "Любовь", "Ильиничну"}));
   ChooseSex(0);  // and back again
   EXPECT_EQ(Accusatives(), (QStringList{"Ковальчука", "Любовя", "Ильиничну"}));
+  ChooseSex(1);
+  EXPECT_EQ(Accusatives(), (QStringList{"Ковальчук", "Любовь", "Ильиничну"}));
 }
 
 TEST_F(PersonProposalsTest, FieldEditedByHandSurvivesNameAndSexChanges) {

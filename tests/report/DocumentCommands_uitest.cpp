@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <chrono>
 #include <cstdlib>
 
@@ -306,6 +307,43 @@ TEST_F(DocumentCommandsTest, ABatchFromTheMenuMakesPdfsToo) {
   EXPECT_EQ(pdf, 3u);
   EXPECT_EQ(fake.Starts().size(), 1u);
   EXPECT_FALSE(fake.AnyChildLives());
+}
+
+// Six papers of one department on one day differ only in their middles:
+// each name is shown whole in the chooser, so each title can be read.
+TEST(PdfChooser, ShowsEachPapersTitleWhole) {
+  test::TTempDir dir;
+  const char* titles[] = {"Приказ о проведении аттестации",
+                          "График проведения аттестации",
+                          "Протокол заседания комиссии",
+                          "Приказ по итогам аттестации",
+                          "Лист ознакомления",
+                          "Выписка из протокола"};
+  QStringList names;
+  for (const char* title : titles) {
+    const QString name = QStringLiteral("Административный отдел управления делами — ") +
+                         QString::fromUtf8(title) + QStringLiteral(" — 2026-12-18.rtf");
+    test::WriteBytes(dir / name.toStdString(), "{\\rtf1}");
+    names << name;
+  }
+  QFileDialog chooser(nullptr, QString(), QString::fromStdString(dir.path().string()),
+                      QStringLiteral("*.rtf"));
+  chooser.setOption(QFileDialog::DontUseNativeDialog);
+  ShowDocumentNamesWhole(chooser);
+  chooser.show();
+  auto* view = chooser.findChild<QTreeView*>(QStringLiteral("treeView"));
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(test::WaitUntil([&] { return view->model()->rowCount(view->rootIndex()) == 6; },
+                              "the folder listed"));
+  EXPECT_TRUE(view->isVisible());
+  for (int row = 0; row < 6; ++row) {
+    const QModelIndex index = view->model()->index(row, 0, view->rootIndex());
+    const QString name = index.data().toString();
+    EXPECT_TRUE(names.contains(name)) << name.toStdString();
+    // The column holds the whole text beside the icon.
+    EXPECT_GE(view->columnWidth(0), view->fontMetrics().horizontalAdvance(name) + 16)
+        << name.toStdString();
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "season/SeasonFixture.h"
+#include "season/SeasonRules.h"
 
 namespace kadrotch {
 namespace {
@@ -211,22 +212,34 @@ TEST(SeasonTable, SortsByTheColumnKeepingTiesInTheSeasonsOrder) {
         << U(std::string(SeasonColumnCaption(c.column))) << (c.descending ? " desc" : " asc");
 }
 
-TEST(SeasonTable, VoteLargerThanTheCommissionIsRefused) {
-  struct TCase {
-    TVote vote;
-    std::size_t members;
-    bool refused;
+// A broken rule marks the row: the name red, the row among the missed, the
+// rule in words; the quorum, which no step's deadline shows, in the warning.
+TEST(SeasonTable, ABrokenRuleMarksTheRowAndTheQuorumIsNamedInTheWarning) {
+  TSeason season = test::SampleSeason();  // a commission of four
+  const TDate today{2027, 3, 20};
+  const TDate womansDay = *season.Employees[0].Scheduled;
+  // One of four on the woman's day: no quorum; all four on the man's.
+  for (std::size_t i = 0; i < season.Commission.size(); ++i) {
+    SetSat(season.Commission[i], womansDay, i == 0);
+    SetSat(season.Commission[i], *season.Employees[1].Scheduled, true);
+  }
+  const std::vector<TSeasonRow> rows = SeasonRows(season, today);
+  ASSERT_EQ(rows.size(), 2u);
+  const auto has = [](const std::vector<std::string>& texts, TSeasonRule rule, const TSeason& s) {
+    const std::string caption = RuleCaption(rule, s.Periods);
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& t) { return t.find(caption) != std::string::npos; });
   };
-  const TCase cases[] = {
-      {{4, 0, 0}, 4, false}, {{2, 1, 1}, 4, false}, {{0, 0, 0}, 0, false},
-      {{3, 1, 1}, 4, true},  {{1, 0, 0}, 0, true},  {{-1, 2, 0}, 4, true},
-  };
-  for (const TCase& c : cases)
-    EXPECT_EQ(!VoteProblem(c.vote, c.members).empty(), c.refused)
-        << c.vote.For << "/" << c.vote.Against << "/" << c.vote.Abstained << " of " << c.members;
-  EXPECT_EQ(U(VoteProblem({3, 1, 1}, 4)),
-            "Голосов подано 5, а в комиссии членов: 4. Проверьте итоги голосования или состав "
-            "комиссии.");
+  const TSeasonRow& woman = rows[0];
+  EXPECT_TRUE(has(woman.Breaches, TSeasonRule::Quorum, season)) << U(woman.Breaches.at(0));
+  EXPECT_EQ(woman.Alert, TSeasonAlert::Missed);
+  EXPECT_EQ(woman.Alerts[std::size_t(TSeasonColumn::Name)], TSeasonAlert::Missed);
+  EXPECT_NE(woman.Cells[std::size_t(TSeasonColumn::Warning)].find(
+                RuleCaption(TSeasonRule::Quorum, season.Periods)),
+            std::string::npos)
+      << U(woman.Cells[std::size_t(TSeasonColumn::Warning)]);
+  EXPECT_TRUE(RowPasses(season, woman, TSeasonFilter::Missed));
+  EXPECT_FALSE(has(rows[1].Breaches, TSeasonRule::Quorum, season));
 }
 
 }  // namespace

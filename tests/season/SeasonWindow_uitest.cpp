@@ -12,16 +12,21 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "persons/PersonCasesTable.h"
+#include "persons/PersonEntry.h"
 #include "persons/PersonFile.h"
+#include "russian/Corrections.h"
 #include "season/DecisionDialog.h"
 #include "season/SeasonFile.h"
 #include "season/SeasonFixture.h"
 #include "season/SeasonPapers.h"
+#include "season/SeasonRules.h"
 #include "season/SeasonWindow.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
@@ -83,16 +88,7 @@ class SeasonWindow_ : public ::testing::Test {
   void SetUp() override {
     test::TestRun().Paths.FormsIniFile = dir / "forms.ini";
     SetTodayForTests(TDate{2027, 3, 20});
-    const TSeasonFolders folders{
-        dir.path(),        dir.path(),
-        dir.path(),        test::SourceDir() / "data" / "tree" / "DATA" / "PATTERNS" / "KADROTCH",
-        dir / "ARCHIVE",   dir / "editor.ini",
-        dir / "FORMS.TXT", test::TestRun().Paths.FormsIniFile};
-    form =
-        new TSeasonForm(folders, host, [this](QWidget*, TSeasonFileDialog kind, const fs::path&) {
-          dialogs.push_back(kind);
-          return chosen;
-        });
+    form = MakeForm();
     form->show();
     form->resize(1000, 360);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
@@ -102,6 +98,19 @@ class SeasonWindow_ : public ::testing::Test {
   void TearDown() override {
     delete form.data();
     SetTodayForTests(std::nullopt);
+  }
+
+  TSeasonForm* MakeForm() {
+    const TSeasonFolders folders{
+        dir.path(),        dir.path(),
+        dir.path(),        test::SourceDir() / "data" / "tree" / "DATA" / "PATTERNS" / "KADROTCH",
+        dir / "ARCHIVE",   dir / "editor.ini",
+        dir / "FORMS.TXT", test::TestRun().Paths.FormsIniFile};
+    return new TSeasonForm(folders, host,
+                           [this](QWidget*, TSeasonFileDialog kind, const fs::path&) {
+                             dialogs.push_back(kind);
+                             return chosen;
+                           });
   }
 
   void AddEmployee(const TTypedEmployee& e) {
@@ -343,8 +352,8 @@ TEST_F(SeasonWindow_, VoteLargerThanTheCommissionIsRefusedAndTheDialogStays) {
         EXPECT_TRUE(m->isVisible());
         ASSERT_EQ(messages.boxes.size(), 1u);
         EXPECT_EQ(U(messages.boxes[0].text),
-                  "Голосов подано 5, а в комиссии членов: 4. Проверьте итоги голосования или "
-                  "состав комиссии.");
+                  "Голосов подано 5, а членов комиссии на заседании: 4. Проверьте итоги "
+                  "голосования и отметки присутствующих.");
         EXPECT_EQ(dialog->focusWidget(), dialog->ForSpin);
         dialog->AbstainedSpin->setValue(0);
         Type(m, "AttestedEdit", "31/02/2027");
@@ -398,6 +407,75 @@ TEST_F(SeasonWindow_, UnsavedSeasonAsksBeforeItGoes) {
   form->CloseAction->trigger();
   EXPECT_TRUE(test::WaitUntil([&] { return form.isNull(); }, "the window closed"));
   EXPECT_EQ(messages.boxes.size(), before);
+}
+
+TEST_F(SeasonWindow_, ASeasonSavedByAnotherWindowSinceItWasReadIsAskedAboutFirst) {
+  const fs::path file = dir / "s.att";
+  ASSERT_EQ(WriteSeasonFile(file, test::SampleSeason()), TWriteResult::Ok);
+  ASSERT_TRUE(form->OpenSeasonFile(file));
+  std::unique_ptr<TSeasonForm> other(MakeForm());
+  ASSERT_TRUE(other->OpenSeasonFile(file));
+  // The other clerk removes an employee and saves first.
+  other->Grid->SetRow(2);
+  other->DeleteEmployeeAction->trigger();
+  ASSERT_TRUE(other->SaveSeason());
+  const std::string theirs = test::ReadBytes(file);
+
+  // This window's change: «Нет» keeps the other's save and this change unsaved.
+  grid->SetRow(1);
+  form->DeleteEmployeeAction->trigger();
+  messages.boxes.clear();
+  messages.Answer(false);
+  EXPECT_FALSE(form->SaveSeason());
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].helpContext, 36);
+  EXPECT_EQ(U(messages.boxes[0].text),
+            "Файл изменён другой программой после того, как был прочитан. Перезаписать его?");
+  EXPECT_EQ(test::ReadBytes(file), theirs);
+  EXPECT_TRUE(form->Modified());
+  // «Да» writes it; the next save of this window's own file asks nothing.
+  messages.Answer(true);
+  EXPECT_TRUE(form->SaveSeason());
+  TSeason read;
+  ASSERT_TRUE(ReadSeasonFile(file, read).Ok());
+  EXPECT_EQ(read, form->Season());
+  messages.boxes.clear();
+  EXPECT_TRUE(form->SaveSeason());
+  EXPECT_TRUE(messages.boxes.empty());
+  // And now the other window is the one asked.
+  other->Grid->SetRow(1);
+  other->DeleteEmployeeAction->trigger();
+  messages.boxes.clear();
+  messages.Answer(false);
+  EXPECT_FALSE(other->SaveSeason());
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes.back().helpContext, 36);
+}
+
+TEST_F(SeasonWindow_, AReadOnlySeasonFileIsReplacedOnlyWhenTheClerkSaysSo) {
+  const fs::path file = dir / "s.att";
+  ASSERT_EQ(WriteSeasonFile(file, test::SampleSeason()), TWriteResult::Ok);
+  ASSERT_TRUE(form->OpenSeasonFile(file));
+  fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  grid->SetRow(2);
+  form->DeleteEmployeeAction->trigger();
+  messages.boxes.clear();
+  messages.Answer(false);
+  EXPECT_FALSE(form->SaveSeason());
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].helpContext, 12);
+  EXPECT_EQ(U(messages.boxes[0].text), "Файл предназначен только для чтения. Продолжать?");
+  EXPECT_TRUE(IsReadOnly(file));
+  TSeason read;
+  ASSERT_TRUE(ReadSeasonFile(file, read).Ok());
+  EXPECT_EQ(read, test::SampleSeason());
+  EXPECT_TRUE(form->Modified());
+  messages.Answer(true);
+  EXPECT_TRUE(form->SaveSeason());
+  ASSERT_TRUE(ReadSeasonFile(file, read).Ok());
+  EXPECT_EQ(read, form->Season());
+  EXPECT_FALSE(form->Modified());
 }
 
 TEST_F(SeasonWindow_, DamagedFileIsRefusedAndTheSeasonShownStays) {
@@ -515,6 +593,260 @@ TEST_F(SeasonWindow_, PackForAllIsCompiledAfterTheCheckTheClerkMayOverrule) {
   EXPECT_NE(U(messages.boxes[1].text).find("Уже были в архиве без изменений"), std::string::npos)
       << U(messages.boxes[1].text);
   EXPECT_EQ(FilesIn(dir / "ARCHIVE"), jobs);
+}
+
+// Each dialog starts in its first field: a space typed at once goes there
+// and does not press «ОК».
+TEST_F(SeasonWindow_, EachDialogOpensWithTheFocusInItsFirstField) {
+  ASSERT_EQ(WriteSeasonFile(dir / "s.att", test::SampleSeason()), TWriteResult::Ok);
+  ASSERT_TRUE(form->OpenSeasonFile(dir / "s.att"));
+  grid->SetRow(1);
+  struct TCase {
+    QAction* action;
+    const char* dialog;
+    const char* focused;
+  };
+  const TCase cases[] = {
+      {form->OrderAction, "SeasonOrderForm", "OrganisationEdit"},
+      {form->CommissionAction, "CommissionForm", "MembersList"},
+      {form->AddEmployeeAction, "SeasonEmployeeForm", "SurnameEdit"},
+      {form->DecisionAction, "DecisionForm", "FitsReserveRadio"},  // the decision recorded
+  };
+  for (const TCase& c : cases)
+    EXPECT_TRUE(test::WithModal(
+        c.dialog, [&] { c.action->trigger(); },
+        [&](QWidget* m) {
+          ASSERT_NE(m->focusWidget(), nullptr) << c.dialog;
+          EXPECT_EQ(m->focusWidget()->objectName(), QString::fromLatin1(c.focused)) << c.dialog;
+          QTest::keyClick(m->focusWidget(), Qt::Key_Space);
+          EXPECT_TRUE(m->isVisible()) << c.dialog;
+          Press(m, "CancelBtn");
+        }))
+        << c.dialog;
+  EXPECT_FALSE(form->Modified());
+}
+
+// A typed patronymic chooses the sex (Turkic ones too); a sex chosen against
+// it is asked about, and the answer «Нет» keeps the dialog open on the sex.
+TEST_F(SeasonWindow_, TheSexFollowsATypedPatronymicAndAContradictionIsAsked) {
+  EXPECT_TRUE(test::WithModal(
+      "SeasonEmployeeForm", [&] { form->AddEmployeeAction->trigger(); },
+      [&](QWidget* m) {
+        auto* patronymic = m->findChild<QLineEdit*>("PatronymicEdit");
+        auto* sex = m->findChild<QComboBox*>("SexBox");
+        struct TCase {
+          const char* typed;
+          int item;  // 0 not known, 1 a man, 2 a woman
+        };
+        const TCase cases[] = {{"Петровна", 2}, {"Рашид оглы", 1}, {"Вагиф кызы", 2}, {"Ильич", 1}};
+        for (const TCase& c : cases) {
+          patronymic->clear();
+          test::TypeKeys(patronymic, QString::fromUtf8(c.typed));
+          EXPECT_EQ(sex->currentIndex(), c.item) << c.typed;
+        }
+        test::TypeKeys(m->findChild<QLineEdit*>("SuperiorPatronymicEdit"),
+                       QStringLiteral("Сергеевна"));
+        EXPECT_EQ(m->findChild<QComboBox*>("SuperiorSexBox")->currentIndex(), 1);
+        Type(m, "SurnameEdit", "Алиев");
+        // The man's patronymic, a woman chosen: «Нет» goes back to the sex.
+        sex->setCurrentIndex(2);
+        messages.Answer(false);
+        Press(m, "OkBtn");
+        EXPECT_TRUE(m->isVisible());
+        ASSERT_EQ(messages.boxes.size(), 1u);
+        EXPECT_EQ(messages.boxes[0].kind, TBoxKind::Question);
+        EXPECT_EQ(messages.boxes[0].helpContext, 105);
+        EXPECT_EQ(U(messages.boxes[0].text),
+                  "Отчество не соответствует выбранному полу. Всё равно принять данные?");
+        EXPECT_EQ(m->focusWidget(), sex);
+        sex->setCurrentIndex(1);
+        Press(m, "OkBtn");
+      }));
+  ASSERT_EQ(form->Season().Employees.size(), 1u);
+  EXPECT_EQ(form->Season().Employees[0].Person.Sex, 0);
+  EXPECT_EQ(form->Season().Employees[0].Superior.Sex, 1);
+  EXPECT_EQ(messages.boxes.size(), 1u);
+}
+
+// The forms of a typed name in every case are proposed as the person dialog
+// proposes them; one the clerk corrects is kept in the forms file and
+// proposed from it the next time.
+TEST_F(SeasonWindow_, ATypedMembersFormsAreProposedAndACorrectionIsKept) {
+  const auto typeMember = [&](QWidget* m) {
+    Type(m, "SurnameEdit", "Кузнецова");
+    Type(m, "FirstNameEdit", "Анна");
+    test::TypeKeys(m->findChild<QLineEdit*>("PatronymicEdit"), QStringLiteral("Петровна"));
+    Type(m, "PositionEdit", "главный бухгалтер");
+  };
+  const auto cell = [](QWidget* m, TPersonText field, TCase c) {
+    return U(FromScreen(m->findChild<TPersonCasesTable*>("CasesTable")->Cell(field, c)->text()));
+  };
+  EXPECT_EQ(
+      test::WithModals(
+          [&] { form->CommissionAction->trigger(); },
+          [&](QWidget* m) {
+            if (m->objectName() == QStringLiteral("CommissionMemberForm")) {
+              typeMember(m);
+              EXPECT_EQ(cell(m, ptSurname, TCase::Genitive), "Кузнецовой");
+              EXPECT_EQ(cell(m, ptSurname, TCase::Accusative), "Кузнецову");
+              EXPECT_EQ(cell(m, ptPatronymic, TCase::Dative), "Петровне");
+              EXPECT_EQ(cell(m, ptPosition, TCase::Instrumental), "главным бухгалтером");
+              // The clerk's own form of the position's dative.
+              auto* dative =
+                  m->findChild<TPersonCasesTable*>("CasesTable")->Cell(ptPosition, TCase::Dative);
+              dative->setText(QStringLiteral("главному бухгалтеру отдела"));
+              Press(m, "OkBtn");
+              return;
+            }
+            EXPECT_TRUE(test::ActivateNow(m));
+            QTest::keyClick(m->findChild<QListWidget*>("MembersList"), Qt::Key_Insert);
+            Press(m, "OkBtn");
+          }),
+      2);
+  ASSERT_EQ(form->Season().Commission.size(), 1u);
+  const TIdentFile& member = form->Season().Commission[0].Person;
+  EXPECT_EQ(member.Sex, 1);
+  EXPECT_EQ(U(member.Accusative.Surname), "Кузнецову");
+  EXPECT_EQ(U(member.Accusative.Patronymic), "Петровну");
+  EXPECT_EQ(U(member.PositionAccusative), "главного бухгалтера");
+  const TCorrections kept = LoadCorrections(dir / "FORMS.TXT");
+  const auto forms = ProposedForms(ptPosition, W("главный бухгалтер"), 1, kept);
+  ASSERT_TRUE(forms);
+  EXPECT_EQ(U((*forms)[std::size_t(TCase::Dative)]), "главному бухгалтеру отдела");
+
+  // A superior typed the same way over a new employee gets the kept form.
+  EXPECT_TRUE(test::WithModal(
+      "SeasonEmployeeForm", [&] { form->AddEmployeeAction->trigger(); },
+      [&](QWidget* m) {
+        Type(m, "SurnameEdit", "Орлов");
+        Type(m, "SuperiorSurnameEdit", "Кузнецова");
+        Choose(m, "SuperiorSexBox", 1);
+        Type(m, "SuperiorPositionEdit", "главный бухгалтер");
+        auto* table = m->findChild<TPersonCasesTable*>("SuperiorCasesTable");
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(U(FromScreen(table->Cell(ptPosition, TCase::Dative)->text())),
+                  "главному бухгалтеру отдела");
+        Press(m, "OkBtn");
+      }));
+  ASSERT_EQ(form->Season().Employees.size(), 1u);
+  EXPECT_EQ(U(form->Season().Employees[0].Superior.Accusative.Surname), "Кузнецову");
+}
+
+// The decision is dated the day of the attestation by the schedule until
+// another day is recorded.
+TEST_F(SeasonWindow_, TheDecisionsDateStartsAsTheScheduledDay) {
+  TSeason season = test::SampleSeason();
+  season.Employees[0].Attested.reset();
+  season.Employees[0].Decision = TDecision::None;
+  ASSERT_EQ(WriteSeasonFile(dir / "s.att", season), TWriteResult::Ok);
+  ASSERT_TRUE(form->OpenSeasonFile(dir / "s.att"));
+  grid->SetRow(1);
+  ASSERT_EQ(form->CurrentEmployee(), 0u);
+  EXPECT_TRUE(test::WithModal(
+      "DecisionForm", [&] { form->DecisionAction->trigger(); },
+      [&](QWidget* m) {
+        EXPECT_EQ(m->findChild<QLineEdit*>("AttestedEdit")->text(), QStringLiteral("15/03/2027"));
+        Press(m, "OkBtn");
+      }));
+  EXPECT_EQ(form->Season().Employees[0].Attested, (TDate{2027, 3, 15}));
+}
+
+// The order dialog keeps the results order and the periods of the rules.
+TEST_F(SeasonWindow_, TheOrderDialogKeepsTheResultsOrderAndThePeriods) {
+  EXPECT_TRUE(test::WithModal(
+      "SeasonOrderForm", [&] { form->OrderAction->trigger(); },
+      [&](QWidget* m) {
+        EXPECT_EQ(m->findChild<QSpinBox*>("NoticeSpin")->value(), 2);  // two weeks by default
+        EXPECT_EQ(m->findChild<QComboBox*>("NoticeUnitBox")->currentIndex(), 1);
+        Type(m, "ResultsOrderNumberEdit", "45-к");
+        Type(m, "ResultsOrderDateEdit", "25/03/2027");
+        m->findChild<QSpinBox*>("NoticeSpin")->setValue(1);
+        Choose(m, "NoticeUnitBox", 2);  // a month
+        m->findChild<QSpinBox*>("ResultAcquaintedSpin")->setValue(10);
+        Choose(m, "ResultAcquaintedUnitBox", 0);  // days
+        Press(m, "OkBtn");
+      }));
+  EXPECT_EQ(U(form->Season().ResultsOrderNumber), "45-к");
+  EXPECT_EQ(form->Season().ResultsOrderDate, (TDate{2027, 3, 25}));
+  EXPECT_EQ(form->Season().Periods.Notice, (TSeasonPeriod{1, TPeriodUnit::Months}));
+  EXPECT_EQ(form->Season().Periods.ResultAcquainted, (TSeasonPeriod{10, TPeriodUnit::Days}));
+  EXPECT_EQ(form->Season().Periods.ReviewHanded, TSeasonPeriods().ReviewHanded);
+  EXPECT_TRUE(form->Modified());
+}
+
+// Who sat on a day is ticked in the attendance dialog; without a quorum the
+// row is red and the status line names the rule; the decision counts the
+// members present and refuses a vote against as large as for.
+TEST_F(SeasonWindow_, AttendanceQuorumAndMajorityAreCheckedAndShown) {
+  TSeason season = test::SampleSeason();  // a commission of four, two days
+  ASSERT_EQ(WriteSeasonFile(dir / "s.att", season), TWriteResult::Ok);
+  ASSERT_TRUE(form->OpenSeasonFile(dir / "s.att"));
+  QString quorum;
+  EXPECT_TRUE(test::WithModal(
+      "AttendanceForm",
+      [&] {
+        ASSERT_TRUE(test::GiveFocus(grid, Qt::OtherFocusReason));
+        QTest::keyClick(grid, Qt::Key_T, Qt::ControlModifier);
+      },
+      [&](QWidget* m) {
+        auto* table = m->findChild<QTableWidget*>("AttendanceTable");
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->rowCount(), 4);
+        ASSERT_EQ(table->columnCount(), 2);
+        EXPECT_EQ(table->horizontalHeaderItem(0)->text(), QStringLiteral("15.03.2027"));
+        // All four were ticked; Space takes two off on the first day.
+        EXPECT_EQ(table->item(0, 0)->checkState(), Qt::Checked);
+        ASSERT_TRUE(test::GiveFocus(table, Qt::OtherFocusReason));
+        for (int row : {0, 1}) {
+          table->setCurrentCell(row, 0);
+          QTest::keyClick(table, Qt::Key_Space);
+        }
+        for (int row = 0; row < 4; ++row) table->item(row, 1)->setCheckState(Qt::Checked);
+        quorum = m->findChild<QLabel*>("QuorumLabel")->text();
+        Press(m, "OkBtn");
+      }));
+  EXPECT_EQ(quorum, QStringLiteral("15.03.2027: 2 из 4, нет кворума (нужно не менее 3); "
+                                   "16.03.2027: 4 из 4, кворум есть"));
+  EXPECT_FALSE(SatOn(form->Season().Commission[1], TDate{2027, 3, 15}));
+  EXPECT_TRUE(SatOn(form->Season().Commission[2], TDate{2027, 3, 15}));
+  EXPECT_TRUE(SatOn(form->Season().Commission[1], TDate{2027, 3, 16}));
+  EXPECT_TRUE(form->Modified());
+
+  // The woman's day had no quorum: her name is red, the status line says why.
+  const int woman = RowOf("Смирнова");
+  grid->SetCurrentCell(Col(TSeasonColumn::Position), woman);
+  EXPECT_EQ(Fill(Col(TSeasonColumn::Name), woman), QColor(255, 196, 196));
+  EXPECT_EQ(Fill(Col(TSeasonColumn::Name), RowOf("Соколов")),
+            grid->palette().color(QPalette::Base));
+  const std::string status = U(FromScreen(form->StatusText->text()));
+  EXPECT_NE(status.find("нарушено: "), std::string::npos) << status;
+  EXPECT_NE(status.find(U(RuleCaption(TSeasonRule::Quorum, form->Season().Periods))),
+            std::string::npos)
+      << status;
+
+  // The man's decision: four present; two for and two against is no decision.
+  grid->SetRow(RowOf("Соколов"));
+  EXPECT_TRUE(test::WithModal(
+      "DecisionForm", [&] { form->DecisionAction->trigger(); },
+      [&](QWidget* m) {
+        auto* dialog = qobject_cast<TDecisionDialog*>(m);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(m->findChild<QLabel*>("MembersLabel")->text(),
+                  QStringLiteral("Присутствовали членов комиссии: 4 из 4"));
+        messages.boxes.clear();
+        dialog->ForSpin->setValue(2);
+        dialog->AgainstSpin->setValue(2);
+        Press(m, "OkBtn");
+        EXPECT_TRUE(m->isVisible());
+        ASSERT_EQ(messages.boxes.size(), 1u);
+        EXPECT_TRUE(
+            U(messages.boxes[0].text).starts_with("Решение не принято: голосов «против» (2)"))
+            << U(messages.boxes[0].text);
+        dialog->ForSpin->setValue(3);
+        dialog->AgainstSpin->setValue(1);
+        Press(m, "OkBtn");
+      }));
+  EXPECT_EQ(form->Season().Employees[1].Vote, (TVote{3, 1, 0}));
 }
 
 TEST_F(SeasonWindow_, F1OpensTheWindowsTopic) {

@@ -274,6 +274,41 @@ TEST_F(MainFormTest, WindowItemsNeedBothChildrenAndArrangeThem) {
   EXPECT_EQ(windowItems(), 0);
 }
 
+// «Окна» names every open window, the active one checked; an item brings
+// its window up, a minimised one restored.
+TEST_F(MainFormTest, WindowMenuListsTheOpenWindowsAndBringsOneUp) {
+  Start();
+  form->resize(630, 460);
+  form->show();
+  const auto listed = [&] {
+    Glance(form->WindowMMenu);
+    QStringList items;
+    for (int i = 1; QAction* item = form->WindowMMenu->findChild<QAction*>(
+                        QStringLiteral("WindowListMMenu%1").arg(i));
+         ++i)
+      items << (item->isChecked() ? QStringLiteral("*") : QString()) + item->text();
+    return items;
+  };
+  EXPECT_EQ(listed(), QStringList());
+  TChild* table = AddChild("PersonalsTableForm");
+  table->setWindowTitle(QStringLiteral("Категории & должности"));
+  TChild* season = AddChild("SeasonForm");
+  season->setWindowTitle(QStringLiteral("Аттестация"));
+  auto* seasonWindow = qobject_cast<QMdiSubWindow*>(season->parentWidget());
+  form->MdiArea->setActiveSubWindow(seasonWindow);
+  EXPECT_EQ(listed(), QStringList({"&1 Категории && должности", "*&2 Аттестация"}));
+
+  seasonWindow->showMinimized();
+  form->MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(table->parentWidget()));
+  EXPECT_EQ(listed(), QStringList({"*&1 Категории && должности", "&2 Аттестация"}));
+  form->WindowMMenu->findChild<QAction*>(QStringLiteral("WindowListMMenu2"))->trigger();
+  EXPECT_EQ(form->MdiArea->activeSubWindow(), seasonWindow);
+  EXPECT_FALSE(seasonWindow->isMinimized());
+
+  seasonWindow->close();
+  EXPECT_EQ(listed(), QStringList({"*&1 Категории && должности"}));
+}
+
 TEST_F(MainFormTest, UserDocumentItemsAreAlwaysDisabled) {
   RegisterFakeCommands();
   Start();

@@ -249,17 +249,63 @@ TEST_F(MessageBoxTest, NothingCarriesOverFromOneBoxToTheNext) {
   EXPECT_EQ(help.commands, std::vector<std::string>{"topic 9"});
 }
 
-TEST_F(MessageBoxTest, LongTextIsCutAndTheBoxDoesNotGrow) {
+// A text of two lines or less keeps the designed box; a longer one makes it
+// taller, so the last line shows whole and the buttons stay below the text.
+TEST_F(MessageBoxTest, LongTextMakesTheBoxTallerUntilItsLastLineShowsWhole) {
   std::string text;
-  for (int i = 0; i < 40; ++i) text += std::string("очень длинный текст "_cp);
-  Run(
-      [&] {
-        ShowWarning(text, 1);
-        return 0;
-      },
-      [](TMessageBoxForm& b) { Key(b, Qt::Key_Return); });
-  EXPECT_EQ(box.size(), QSize(377, 92));
-  EXPECT_EQ(box.Label1->size(), QSize(345, 33));
+  for (int i = 0; i < 12; ++i) text += std::string("очень длинный текст "_cp);
+  struct Case {
+    std::string text;
+    bool grows;
+  };
+  const Case cases[] = {{"short", false}, {text, true}, {"short again", false}};
+  for (const Case& c : cases) {
+    QRect label, ok;
+    int needed = 0;
+    QSize size;
+    Run(
+        [&] {
+          ShowWarning(c.text, 1);
+          return 0;
+        },
+        [&](TMessageBoxForm& b) {
+          label = b.Label1->geometry();
+          needed = b.Label1->heightForWidth(label.width());
+          ok = b.OkBtn->geometry();
+          size = b.size();
+          Key(b, Qt::Key_Return);
+        });
+    EXPECT_EQ(size.width(), 377);
+    EXPECT_GE(label.height(), needed) << c.text;
+    EXPECT_GT(ok.top(), label.bottom()) << c.text;
+    EXPECT_LE(ok.bottom(), size.height()) << c.text;
+    if (c.grows) {
+      EXPECT_GT(size.height(), 92);
+    } else {
+      EXPECT_EQ(size, QSize(377, 92)) << c.text;
+      EXPECT_EQ(label, QRect(16, 14, 345, 33)) << c.text;
+    }
+  }
+}
+
+// Where yes would let something doubtful through, Enter answers no.
+TEST_F(MessageBoxTest, CautiousQuestionHasNoAsItsDefault) {
+  bool cancelFocused = false;
+  const bool answer = Run([] { return AskCautiousQuestion("q", 105); },
+                          [&](TMessageBoxForm& b) {
+                            cancelFocused = b.focusWidget() == b.CancelBtn;
+                            EXPECT_TRUE(b.CancelBtn->isDefault());
+                            Key(b, Qt::Key_Return);
+                          });
+  EXPECT_TRUE(cancelFocused);
+  EXPECT_FALSE(answer);
+  EXPECT_TRUE(seen.cancelVisible);
+  // An ordinary question after it defaults to yes again.
+  seen = {};
+  EXPECT_TRUE(
+      Run([] { return AskQuestion("q", 14); }, [](TMessageBoxForm& b) { Key(b, Qt::Key_Return); }));
+  EXPECT_TRUE(seen.okFocused);
+  EXPECT_TRUE(box.OkBtn->isDefault());
 }
 
 }  // namespace

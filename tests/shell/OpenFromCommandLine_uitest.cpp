@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <memory>
 #include <string>
 
@@ -169,6 +171,39 @@ TEST_F(OpenFromCommandLine, ASeasonFileOpensInTheSeasonWindowWhoseRowsOpenTheirA
   main_->findChild<QAction*>("SeasonMMenu")->trigger();
   main_->MeritSheetMMenu->hide();
   EXPECT_NE(main_->ChildForm(QStringLiteral("SeasonForm")), nullptr);
+}
+
+// The main menu has Ctrl+S and Ctrl+O too: in the season window they are its own.
+TEST_F(OpenFromCommandLine, CtrlSAndCtrlOInTheSeasonWindowAreTheSeasonsOwn) {
+  RegisterSeasonWindowCommand(
+      hooks_, {dir.path(), dir.path(), dir.path(), {}, {}, {}, {}, dir / "forms.ini"});
+  const fs::path file = dir / "spring.att";
+  ASSERT_EQ(WriteSeasonFile(file, test::SampleSeason()), TWriteResult::Ok);
+  main_->OpenFileFromCommandLine(file);
+  auto* form = qobject_cast<TSeasonForm*>(main_->ChildForm(QStringLiteral("SeasonForm")));
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(test::ActivateNow(main_.get()));
+  ASSERT_TRUE(test::GiveFocus(form->Grid, Qt::OtherFocusReason));
+  form->Grid->SetRow(2);
+  QTest::keyClick(form->Grid, Qt::Key_Delete);  // confirmed by the fake
+  ASSERT_TRUE(form->Modified());
+  messages.boxes.clear();
+  QTest::keyClick(form->Grid, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(form->Modified());
+  TSeason read;
+  ASSERT_TRUE(ReadSeasonFile(file, read).Ok());
+  EXPECT_EQ(read.Employees.size(), 1u);
+  // Ctrl+O: the season's open dialog, not the assessment's.
+  QString filter;
+  EXPECT_EQ(test::WithModals([&] { QTest::keyClick(form->Grid, Qt::Key_O, Qt::ControlModifier); },
+                             [&](QWidget* m) {
+                               if (auto* chooser = qobject_cast<QFileDialog*>(m))
+                                 filter = chooser->nameFilters().join(QLatin1Char(';'));
+                               qobject_cast<QDialog*>(m)->reject();
+                             }),
+            1);
+  EXPECT_TRUE(filter.contains(QStringLiteral("*.att"))) << filter.toStdString();
+  EXPECT_TRUE(messages.boxes.empty());
 }
 
 }  // namespace

@@ -234,7 +234,8 @@ TEST_F(Readable, TheSeasonWindowAndItsDialogsShowEveryCaptionWhole) {
   dialogs.push_back(std::make_unique<TCommissionMemberDialog>(form, season.Commission[0]));
   dialogs.push_back(std::make_unique<TSeasonEmployeeDialog>(
       form, season.Employees[0], TSeasonFileChooser(), fs::path(), fs::path()));
-  dialogs.push_back(std::make_unique<TDecisionDialog>(form, season.Employees[0], 4));
+  dialogs.push_back(
+      std::make_unique<TDecisionDialog>(form, season.Employees[0], TAttendance{4, 4, true}));
   dialogs.push_back(std::make_unique<TPaperCheckDialog>(
       form, std::vector<TPaperIssue>{{test::W("График аттестации"), test::W("Заполните даты")}}));
   ExpectDialogsReadable(dialogs);

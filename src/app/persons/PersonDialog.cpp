@@ -23,6 +23,7 @@
 #include "shell/AppState.h"
 #include "shell/FormKit.h"
 #include "shell/Help.h"
+#include "shell/MessageBox.h"
 #include "shell/Messages.h"
 #include "shell/ScreenText.h"
 #include "shell/Seam.h"
@@ -263,6 +264,10 @@ TPersonForm::TPersonForm(TSheetHost& sheet, QWidget* parent) : QDialog(parent), 
     connect(Edits[size_t(i)], &QLineEdit::textChanged, this,
             [this, i] { NameChange(TPersonText(i)); });
   connect(IEdit4, &QLineEdit::textChanged, this, [this] { IEdit4Change(); });
+  // A typed patronymic that tells the sex chooses it; one read from a file does not.
+  connect(Edits[size_t(ptPatronymic)], &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (const std::optional<int> sex = SexOfPatronymic(FromScreen(text))) SetSexIndex(*sex);
+  });
   connect(SexButtons, &QButtonGroup::idClicked, this, [this] { SexRadioGroupClick(); });
   connect(SexButtons, &QButtonGroup::idToggled, this, [this](int, bool checked) {
     if (checked) FollowProposals();
@@ -474,7 +479,7 @@ void TPersonForm::ReadFile(const std::filesystem::path& file) {
 void TPersonForm::OkBtnClick() {
   if (FieldsIncomplete()) return;
   if (PatronymicContradictsSex(FromScreen(Edits[size_t(ptPatronymic)]->text()), SexIndex()) &&
-      !AskQuestion(std::string(kSexContradicts), kSexContradictsContext)) {
+      !AskCautiousQuestion(std::string(kSexContradicts), kSexContradictsContext)) {
     SexButtons->button(SexIndex())->setFocus(Qt::OtherFocusReason);
     return;
   }

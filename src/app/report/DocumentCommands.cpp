@@ -5,11 +5,13 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <thread>
 
@@ -234,6 +236,13 @@ bool SaveAsPdf(QWidget* parent, const std::vector<std::filesystem::path>& docume
   return true;
 }
 
+void ShowDocumentNamesWhole(QFileDialog& chooser) {
+  chooser.setViewMode(QFileDialog::Detail);
+  if (auto* view = chooser.findChild<QTreeView*>(QStringLiteral("treeView")))
+    view->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  chooser.resize(std::max(chooser.width(), 900), chooser.height());
+}
+
 void SavePdfCommand(const TRunState& run, QWidget* parent) {
   // The converter warms up while the user chooses.
   SessionPdfConverter();
@@ -241,6 +250,7 @@ void SavePdfCommand(const TRunState& run, QWidget* parent) {
   QFileDialog chooser(parent, QStringLiteral("Сохранить как PDF"), ScreenPath(run.Paths.ArchiveDir),
                       QStringLiteral("Документы (*.rtf)"));
   chooser.setObjectName(QStringLiteral("PdfDocumentChooser"));
+  ShowDocumentNamesWhole(chooser);
   chooser.setFileMode(QFileDialog::ExistingFiles);
   chooser.setAcceptMode(QFileDialog::AcceptOpen);
   std::error_code ec;

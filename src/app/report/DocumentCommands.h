@@ -12,6 +12,7 @@
 #include "report/DocumentBatch.h"
 #include "shell/AppState.h"
 
+class QFileDialog;
 class QMenu;
 class QWidget;
 
@@ -39,6 +40,11 @@ std::string BatchFailuresText(const TBatchResult& result);
 // The failures in a window of their own (object name "BatchFailures"), as
 // many as there are, to read through and copy.
 void ShowBatchFailures(QWidget* parent, const TBatchResult& result);
+
+// The papers of one season share a long start (the department) and end (the
+// date), which a list of files elides to one text: the chooser shows the
+// names whole, each paper's title with them, in columns.
+void ShowDocumentNamesWhole(QFileDialog& chooser);
 
 // "Сохранить как PDF": documents chosen in the archive (a file dialog named
 // "PdfDocumentChooser", the last compiled one selected) saved as PDF.

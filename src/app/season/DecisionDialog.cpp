@@ -42,10 +42,10 @@ QString TwoLines(QString text) {
 }  // namespace
 
 TDecisionDialog::TDecisionDialog(QWidget* parent, const TSeasonEmployee& employee,
-                                 std::size_t members)
+                                 const TAttendance& attendance)
     : TSeasonDialog(parent, "DecisionForm", "Решение аттестационной комиссии"_cp, kDecisionHelp),
       employee_(employee),
-      members_(members) {
+      attendance_(attendance) {
   auto* who = MakeLabel(this, "EmployeeLabel", ToScreen(FullName(employee.Person)));
   QFont bold = who->font();
   bold.setBold(true);
@@ -97,22 +97,36 @@ TDecisionDialog::TDecisionDialog(QWidget* parent, const TSeasonEmployee& employe
   }
   votes->addStretch(1);
   form->addRow(ToScreen("Голосование:"_cp), votes);
-  auto* size = MakeLabel(this, "MembersLabel",
-                         ToScreen("В комиссии членов: "_cp) + QString::number(members));
+  const std::string present = attendance.Recorded
+                                  ? std::string("Присутствовали членов комиссии: "_cp) +
+                                        std::to_string(attendance.Present) +
+                                        std::string(" из "_cp) + std::to_string(attendance.Members)
+                                  : std::string("В комиссии членов: "_cp) +
+                                        std::to_string(attendance.Members) +
+                                        std::string(" (присутствие не отмечено)"_cp);
+  auto* size = MakeLabel(this, "MembersLabel", ToScreen(present));
   form->addRow(QString(), size);
-  AttestedEdit = AddSeasonDateEdit(form, "AttestedEdit", "&Дата аттестации"_cp, employee.Attested);
+  // Decided on the day of the attestation, as a rule: the day by the schedule
+  // until another is recorded.
+  AttestedEdit = AddSeasonDateEdit(form, "AttestedEdit", "&Дата аттестации"_cp,
+                                   employee.Attested ? employee.Attested : employee.Scheduled);
 
   auto* body = new QVBoxLayout;
   body->addWidget(who);
   body->addWidget(decisions);
   body->addLayout(form);
   SetBody(body);
+  DecisionRadios[static_cast<std::size_t>(employee.Decision)]->setFocus(Qt::OtherFocusReason);
   resize(std::max(560, sizeHint().width()), sizeHint().height());
 }
 
 bool TDecisionDialog::Take() {
   const TVote vote{ForSpin->value(), AgainstSpin->value(), AbstainedSpin->value()};
-  if (const std::string problem = VoteProblem(vote, members_); !problem.empty()) {
+  TDecision decision = TDecision::None;
+  for (std::size_t i = 0; i < DecisionRadios.size(); ++i)
+    if (DecisionRadios[i]->isChecked()) decision = static_cast<TDecision>(i);
+  if (const std::string problem = DecisionRefusal(decision, vote, attendance_.Present);
+      !problem.empty()) {
     ShowWarning(problem, kDecisionHelp);
     ForSpin->setFocus(Qt::OtherFocusReason);
     ForSpin->selectAll();
@@ -120,8 +134,7 @@ bool TDecisionDialog::Take() {
   }
   std::optional<TDate> attested;
   if (!ReadSeasonDateEdit(AttestedEdit, attested)) return false;
-  for (std::size_t i = 0; i < DecisionRadios.size(); ++i)
-    if (DecisionRadios[i]->isChecked()) employee_.Decision = static_cast<TDecision>(i);
+  employee_.Decision = decision;
   employee_.Recommendations = RecommendationsMemo->Text();
   employee_.PreviousFulfilled =
       static_cast<TFulfilled>(std::clamp(PreviousBox->currentIndex(), 0, 2));

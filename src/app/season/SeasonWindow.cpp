@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <numeric>
 
 #include "figures/SeasonFiguresWindow.h"
 #include "period/DateText.h"
@@ -32,6 +33,7 @@
 #include "shell/Messages.h"
 #include "shell/Placement.h"
 #include "shell/ScreenText.h"
+#include "shell/UserFile.h"
 #include "tablewin/StringGrid.h"
 
 namespace kadrotch::ui {
@@ -186,6 +188,8 @@ void TSeasonForm::BuildMenus() {
                      [this] { EditOrder(); });
   CommissionAction = Item(SeasonMenu, "CommissionAction", "&Комиссия..."_cp,
                           key(Qt::CTRL | Qt::Key_K), [this] { EditCommission(); });
+  AttendanceAction = Item(SeasonMenu, "AttendanceAction", "П&рисутствие членов комиссии..."_cp,
+                          key(Qt::CTRL | Qt::Key_T), [this] { EditAttendance(); });
   SeasonMenu->addSeparator();
   AddEmployeeAction = Item(SeasonMenu, "AddEmployeeAction", "&Добавить сотрудника..."_cp,
                            key(Qt::Key_Insert), [this] { AddEmployee(); });
@@ -208,7 +212,7 @@ void TSeasonForm::BuildMenus() {
         FilterBox->showPopup();
       });
   SeasonMenu->addSeparator();
-  FiguresAction = Item(SeasonMenu, "FiguresAction", "И&тоги..."_cp, key(Qt::CTRL | Qt::Key_T),
+  FiguresAction = Item(SeasonMenu, "FiguresAction", "И&тоги..."_cp, key(Qt::CTRL | Qt::Key_R),
                        [this] { ShowFigures(); });
   PapersMenu = MenuBar->addMenu(ToScreen("&Документы"_cp));
   PapersMenu->setObjectName("PapersMenu");
@@ -263,6 +267,9 @@ void TSeasonForm::SelectEmployee(std::size_t employee) {
 void TSeasonForm::Refresh() {
   const std::optional<std::size_t> current = CurrentEmployee();
   rows_ = SeasonView(season_, Today(), filter_, sortColumn_, descending_);
+  // Filled with the viewport's updates held: one repaint for the lot rather
+  // than a request per cell of thousands.
+  Grid->viewport()->setUpdatesEnabled(false);
   Grid->SetSize(int(kSeasonColumnCount) + kFirstColumn, std::max<int>(2, int(rows_.size()) + 1));
   Grid->SetCell(0, 0, "N");
   for (std::size_t c = 0; c < kSeasonColumnCount; ++c)
@@ -274,16 +281,14 @@ void TSeasonForm::Refresh() {
       Grid->SetCell(int(c) + kFirstColumn, r + 1,
                     shown ? rows_[std::size_t(r)].Cells[c] : std::string());
   }
-  Grid->FitColumn(0, 28, 48);
-  for (std::size_t c = 0; c < kSeasonColumnCount; ++c)
-    Grid->FitColumn(int(c) + kFirstColumn, 60,
-                    TSeasonColumn(c) == TSeasonColumn::Warning ? 520 : 260);
+  FitColumns();
   if (current) SelectEmployee(*current);
+  Grid->viewport()->setUpdatesEnabled(true);
   Grid->viewport()->update();
   FilterBox->setCurrentIndex(int(filter_));
   std::string order;
   if (!season_.OrderNumber.empty() || season_.OrderDate) {
-    order = "Приказ N "_cp;
+    order = "Приказ № "_cp;
     order += season_.OrderNumber;
     if (season_.OrderDate) order += std::string(" от "_cp) + DateToText(*season_.OrderDate, '.');
   }
@@ -303,6 +308,28 @@ void TSeasonForm::Refresh() {
   UpdateStatus();
 }
 
+void TSeasonForm::FitColumns() {
+  // The head and the longest texts of a column decide its width: measuring
+  // every cell of a season of thousands kept it from opening at once. Letters
+  // differ in width, so several of the longest are measured, not one.
+  constexpr std::size_t kMeasured = 12;
+  for (int col = 0; col < Grid->ColCount(); ++col) {
+    std::vector<int> rows(std::size_t(Grid->RowCount() - 1));
+    std::iota(rows.begin(), rows.end(), 1);
+    if (rows.size() > kMeasured) {
+      std::nth_element(rows.begin(), rows.begin() + kMeasured, rows.end(), [&](int a, int b) {
+        return Grid->Cell(col, a).size() > Grid->Cell(col, b).size();
+      });
+      rows.resize(kMeasured);
+    }
+    rows.push_back(0);
+    const bool warning = col == int(TSeasonColumn::Warning) + kFirstColumn;
+    const int least = col < kFirstColumn ? 28 : 60;
+    const int most = col < kFirstColumn ? 48 : warning ? 520 : 260;
+    Grid->SetColWidth(col, Grid->ContentWidth(col, least, most, rows));
+  }
+}
+
 void TSeasonForm::UpdateStatus() {
   const int index = Grid->Row() - 1;
   if (index < 0 || index >= int(rows_.size())) {
@@ -311,8 +338,18 @@ void TSeasonForm::UpdateStatus() {
   }
   const TSeasonRow& row = rows_[std::size_t(index)];
   const std::string& warning = row.Cells[std::size_t(TSeasonColumn::Warning)];
-  StatusText->setText(ToScreen(warning.empty() ? row.Cells[0] + std::string(": сроки соблюдены"_cp)
-                                               : row.Cells[0] + ": " + warning));
+  std::string text = row.Cells[0] + ": ";
+  // Every rule broken, by name and dates, then the deadlines still to watch.
+  if (!row.Breaches.empty()) {
+    text += std::string("нарушено: "_cp);
+    for (std::size_t i = 0; i < row.Breaches.size(); ++i) text += (i ? "; " : "") + row.Breaches[i];
+    text += ". ";
+  }
+  if (!warning.empty())
+    text += warning;
+  else if (row.Breaches.empty())
+    text += std::string("сроки соблюдены"_cp);
+  StatusText->setText(ToScreen(text));
 }
 
 void TSeasonForm::UpdateCaption() {
@@ -332,6 +369,7 @@ void TSeasonForm::Changed() {
 void TSeasonForm::SetSeason(TSeason season, fs::path file) {
   season_ = std::move(season);
   file_ = std::move(file);
+  fileStamp_.reset();
   modified_ = false;
   Refresh();
   Grid->SetRow(1);
@@ -355,6 +393,35 @@ void TSeasonForm::KeyDown(QKeyEvent* event) {
     event->accept();
     OpenAssessment();
   }
+}
+
+QAction* TSeasonForm::OwnAction(const QKeyEvent& event) const {
+  const QKeySequence key(
+      QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key())));
+  for (QAction* action : actions())
+    if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == key)
+      return action;
+  return nullptr;
+}
+
+bool TSeasonForm::event(QEvent* event) {
+  // Inside the main window's frame Ctrl+S and Ctrl+O are the main menu's
+  // too, and a key two actions share does nothing: this window claims its
+  // own keys while the focus is in it and takes them as key presses.
+  if (event->type() == QEvent::ShortcutOverride && OwnAction(*static_cast<QKeyEvent*>(event))) {
+    event->accept();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void TSeasonForm::keyPressEvent(QKeyEvent* event) {
+  if (QAction* action = OwnAction(*event)) {
+    event->accept();
+    action->trigger();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TSeasonForm::ShowHelp() { ShowHelpTopic(kSeasonWindowHelp); }
@@ -399,6 +466,8 @@ void TSeasonForm::OpenSeason() {
 }
 
 bool TSeasonForm::OpenSeasonFile(const fs::path& file) {
+  // Taken before the read: a save by another copy while reading still counts.
+  const std::optional<TFileStamp> stamp = FileStampOf(file);
   TSeason season;
   const TReadOutcome outcome = ReadSeasonFile(file, season);
   if (!outcome.Ok()) {
@@ -406,24 +475,21 @@ bool TSeasonForm::OpenSeasonFile(const fs::path& file) {
     return false;
   }
   SetSeason(std::move(season), file);
+  fileStamp_ = stamp;
   return true;
 }
 
 bool TSeasonForm::WriteTo(const fs::path& file) {
-  switch (WriteSeasonFile(file, season_)) {
-    case TWriteResult::Ok:
-      file_ = file;
-      modified_ = false;
-      UpdateCaption();
-      return true;
-    case TWriteResult::CannotCreate:
-      ShowError(std::string("Нет доступа к файлу: "_cp) + PathText(file), 8);
-      break;
-    case TWriteResult::WriteFailed:
-      ShowError(std::string("Невозможно записать в файл: "_cp) + PathText(file), 11);
-      break;
-  }
-  return false;
+  // Asked as for every file of the user's: saved by someone else since it
+  // was read here (36), read-only (12), another owner's (37).
+  if (!AskThenSave(OverwriteQuestions(file, file_, fileStamp_),
+                   [&] { return SaveUserFile(file, SeasonFileText(season_)); }))
+    return false;
+  file_ = file;
+  fileStamp_ = FileStampOf(file);
+  modified_ = false;
+  UpdateCaption();
+  return true;
 }
 
 bool TSeasonForm::SaveSeason() {
@@ -465,14 +531,22 @@ void TSeasonForm::EditOrder() {
 }
 
 void TSeasonForm::EditCommission() {
-  TCommissionDialog dialog(this, season_.Commission);
+  TCommissionDialog dialog(this, season_.Commission, folders_.Corrections);
+  if (dialog.exec() != QDialog::Accepted || dialog.Result() == season_.Commission) return;
+  season_.Commission = dialog.Result();
+  Changed();
+}
+
+void TSeasonForm::EditAttendance() {
+  TAttendanceDialog dialog(this, season_);
   if (dialog.exec() != QDialog::Accepted || dialog.Result() == season_.Commission) return;
   season_.Commission = dialog.Result();
   Changed();
 }
 
 void TSeasonForm::AddEmployee() {
-  TSeasonEmployeeDialog dialog(this, {}, chooser_, folders_.Workers, folders_.Assessments);
+  TSeasonEmployeeDialog dialog(this, {}, chooser_, folders_.Workers, folders_.Assessments,
+                               folders_.Corrections);
   if (dialog.exec() != QDialog::Accepted) return;
   season_.Employees.push_back(dialog.Result());
   // A new employee is shown even when the filter would hide him.
@@ -485,7 +559,7 @@ void TSeasonForm::EditEmployee() {
   const auto current = CurrentEmployee();
   if (!current) return;
   TSeasonEmployeeDialog dialog(this, season_.Employees[*current], chooser_, folders_.Workers,
-                               folders_.Assessments);
+                               folders_.Assessments, folders_.Corrections);
   if (dialog.exec() != QDialog::Accepted || dialog.Result() == season_.Employees[*current]) return;
   season_.Employees[*current] = dialog.Result();
   Changed();
@@ -503,7 +577,12 @@ void TSeasonForm::DeleteEmployee() {
 void TSeasonForm::RecordDecision() {
   const auto current = CurrentEmployee();
   if (!current) return;
-  TDecisionDialog dialog(this, season_.Employees[*current], season_.Commission.size());
+  const TSeasonEmployee& employee = season_.Employees[*current];
+  TAttendance attendance;
+  if (employee.Scheduled) attendance = AttendanceOn(season_, *employee.Scheduled);
+  attendance.Present = MembersPresentFor(season_, employee);
+  attendance.Members = int(season_.Commission.size());
+  TDecisionDialog dialog(this, employee, attendance);
   if (dialog.exec() != QDialog::Accepted || dialog.Result() == season_.Employees[*current]) return;
   season_.Employees[*current] = dialog.Result();
   Changed();

@@ -19,6 +19,7 @@
 #include "season/Season.h"
 #include "season/SeasonDialogs.h"
 #include "season/SeasonTable.h"
+#include "shell/FileUtil.h"
 #include "shell/MainWindow.h"
 
 class QAction;
@@ -82,6 +83,8 @@ class TSeasonForm : public QWidget, public TCloseQuery {
   // Аттестация.
   void EditOrder();
   void EditCommission();
+  // Who of the commission sat on each day of the schedule.
+  void EditAttendance();
   void AddEmployee();
   void EditEmployee();
   void DeleteEmployee();
@@ -113,6 +116,7 @@ class TSeasonForm : public QWidget, public TCloseQuery {
   QAction* ImportStaffAction;
   QAction* OrderAction;
   QAction* CommissionAction;
+  QAction* AttendanceAction;
   QAction* AddEmployeeAction;
   QAction* EditEmployeeAction;
   QAction* DeleteEmployeeAction;
@@ -133,6 +137,8 @@ class TSeasonForm : public QWidget, public TCloseQuery {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void BuildMenus();
@@ -140,12 +146,16 @@ class TSeasonForm : public QWidget, public TCloseQuery {
                 std::function<void()> command);
   // Shows the season again, the current employee kept where it can be.
   void Refresh();
+  // Each column as wide as its head and its longest texts need.
+  void FitColumns();
   void Changed();
   void SetSeason(TSeason season, std::filesystem::path file);
   void UpdateCaption();
   void UpdateStatus();
   void SelectEmployee(std::size_t employee);
   void KeyDown(QKeyEvent* event);
+  // The window's enabled action whose key this is.
+  QAction* OwnAction(const QKeyEvent& event) const;
   std::optional<std::filesystem::path> Choose(TSeasonFileDialog kind,
                                               const std::filesystem::path& folder);
   bool WriteTo(const std::filesystem::path& file);
@@ -157,6 +167,8 @@ class TSeasonForm : public QWidget, public TCloseQuery {
   TSeasonFileChooser chooser_;
   TSeason season_;
   std::filesystem::path file_;
+  // The file as it was when read or last saved here.
+  std::optional<TFileStamp> fileStamp_;
   bool modified_ = false;
   bool placed_ = false;
   TSeasonFilter filter_ = TSeasonFilter::All;

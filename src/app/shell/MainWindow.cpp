@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOptionMenuItem>
@@ -395,6 +396,30 @@ void TMainForm::WindowMMenuClick() {
                     (ChildFormCreated(kTableForm) || ChildFormCreated(kMeritSheetForm));
   for (QAction* action : {CascadeMMenu, HTileMMenu, VTileMMenu, NextMMenu})
     action->setEnabled(both);
+  // Below the commands, one item per open window, made anew each time.
+  const QString listed = QStringLiteral("WindowListMMenu");
+  for (QAction* action : WindowMMenu->actions())
+    if (action->objectName().startsWith(listed)) delete action;
+  const QList<QMdiSubWindow*> windows = MdiArea->subWindowList(QMdiArea::CreationOrder);
+  if (!windows.isEmpty()) WindowMMenu->addSeparator()->setObjectName(listed);
+  int number = 0;
+  for (QMdiSubWindow* window : windows) {
+    ++number;
+    // The first nine are reached by their digit.
+    const QString caption =
+        (number < 10 ? QStringLiteral("&%1 ") : QStringLiteral("%1 ")).arg(number) +
+        window->windowTitle().replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QAction* item = WindowMMenu->addAction(caption);
+    item->setObjectName(listed + QString::number(number));
+    item->setCheckable(true);
+    item->setChecked(window == MdiArea->activeSubWindow());
+    const QPointer<QMdiSubWindow> target(window);
+    connect(item, &QAction::triggered, this, [this, target] {
+      if (!target) return;
+      RestoreIfMinimized(target);
+      MdiArea->setActiveSubWindow(target);
+    });
+  }
 }
 
 // ---- commands -------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "shell/FormKit.h"
 #include "shell/Help.h"
@@ -21,13 +22,16 @@ constexpr int kClientHeight = 92;
 // Four buttons, one of them long, need more room than the other boxes.
 constexpr int kSaveQuestionWidth = 457;
 constexpr int kLabelMargin = 16;
+constexpr int kLabelTop = 14;
+constexpr int kLabelHeight = 33;
+constexpr int kButtonTop = 56;
 constexpr int kButtonGap = 10;
 
 QPushButton* BoxButton(QWidget* parent, const char* name, const QString& caption,
                        const QString& hint, int left) {
   // Inside a dialog a focused button takes Enter, as the platform's box does.
   auto* button = MakeButton(parent, name, caption, hint, true);
-  button->setGeometry(left, 56, 75, 25);
+  button->setGeometry(left, kButtonTop, 75, 25);
   return button;
 }
 
@@ -44,7 +48,7 @@ TMessageBoxForm::TMessageBoxForm(QWidget* parent) : QDialog(parent) {
 
   Label1 = new QLabel(this);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(16, 14, 345, 33);
+  Label1->setGeometry(kLabelMargin, kLabelTop, kClientWidth - 2 * kLabelMargin, kLabelHeight);
   Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   Label1->setWordWrap(true);
   Label1->setTextFormat(Qt::PlainText);
@@ -77,9 +81,16 @@ void TMessageBoxForm::Prepare(TBoxKind kind, const std::string& text, int helpCo
                               bool saveQuestion) {
   setWindowTitle(kind == TBoxKind::Error ? QStringLiteral("Ошибка!") : QStringLiteral("Внимание!"));
   const int width = saveQuestion ? kSaveQuestionWidth : kClientWidth;
-  setFixedSize(width, kClientHeight);
-  Label1->resize(width - 2 * kLabelMargin, Label1->height());
   Label1->setText(ToScreen(text));
+  // A text longer than two lines makes the box taller, so its last line shows whole.
+  const int labelWidth = width - 2 * kLabelMargin;
+  const int most = (screen() ? screen()->availableGeometry().height() : 768) / 2;
+  const int extra =
+      std::clamp(Label1->heightForWidth(labelWidth) - kLabelHeight, 0, std::max(0, most));
+  Label1->setGeometry(kLabelMargin, kLabelTop, labelWidth, kLabelHeight + extra);
+  setFixedSize(width, kClientHeight + extra);
+  for (QPushButton* button : {OkBtn, CancelBtn, HelpBtn, DiscardBtn})
+    button->move(button->x(), kButtonTop + extra);
   BoxHelpContext = helpContext;
   OkBtn->setText(saveQuestion ? QStringLiteral("&Сохранить") : QStringLiteral("&Да"));
   OkBtn->setToolTip(saveQuestion ? QStringLiteral("Сохранить и продолжить")
@@ -95,6 +106,14 @@ void TMessageBoxForm::Prepare(TBoxKind kind, const std::string& text, int helpCo
 bool TMessageBoxForm::Present(TBoxKind kind, const std::string& text, int helpContext) {
   Prepare(kind, text, helpContext, false);
   return exec() == ResultOk;
+}
+
+bool TMessageBoxForm::PresentCautiousQuestion(const std::string& text, int helpContext) {
+  Prepare(TBoxKind::Question, text, helpContext, false);
+  cautious_ = true;
+  const bool yes = exec() == ResultOk;
+  cautious_ = false;
+  return yes;
 }
 
 TSaveAnswer TMessageBoxForm::PresentSaveQuestion(const std::string& text, int helpContext) {
@@ -130,7 +149,9 @@ void TMessageBoxForm::ArrangeButtons() {
     CancelBtn->move(half - CancelBtn->width() / 2, CancelBtn->y());
     HelpBtn->move(half + HelpBtn->width() / 2 + 10, HelpBtn->y());
   }
-  OkBtn->setFocus(Qt::ActiveWindowFocusReason);
+  OkBtn->setDefault(!cautious_);
+  CancelBtn->setDefault(cautious_);
+  (cautious_ ? CancelBtn : OkBtn)->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TMessageBoxForm::showEvent(QShowEvent* event) {
@@ -175,6 +196,15 @@ bool TMessageBoxForm::eventFilter(QObject* watched, QEvent* event) {
     if (key->modifiers() == Qt::NoModifier && FormKeyDown(key->key())) return true;
   }
   return QDialog::eventFilter(watched, event);
+}
+
+bool AskCautiousQuestion(const std::string& text, int helpContext) {
+  // The seam hands out no presenter: the one installed is looked at in passing.
+  TMessagePresenter* presenter = SetMessagePresenter(nullptr);
+  SetMessagePresenter(presenter);
+  if (auto* box = dynamic_cast<TMessageBoxForm*>(presenter))
+    return box->PresentCautiousQuestion(text, helpContext);
+  return AskQuestion(text, helpContext);
 }
 
 void InstallIniWriteErrorBox() {

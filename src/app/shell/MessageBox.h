@@ -31,9 +31,12 @@ class TMessageBoxForm : public QDialog, public TMessagePresenter {
   bool Present(TBoxKind kind, const std::string& text, int helpContext) override;
   // The same for the three-button question; Escape and the close box cancel.
   TSaveAnswer PresentSaveQuestion(const std::string& text, int helpContext) override;
+  // A question with "&Нет" as the default button and the focus on it.
+  bool PresentCautiousQuestion(const std::string& text, int helpContext);
 
   // Places the visible buttons around the middle of the client area and
-  // gives "&Да" the focus; runs each time the box is shown.
+  // gives the default button ("&Да", "&Нет" in a cautious question) the
+  // focus; runs each time the box is shown.
   void ArrangeButtons();
 
   int32_t BoxHelpContext = 0;
@@ -57,7 +60,13 @@ class TMessageBoxForm : public QDialog, public TMessagePresenter {
   void CentreOnScreen();
   // Caption, text, help context and the width of the variant.
   void Prepare(TBoxKind kind, const std::string& text, int helpContext, bool saveQuestion);
+  bool cautious_ = false;
 };
+
+// A question where yes would let something doubtful through: in the
+// system's box "&Нет" is the default, so Enter answers no. Another presenter
+// (a test's) is asked it as any question.
+bool AskCautiousQuestion(const std::string& text, int helpContext);
 
 // Shows the INI write error in the platform's message box, captioned as the
 // settings routines ask; installed at start.

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <algorithm>
+#include <numeric>
 
 #include "shell/ScreenText.h"
 
@@ -246,10 +247,16 @@ constexpr int kLeastDragWidth = 8;
 }  // namespace
 
 int TStringGrid::ContentWidth(int col, int least, int most) const {
+  std::vector<int> rows(static_cast<std::size_t>(RowCount()));
+  std::iota(rows.begin(), rows.end(), 0);
+  return ContentWidth(col, least, most, rows);
+}
+
+int TStringGrid::ContentWidth(int col, int least, int most, const std::vector<int>& rows) const {
   const QFontMetrics metrics = fontMetrics();
   int width = least;
-  for (int row = 0; row < RowCount() && width < most; ++row) {
-    const std::string& cell = Cell(col, row);
+  for (auto row = rows.begin(); row != rows.end() && width < most; ++row) {
+    const std::string& cell = Cell(col, *row);
     if (cell.empty()) continue;
     // Only what could show at the most is measured.
     const QString text = ToScreen(std::string_view(cell).substr(0, size_t(std::max(most, 0)) + 1));

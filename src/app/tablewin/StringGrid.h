@@ -117,6 +117,9 @@ class TStringGrid : public QAbstractScrollArea {
   // between least and most; FitColumn sets it.
   int ContentWidth(int col, int least, int most) const;
   void FitColumn(int col, int least, int most) { SetColWidth(col, ContentWidth(col, least, most)); }
+  // The same measured over the given rows only, for a grid of thousands of
+  // rows whose widest texts the caller knows.
+  int ContentWidth(int col, int least, int most, const std::vector<int>& rows) const;
   // The column whose right border lies under a point in a fixed row, or -1.
   int ColumnBorderAt(QPoint point) const;
 

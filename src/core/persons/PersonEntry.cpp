@@ -231,12 +231,18 @@ std::optional<int> SexOfPatronymic(std::string_view patronymic) {
   std::string upper = RusStrip(patronymic);
   for (char& c : upper) c = RusUpCase(c);
   // -ИЧНА and -ИНИЧНА end in -НА, -ИЧ is checked after the women's endings.
-  // «Гусейн оглы», «Алиевна кызы»: the Turkic word after the father's name, written
-  // apart or together, tells the sex.
-  for (std::string_view ending : {"ОВНА"_cp, "ЕВНА"_cp, "ИЧНА"_cp, "КЫЗЫ"_cp, "ГЫЗЫ"_cp})
+  for (std::string_view ending : {"ОВНА"_cp, "ЕВНА"_cp, "ИЧНА"_cp})
     if (upper.ends_with(ending)) return 1;
-  for (std::string_view ending : {"ИЧ"_cp, "ОГЛЫ"_cp, "УЛЫ"_cp})
-    if (upper.ends_with(ending)) return 0;
+  if (upper.ends_with("ИЧ"_cp)) return 0;
+  // Turkic patronymics: the father's name, then «оглы», «улы» (son) or
+  // «кызы», «гызы» (daughter), as one word or two; the bare word tells nothing.
+  const auto turkic = [&upper](std::string_view word) {
+    return upper.size() > word.size() && upper.ends_with(word);
+  };
+  for (std::string_view son : {"ОГЛЫ"_cp, "УЛЫ"_cp})
+    if (turkic(son)) return 0;
+  for (std::string_view daughter : {"КЫЗЫ"_cp, "ГЫЗЫ"_cp})
+    if (turkic(daughter)) return 1;
   return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include "period/DateText.h"
 #include "russian/Cp1251.h"
 #include "russian/CyrillicText.h"
+#include "season/SeasonRules.h"
 
 namespace kadrotch {
 
@@ -168,6 +169,15 @@ TSeasonAlert AlertOf(TStepState state) {
 std::vector<TSeasonRow> SeasonRows(const TSeason& season, const TDate& today) {
   std::vector<TEmployeeDeadlines> deadlines = SeasonDeadlines(season, today);
   std::vector<TSeasonRow> rows(season.Employees.size());
+  for (TRuleBreach& breach : SeasonRuleBreaches(season, today))
+    if (breach.Employee < rows.size()) {
+      TSeasonRow& row = rows[breach.Employee];
+      // The quorum and the majority are no step's deadline: the warning says them.
+      if (breach.Rule == TSeasonRule::Quorum || breach.Rule == TSeasonRule::Majority)
+        row.Cells[Index(TSeasonColumn::Warning)] +=
+            (row.Cells[Index(TSeasonColumn::Warning)].empty() ? "" : "; ") + breach.Detail;
+      row.Breaches.push_back(std::move(breach.Detail));
+    }
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const TSeasonEmployee& e = season.Employees[i];
     TSeasonRow& row = rows[i];
@@ -195,7 +205,13 @@ std::vector<TSeasonRow> SeasonRows(const TSeason& season, const TDate& today) {
       const TSeasonAlert alert = AlertOf(w.State);
       if (AlertRank(alert) < AlertRank(row.Alert)) row.Alert = alert;
     }
-    row.Cells[Index(TSeasonColumn::Warning)] = std::move(warning);
+    std::string& rules = row.Cells[Index(TSeasonColumn::Warning)];
+    if (!rules.empty()) warning += (warning.empty() ? "" : "; ") + rules;
+    rules = std::move(warning);
+    if (!row.Breaches.empty()) {
+      row.Alert = TSeasonAlert::Missed;
+      row.Alerts[Index(TSeasonColumn::Name)] = TSeasonAlert::Missed;
+    }
     row.Alerts[Index(TSeasonColumn::Warning)] = row.Alert;
     row.Alerts[Index(TSeasonColumn::NextDeadline)] =
         row.Deadlines.NextStep ? AlertOf(row.Deadlines.Of(*row.Deadlines.NextStep).State)
@@ -304,17 +320,6 @@ std::string_view FulfilledText(TFulfilled fulfilled) {
       break;
   }
   return "не известно"_cp;
-}
-
-std::string VoteProblem(const TVote& vote, std::size_t members) {
-  if (vote.For < 0 || vote.Against < 0 || vote.Abstained < 0)
-    return std::string("Число голосов не может быть отрицательным."_cp);
-  const long total = long(vote.For) + vote.Against + vote.Abstained;
-  if (total > long(members))
-    return std::string("Голосов подано "_cp) + std::to_string(total) +
-           std::string(", а в комиссии членов: "_cp) + std::to_string(members) +
-           std::string(". Проверьте итоги голосования или состав комиссии."_cp);
-  return {};
 }
 
 std::string FullName(const TIdentFile& person) {

@@ -47,9 +47,14 @@ struct TSeasonRow {
   std::array<TSeasonAlert, kSeasonColumnCount> Alerts{};
   TSeasonAlert Alert = TSeasonAlert::None;  // the worst of the row
   TEmployeeDeadlines Deadlines;
+  // Each rule of the attestation the employee's dates, attendance or vote
+  // break, in words with the dates (Windows-1251); such a row is Missed.
+  std::vector<std::string> Breaches;
 };
 
-// One row per employee in the season's order.
+// One row per employee in the season's order. A broken rule marks the name
+// and the warning; one no deadline shows (the quorum, the majority) is also
+// named in the warning.
 std::vector<TSeasonRow> SeasonRows(const TSeason& season, const TDate& today);
 
 enum class TSeasonFilter {
@@ -76,10 +81,6 @@ std::vector<TSeasonRow> SeasonView(const TSeason& season, const TDate& today, TS
 std::string_view DecisionShortText(TDecision decision);
 std::string_view CommissionRoleText(TCommissionRole role);
 std::string_view FulfilledText(TFulfilled fulfilled);
-
-// What is wrong with a vote given by a commission of members people: an
-// empty text when it may be recorded (Windows-1251 otherwise).
-std::string VoteProblem(const TVote& vote, std::size_t members);
 
 // "Фамилия Имя Отчество" of a person, the parts that are given.
 std::string FullName(const TIdentFile& person);
