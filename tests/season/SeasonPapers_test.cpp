@@ -186,6 +186,20 @@ TEST(SeasonPapers, AHandCorrectedNameFormReachesThePaper) {
       << U(protocol);
 }
 
+// The schedule's last column is the employee's signature with its day: the
+// day once it is known, blank for the pen before.
+TEST(SeasonPapers, TheScheduleShowsTheDayEachEmployeeSignedIt) {
+  TSeason s = SampleSeason();
+  s.Employees[0].ScheduleAcquainted = TDate{2027, 2, 15};
+  s.Employees[1].ScheduleAcquainted.reset();
+  const TPaperJob all = PaperJobs(s, TSeasonPaper::Schedule)[0];
+  const std::string schedule =
+      Visible(CompilePaper(Shipped(TSeasonPaper::Schedule), s, all, Options()));
+  EXPECT_NE(schedule.find("15.02.2027"), std::string::npos) << U(schedule);
+  EXPECT_EQ(schedule.find("ATT_"), std::string::npos) << U(schedule);
+  EXPECT_EQ(schedule.find("END_"), std::string::npos) << U(schedule);
+}
+
 // A template of the paper about several people, filled block by block.
 TEST(SeasonPapers, ABlockStandsOncePerItemOfItsList) {
   const TSeason s = SampleSeason();

@@ -96,6 +96,8 @@ const std::array<TSeasonPlaceholder, kSeasonPlaceholderCount> SeasonPlaceholders
      "Не указана дата ознакомления с результатами аттестации: введите её, когда сотрудник "
      "распишется."_cp,
      false},
+    // The day the employee signed the schedule; blank until then, for the pen.
+    {"ATT_SCHEDULEACQ_HERE", nullptr, {}, false},
     // «ознакомлен(а)» and the like: the ending only.
     {"ATT_A_HERE", nullptr, {}, true},
     // Of a repeated block's item: its number, a commission member's role.

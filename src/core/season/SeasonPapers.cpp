@@ -210,6 +210,7 @@ void AddEmployee(TValues& v, const TSeasonEmployee& e) {
   v["ATT_TOTALSERVICE_HERE"] = e.TotalService;
   v["ATT_POSTSERVICE_HERE"] = e.PostService;
   v["ATT_SCHEDULED_HERE"] = Date(e.Scheduled);
+  v["ATT_SCHEDULEACQ_HERE"] = Date(e.ScheduleAcquainted);
   v["ATT_SUPERIOR_HERE"] = ShortName(e.Superior);
   v["ATT_SUPERIOR_POSITION_HERE"] = e.Superior.Position;
   v["ATT_ATTESTED_HERE"] = Date(e.Attested);
