@@ -24,7 +24,7 @@ struct TSeasonPlaceholder {
   std::string_view Fix;  // what to fill in when it does not (Windows-1251)
   bool AgreesWithSex;    // its wording changes with the employee's sex
 };
-inline constexpr std::size_t kSeasonPlaceholderCount = 44;
+inline constexpr std::size_t kSeasonPlaceholderCount = 45;
 extern const std::array<TSeasonPlaceholder, kSeasonPlaceholderCount> SeasonPlaceholders;
 
 enum class TPaperProblemKind { EmptyField, UnknownPlaceholder, SexUnknown, DatesOutOfSequence };
