@@ -2,6 +2,7 @@
 // the summary paper: every output shows the same counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -233,6 +234,8 @@ std::string Visible(const std::string& rtf) {
     at = (*it)[0].second;
   }
   out.append(at, rtf.cend());
+  // A signature's name keeps its initials by a non-breaking space: read as a blank.
+  std::replace(out.begin(), out.end(), '\xa0', ' ');
   return out;
 }
 

@@ -83,7 +83,7 @@ TEST(SeasonTool, ImportsAStaffListNamingTheBadRows) {
 
   // A file that cannot be read: a message, exit 1, nothing written.
   const std::string before = test::ReadBytes(season);
-  test::WriteBytes(dir / "staff.xlsx", std::string("PK\x03\x04 broken", 13));
+  test::WriteBytes(dir / "staff.xlsx", std::string("PK\x03\x04 broken"));
   run = RunSeasonTool(dir.path(), tool, {"import", (dir / "staff.xlsx").string(), season});
   EXPECT_EQ(run.exit, 1);
   EXPECT_NE(run.err.find("staff.xlsx"), std::string::npos) << run.err;
