@@ -224,16 +224,7 @@ TEST(ChartSvg, TheImageHoldsEveryBarWithItsValueAndTheNamesInUtf8) {
 
 // The RTF with every \uN\'hh and \'hh turned back into its Windows-1251 byte.
 std::string Visible(const std::string& rtf) {
-  static const std::regex escape(R"(\\u-?[0-9]+\\'([0-9a-f]{2})|\\'([0-9a-f]{2}))");
-  std::string out;
-  auto at = rtf.cbegin();
-  for (std::sregex_iterator it(rtf.begin(), rtf.end(), escape), end; it != end; ++it) {
-    out.append(at, (*it)[0].first);
-    const std::string hex = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
-    out.push_back(static_cast<char>(std::stoi(hex, nullptr, 16)));
-    at = (*it)[0].second;
-  }
-  out.append(at, rtf.cend());
+  std::string out = test::VisibleRtf(rtf);
   // A signature's name keeps its initials by a non-breaking space: read as a blank.
   std::replace(out.begin(), out.end(), '\xa0', ' ');
   return out;

@@ -23,19 +23,7 @@ using test::W;
 
 // The RTF with every \uN\'hh and \'hh turned back into its Windows-1251
 // byte: template text and inserted values read alike.
-std::string Visible(const std::string& rtf) {
-  static const std::regex escape(R"(\\u-?[0-9]+\\'([0-9a-f]{2})|\\'([0-9a-f]{2}))");
-  std::string out;
-  auto at = rtf.cbegin();
-  for (std::sregex_iterator it(rtf.begin(), rtf.end(), escape), end; it != end; ++it) {
-    out.append(at, (*it)[0].first);
-    const std::string hex = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
-    out.push_back(static_cast<char>(std::stoi(hex, nullptr, 16)));
-    at = (*it)[0].second;
-  }
-  out.append(at, rtf.cend());
-  return out;
-}
+std::string Visible(const std::string& rtf) { return test::VisibleRtf(rtf); }
 
 fs::path ShippedTemplates() { return test::SourceDir() / "data/tree/DATA/PATTERNS/KADROTCH"; }
 
@@ -437,7 +425,9 @@ TEST(SeasonPapers, ASeasonTypedInTheNominativeGivesPapersWithoutAnEmptySlot) {
       // A signature line always ends with its name.
       EXPECT_EQ(std::regex_search(rtf, std::regex(R"(_{12}\\tab *\\par)")), false) << U(text);
       // A paper about one person speaks of that person's sex.
-      if (IsPerEmployee(paper)) EXPECT_EQ(text.find(W("(а)")), std::string::npos) << U(text);
+      if (IsPerEmployee(paper)) {
+        EXPECT_EQ(text.find(W("(а)")), std::string::npos) << U(text);
+      }
     }
   // The forms made from the nominative, in both sexes.
   const std::string order = Text(CompilePaper(Shipped(TSeasonPaper::Order), s,

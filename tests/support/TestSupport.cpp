@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -115,6 +116,20 @@ TIdentFile PersonNamed(const char* surname, const char* firstName, const char* p
   p.Position = W(position);
   p.Sex = sex;
   return p;
+}
+
+std::string VisibleRtf(const std::string& rtf) {
+  static const std::regex escape(R"(\\u-?[0-9]+\\'([0-9a-f]{2})|\\'([0-9a-f]{2}))");
+  std::string out;
+  auto at = rtf.cbegin();
+  for (std::sregex_iterator it(rtf.begin(), rtf.end(), escape), end; it != end; ++it) {
+    out.append(at, (*it)[0].first);
+    const std::string hex = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
+    out.push_back(static_cast<char>(std::stoi(hex, nullptr, 16)));
+    at = (*it)[0].second;
+  }
+  out.append(at, rtf.cend());
+  return out;
 }
 
 }  // namespace kadrotch::test

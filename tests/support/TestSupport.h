@@ -52,6 +52,10 @@ std::string W(const std::string& utf8);
 // And back, for readable failure output.
 std::string U(const std::string& cp1251);
 
+// An RTF document's text with each escaped character (\uN\'hh or \'hh) back
+// as its Windows-1251 byte; control words stay as they are.
+std::string VisibleRtf(const std::string& rtf);
+
 // A person of whom only the nominative name, the position and the sex are
 // known (UTF-8 texts), as the case placeholders need.
 TIdentFile PersonNamed(const char* surname, const char* firstName, const char* patronymic,
